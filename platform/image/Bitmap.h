@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/core/Geometry.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+// Colour multiplier for Bitmap::draw: each channel is multiplied (0..1).
+struct ColorTransform final {
+    float red = 1.0f, green = 1.0f, blue = 1.0f, alpha = 1.0f;
+};
+
+// Pixels in memory, 8-bit RGBA, not premultiplied, row-major, top row first; pixel (x, y) is at y*width+x with
+// bytes R, G, B, A in memory order (SDL_PIXELFORMAT_RGBA32).
+class Bitmap final {
+public:
+    Bitmap() = default;
+    Bitmap(int width, int height, std::uint32_t fillRgba = 0);
+
+    int width() const { return _width; }
+    int height() const { return _height; }
+    bool empty() const { return _width <= 0 || _height <= 0; }
+    std::uint8_t* data() { return reinterpret_cast<std::uint8_t*>(_pixels.data()); }
+    const std::uint8_t* data() const { return reinterpret_cast<const std::uint8_t*>(_pixels.data()); }
+
+    // 0xRRGGBBAA.
+    std::uint32_t getPixel(int x, int y) const;
+    void setPixel(int x, int y, std::uint32_t rgba);
+    void fill(std::uint32_t rgba);
+
+    std::shared_ptr<Bitmap> clone() const { return std::make_shared<Bitmap>(*this); }
+    // Copies a rectangle of source to destX/destY. With alphaSource, each copied pixel's alpha is multiplied by
+    // the alpha of the alphaSource pixel at the same offset from alphaOrigin.
+    void copyPixels(const Bitmap& source, const Rectangle& sourceRect, Point dest, const Bitmap* alphaSource = nullptr,
+                    Point alphaOrigin = {});
+    // Draws source over this bitmap through a scale-and-shift matrix, source-over blending, colours multiplied.
+    void draw(const Bitmap& source, const Matrix& matrix = {}, const ColorTransform& color = {});
+
+    bool savePng(const std::filesystem::path& path) const;
+    static std::shared_ptr<Bitmap> loadFile(const std::filesystem::path& path);
+    static std::shared_ptr<Bitmap> decode(const std::uint8_t* bytes, std::size_t size);
+
+private:
+    int _width = 0;
+    int _height = 0;
+    std::vector<std::uint32_t> _pixels;
+};
+
+} // namespace platform
