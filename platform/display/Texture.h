@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/core/Geometry.h"
+
+#include <memory>
+#include <optional>
+
+struct SDL_Texture;
+
+namespace platform {
+
+class Bitmap;
+
+// One GPU texture (an atlas page, a picture, a render target). Owns the SDL texture.
+class TextureSource final {
+public:
+    TextureSource(SDL_Texture* texture, int pixelWidth, int pixelHeight, bool renderTarget);
+    ~TextureSource();
+    TextureSource(const TextureSource&) = delete;
+    TextureSource& operator=(const TextureSource&) = delete;
+
+    SDL_Texture* sdlTexture() const { return _texture; }
+    int pixelWidth() const { return _pixelWidth; }
+    int pixelHeight() const { return _pixelHeight; }
+    bool isRenderTarget() const { return _renderTarget; }
+
+private:
+    SDL_Texture* _texture;
+    int _pixelWidth;
+    int _pixelHeight;
+    bool _renderTarget;
+};
+
+// A rectangle of a TextureSource, sized in units (pixels / scale). Atlas regions are sub-textures; a trimmed
+// region has a frame: its full, untrimmed size and where the stored pixels sit inside it.
+class Texture final {
+public:
+    // Whole source at a texture scale (pixels per unit).
+    static std::shared_ptr<Texture> fromSource(std::shared_ptr<TextureSource> source, float scale);
+    // Uploads a bitmap through the active renderer (Renderer::current()); null when there is none.
+    static std::shared_ptr<Texture> fromBitmap(const Bitmap& bitmap, float scale);
+    // Region and frame in units of the parent; frame x/y are the (usually negative) offsets of the frame.
+    static std::shared_ptr<Texture> subTexture(const std::shared_ptr<Texture>& parent, const Rectangle& region,
+                                               std::optional<Rectangle> frame = std::nullopt);
+
+    // Displayed size in units: the frame's when trimmed.
+    float width() const { return _frame ? _frame->width : _region.width; }
+    float height() const { return _frame ? _frame->height : _region.height; }
+    // Size of the stored pixels in units.
+    float nativeWidth() const { return _region.width; }
+    float nativeHeight() const { return _region.height; }
+    float scale() const { return _scale; }
+    // Region within the source, in units of the source.
+    const Rectangle& region() const { return _region; }
+    const std::optional<Rectangle>& frame() const { return _frame; }
+    const std::shared_ptr<TextureSource>& source() const { return _source; }
+    SDL_Texture* sdlTexture() const { return _source ? _source->sdlTexture() : nullptr; }
+    // Texture coordinates (0..1) of the region's corners.
+    Rectangle uv() const;
+
+private:
+    std::shared_ptr<TextureSource> _source;
+    Rectangle _region;
+    std::optional<Rectangle> _frame;
+    float _scale = 1.0f;
+};
+
+} // namespace platform
