@@ -34,11 +34,15 @@ public:
 
     std::shared_ptr<Bitmap> clone() const { return std::make_shared<Bitmap>(*this); }
     // Copies a rectangle of source to destX/destY. With alphaSource, each copied pixel's alpha is multiplied by
-    // the alpha of the alphaSource pixel at the same offset from alphaOrigin.
+    // the alpha of the alphaSource pixel at the same offset from alphaOrigin (0 outside it).
+    // Without alphaSource the pixels are replaced, alpha included; with it they are laid source-over, so a
+    // masked cut-out lands on what is already there.
     void copyPixels(const Bitmap& source, const Rectangle& sourceRect, Point dest, const Bitmap* alphaSource = nullptr,
                     Point alphaOrigin = {});
     // Draws source over this bitmap through a scale-and-shift matrix, source-over blending, colours multiplied.
-    void draw(const Bitmap& source, const Matrix& matrix = {}, const ColorTransform& color = {});
+    // Smoothing samples bilinearly, otherwise the nearest source pixel is taken.
+    void draw(const Bitmap& source, const Matrix& matrix = {}, const ColorTransform& color = {},
+              bool smoothing = false);
 
     bool savePng(const std::filesystem::path& path) const;
     static std::shared_ptr<Bitmap> loadFile(const std::filesystem::path& path);
