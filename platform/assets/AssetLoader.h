@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/assets/InstallDirectory.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pugi {
+class xml_document;
+}
+
+namespace platform {
+
+class Bitmap;
+class SoundData;
+
+// What a file holds, told by its extension.
+enum class AssetKind { Picture, Sound, Xml, Font, Bytes };
+AssetKind assetKindOf(const std::filesystem::path& path);
+
+// One file to read and decode.
+struct AssetJob final {
+    std::uint64_t sequence = 0;
+    std::filesystem::path path;  // as enqueued
+    std::string url;             // the text it was enqueued under
+    std::string name;
+    float textureScale = 1.0f;
+    AssetKind kind = AssetKind::Bytes;
+    InstallDirectory directory;
+};
+
+// A file read and decoded; exactly one of the content fields is set unless error is.
+struct DecodedAsset final {
+    AssetJob job;
+    std::string error;
+    std::shared_ptr<Bitmap> bitmap;
+    std::shared_ptr<SoundData> sound;
+    std::shared_ptr<pugi::xml_document> xml;
+    std::string text;                  // .fnt files
+    std::string fontFace, fontPage;    // from the .fnt's info and first page lines
+    std::shared_ptr<std::vector<std::uint8_t>> bytes;
+};
+
+// Reads and decodes files on a few worker threads, so a frame never waits for a PNG or an MP3. Only decoding
+// happens here: textures are made on the main thread, which owns the renderer.
+class AssetLoader final {
+public:
+    explicit AssetLoader(int threads = 2);
+    ~AssetLoader();
+    AssetLoader(const AssetLoader&) = delete;
+    AssetLoader& operator=(const AssetLoader&) = delete;
+
+    void submit(AssetJob job);
+    // Drops jobs not started yet; results of jobs already running are thrown away when they finish.
+    void cancelAll();
+    // Results finished since the last call, in no particular order.
+    std::vector<DecodedAsset> takeFinished();
+
+    // The work of one job, on the calling thread.
+    static DecodedAsset decode(AssetJob job);
+
+private:
+    void run();
+
+    struct Entry {
+        std::uint64_t generation;
+        AssetJob job;
+    };
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::deque<Entry> _jobs;
+    std::vector<DecodedAsset> _finished;
+    std::uint64_t _generation = 0;
+    bool _stopping = false;
+    int _threadCount;
+    std::vector<std::thread> _threads;
+};
+
+} // namespace platform

@@ -1,0 +1,280 @@
+#include "platform/assets/AssetManager.h"
+
+#include "platform/assets/TextureAtlas.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Trace.h"
+#include "platform/display/Texture.h"
+#include "platform/image/Bitmap.h"
+#include "platform/sound/SoundData.h"
+
+#include <pugixml.hpp>
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+const SystemClock SYSTEM_CLOCK;
+
+constexpr int PLACEHOLDER_SIZE = 32;
+constexpr std::uint32_t PLACEHOLDER_RGBA = 0xFF00FFFF;
+
+template <typename Map>
+auto findIn(const Map& map, const std::string& name) -> typename Map::mapped_type {
+    auto it = map.find(name);
+    return it == map.end() ? nullptr : it->second;
+}
+} // namespace
+
+AssetManager::AssetManager(float scaleFactor)
+    : _scaleFactor(scaleFactor > 0.0f ? scaleFactor : 1.0f), _clock(&SYSTEM_CLOCK) {}
+
+AssetManager::~AssetManager() = default;
+
+void AssetManager::setRoot(std::filesystem::path root) { _directory = InstallDirectory(std::move(root)); }
+
+void AssetManager::setClock(const Clock* clock) { _clock = clock ? clock : &SYSTEM_CLOCK; }
+
+std::string AssetManager::defaultName(const std::filesystem::path& path) { return path.stem().string(); }
+
+void AssetManager::enqueue(const std::filesystem::path& path) { enqueueWithName(path, {}); }
+
+void AssetManager::enqueueWithName(const std::filesystem::path& path, std::string name,
+                                   std::optional<float> textureScale) {
+    AssetJob job;
+    job.path = path;
+    job.url = path.generic_string();
+    job.name = name.empty() ? defaultName(path) : std::move(name);
+    job.textureScale = textureScale && *textureScale > 0.0f ? *textureScale : _scaleFactor;
+    job.kind = assetKindOf(path);
+    _queue.push_back(std::move(job));
+}
+
+void AssetManager::loadQueue(ProgressCallback onProgress) {
+    Load load;
+    load.first = _nextSequence;
+    for (AssetJob& job : _queue) {
+        job.sequence = _nextSequence++;
+        job.directory = _directory;
+        _loader.submit(std::move(job));
+    }
+    _queue.clear();
+    load.end = _nextSequence;
+    load.onProgress = std::move(onProgress);
+    _loads.push_back(std::move(load));
+}
+
+void AssetManager::update() {
+    if (_inUpdate) return;
+    _inUpdate = true;
+    for (DecodedAsset& asset : _loader.takeFinished()) {
+        std::uint64_t sequence = asset.job.sequence;
+        if (sequence >= _nextToApply) _decoded.emplace(sequence, std::move(asset));
+    }
+
+    const std::int64_t start = _clock->milliseconds();
+    while (!_decoded.empty() && _decoded.begin()->first == _nextToApply) {
+        DecodedAsset asset = std::move(_decoded.begin()->second);
+        _decoded.erase(_decoded.begin());
+        ++_nextToApply;
+        apply(asset);
+        if (_clock->milliseconds() - start >= FRAME_BUDGET_MS) break;
+    }
+
+    // Reports are gathered first: a callback may enqueue, start another load or purge.
+    std::vector<std::pair<ProgressCallback, double>> reports;
+    bool finished = false;
+    for (auto it = _loads.begin(); it != _loads.end();) {
+        std::uint64_t total = it->end - it->first;
+        std::uint64_t done = _nextToApply > it->first ? std::min(_nextToApply - it->first, total) : 0;
+        if (done == total) {
+            reports.emplace_back(std::move(it->onProgress), 1.0);
+            it = _loads.erase(it);
+            finished = true;
+            continue;
+        }
+        if (done > it->reported) {
+            it->reported = done;
+            reports.emplace_back(it->onProgress, static_cast<double>(done) / static_cast<double>(total));
+        }
+        ++it;
+    }
+    if (finished && _loads.empty()) {
+        for (auto& [name, atlas] : _atlasXmls) {
+            if (!atlas.traced) traceValues("AssetManager: atlas without its picture:", name);
+            atlas.traced = true;
+        }
+    }
+    _inUpdate = false;
+
+    std::weak_ptr<std::uint64_t> alive = _purges;
+    const std::uint64_t purges = *_purges;
+    for (auto& [callback, ratio] : reports) {
+        auto still = alive.lock();
+        if (!still || *still != purges) return;
+        if (callback) callback(ratio);
+    }
+}
+
+void AssetManager::apply(DecodedAsset& asset) {
+    const AssetJob& job = asset.job;
+    if (!asset.error.empty()) {
+        traceValues("AssetManager: cannot load", job.url + ":", asset.error);
+        return;
+    }
+    switch (job.kind) {
+    case AssetKind::Picture: {
+        if (_bitmapHook) _bitmapHook(job.url, job.name, asset.bitmap);
+        auto texture = Texture::fromBitmap(*asset.bitmap, job.textureScale);
+        if (!texture) {
+            traceValues("AssetManager: cannot load", job.url + ":", "no renderer for its texture");
+            return;
+        }
+        addPicture(job.name, std::move(texture));
+        break;
+    }
+    case AssetKind::Sound:
+        _sounds[job.name] = std::move(asset.sound);
+        break;
+    case AssetKind::Xml: {
+        pugi::xml_node root = asset.xml->document_element();
+        if (std::string(root.name()) == "TextureAtlas") {
+            std::string image = std::filesystem::path(root.attribute("imagePath").as_string()).stem().string();
+            _atlasXmls[job.name] = AtlasXml{std::move(asset.xml), std::move(image)};
+            tryBuildAtlas(job.name);
+        } else {
+            _xmls[job.name] = std::move(asset.xml);
+        }
+        break;
+    }
+    case AssetKind::Font: {
+        auto font = std::make_shared<FontData>();
+        font->name = job.name;
+        font->face = std::move(asset.fontFace);
+        font->text = std::move(asset.text);
+        font->pageName = asset.fontPage.empty() ? job.name : std::move(asset.fontPage);
+        font->texture = findIn(_textures, font->pageName);
+        _fonts[job.name] = std::move(font);
+        break;
+    }
+    case AssetKind::Bytes:
+        _bytes[job.name] = std::move(asset.bytes);
+        break;
+    }
+}
+
+void AssetManager::addPicture(const std::string& name, std::shared_ptr<Texture> texture) {
+    _textures[name] = texture;
+    for (auto& [fontName, font] : _fonts)
+        if (font->pageName == name) font->texture = texture;
+    // An atlas's list may have come first; it is matched by its own name or by the picture it names.
+    if (tryBuildAtlas(name)) return;
+    for (auto& [xmlName, atlas] : _atlasXmls) {
+        if (atlas.imageName == name) {
+            tryBuildAtlas(xmlName);
+            return;
+        }
+    }
+}
+
+bool AssetManager::tryBuildAtlas(const std::string& name) {
+    auto pending = _atlasXmls.find(name);
+    if (pending == _atlasXmls.end()) return false;
+    std::string textureName = name;
+    auto texture = _textures.find(textureName);
+    if (texture == _textures.end()) {
+        textureName = pending->second.imageName;
+        texture = _textures.find(textureName);
+    }
+    if (texture == _textures.end()) return false;
+    _atlases[name] = std::make_shared<TextureAtlas>(texture->second, pending->second.xml->document_element());
+    // The whole sheet is no picture of its own; its regions are looked up instead.
+    _textures.erase(texture);
+    _atlasXmls.erase(pending);
+    return true;
+}
+
+void AssetManager::purge() {
+    _loader.cancelAll();
+    _queue.clear();
+    _loads.clear();
+    _decoded.clear();
+    _nextToApply = _nextSequence;
+    ++*_purges;
+    releaseAssets();
+}
+
+void AssetManager::releaseAssets() {
+    _textures.clear();
+    _atlases.clear();
+    _atlasXmls.clear();
+    _sounds.clear();
+    _xmls.clear();
+    _fonts.clear();
+    _bytes.clear();
+    _placeholder.reset();
+    _missingTraced.clear();
+}
+
+std::shared_ptr<Texture> AssetManager::findTexture(const std::string& name) const {
+    if (auto texture = findIn(_textures, name)) return texture;
+    for (const auto& [atlasName, atlas] : _atlases)
+        if (auto texture = atlas->getTexture(name)) return texture;
+    return nullptr;
+}
+
+std::shared_ptr<Texture> AssetManager::placeholder() const {
+    if (!_placeholder) _placeholder = Texture::fromBitmap(Bitmap(PLACEHOLDER_SIZE, PLACEHOLDER_SIZE, PLACEHOLDER_RGBA), 1.0f);
+    return _placeholder;
+}
+
+std::shared_ptr<Texture> AssetManager::getTexture(const std::string& name) const {
+    if (auto texture = findTexture(name)) return texture;
+    if (_missingTraced.insert(name).second) traceValues("AssetManager: missing texture", name);
+    return placeholder();
+}
+
+bool AssetManager::hasTexture(const std::string& name) const { return findTexture(name) != nullptr; }
+
+std::vector<std::string> AssetManager::getTextureNames(const std::string& prefix) const {
+    std::set<std::string> names;
+    for (const auto& [name, texture] : _textures)
+        if (name.compare(0, prefix.size(), prefix) == 0) names.insert(name);
+    for (const auto& [atlasName, atlas] : _atlases)
+        for (std::string& name : atlas->getNames(prefix)) names.insert(std::move(name));
+    return {names.begin(), names.end()};
+}
+
+std::vector<std::shared_ptr<Texture>> AssetManager::getTextures(const std::string& prefix) const {
+    std::vector<std::shared_ptr<Texture>> out;
+    for (const std::string& name : getTextureNames(prefix)) out.push_back(findTexture(name));
+    return out;
+}
+
+std::shared_ptr<TextureAtlas> AssetManager::getTextureAtlas(const std::string& name) const {
+    return findIn(_atlases, name);
+}
+
+std::shared_ptr<SoundData> AssetManager::getSound(const std::string& name) const { return findIn(_sounds, name); }
+
+std::shared_ptr<const pugi::xml_document> AssetManager::getXml(const std::string& name) const {
+    return findIn(_xmls, name);
+}
+
+std::shared_ptr<const FontData> AssetManager::getFontData(const std::string& name) const {
+    if (auto font = findIn(_fonts, name)) return font;
+    for (const auto& [fontName, font] : _fonts)
+        if (font->face == name) return font;
+    return nullptr;
+}
+
+std::shared_ptr<const std::vector<std::uint8_t>> AssetManager::getByteArray(const std::string& name) const {
+    return findIn(_bytes, name);
+}
+
+void AssetManager::removeTexture(const std::string& name) { _textures.erase(name); }
+void AssetManager::removeTextureAtlas(const std::string& name) { _atlases.erase(name); }
+void AssetManager::removeSound(const std::string& name) { _sounds.erase(name); }
+void AssetManager::removeXml(const std::string& name) { _xmls.erase(name); }
+
+} // namespace platform
