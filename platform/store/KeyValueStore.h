@@ -34,14 +34,20 @@ public:
     const std::filesystem::path& filePath() const { return _path; }
     // Where an unreadable file was moved at start-up, empty when none was.
     const std::filesystem::path& movedAsidePath() const { return _movedAside; }
+    // False for a refused name, or when an unreadable file could not be moved aside: such a store never writes,
+    // so the old file is never lost.
+    bool canWrite() const { return !_path.empty() && !_readOnly; }
 
     // Dispatched when a pending write ends (writes are synchronous here, so after every flush).
     Signal<FlushStatus> onStatus;
 
 private:
+    FlushStatus write(std::uint64_t minFreeBytes);
+
     std::string _name;
     std::filesystem::path _path;
     std::filesystem::path _movedAside;
+    bool _readOnly = false;
     nlohmann::json _data = nlohmann::json::object();
 };
 

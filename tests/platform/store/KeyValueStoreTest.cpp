@@ -1,0 +1,179 @@
+#include "platform/store/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <thread>
+
+namespace fs = std::filesystem;
+using platform::KeyValueStore;
+using Status = KeyValueStore::FlushStatus;
+
+namespace {
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _root = fs::temp_directory_path() /
+                ("store-test-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_root);
+        fs::create_directories(_root);
+    }
+    void TearDown() override { fs::remove_all(_root); }
+
+    static std::string readFile(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void writeFile(const fs::path& p, const std::string& text) {
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+    }
+
+    fs::path _root;
+};
+
+// The record a writer makes for version n: big enough that a write takes a while, and self-checking.
+nlohmann::json versionRecord(int n) {
+    nlohmann::json j;
+    j["version"] = n;
+    j["payload"] = std::string(20000 + (n % 7) * 5000, static_cast<char>('a' + n % 26));
+    j["users"] = nlohmann::json::array();
+    for (int i = 0; i < n % 5; ++i) j["users"].push_back({{"level", i}, {"score", n * 0.1}});
+    return j;
+}
+
+} // namespace
+
+TEST_F(StoreTest, RoundTripsNestedRecordUnderSubFolders) {
+    fs::path file;
+    {
+        KeyValueStore store("brumlo/duvazuzizu2015", _root);
+        EXPECT_TRUE(store.data().empty());
+        store.data()["version"] = 57;
+        store.data()["ratio"] = 0.1 + 0.2;
+        store.data()["users"] = {{{"name", "Spelare 1"}, {"furnitureList", {254, 255, 256}}}, {{"name", "åäö"}}};
+        std::vector<Status> seen;
+        store.onStatus.add([&](Status s) { seen.push_back(s); });
+        EXPECT_EQ(store.flush(8000), Status::Written);
+        EXPECT_EQ(seen, (std::vector<Status>{Status::Written}));
+        file = store.filePath();
+    }
+    EXPECT_EQ(file, _root / "duvazuzizu" / "brumlo" / "duvazuzizu2015.json");
+    KeyValueStore again("brumlo/duvazuzizu2015", _root);
+    EXPECT_EQ(again.data()["version"], 57);
+    EXPECT_EQ(again.data()["ratio"].get<double>(), 0.1 + 0.2);
+    EXPECT_EQ(again.data()["users"][0]["furnitureList"][2], 256);
+    EXPECT_EQ(again.data()["users"][1]["name"], "åäö");
+    EXPECT_TRUE(again.movedAsidePath().empty());
+
+    again.clear();
+    EXPECT_EQ(again.flush(), Status::Written);
+    EXPECT_TRUE(KeyValueStore("brumlo/duvazuzizu2015", _root).data().empty());
+}
+
+TEST_F(StoreTest, DefaultRootIsXdgDataHome) {
+    ::setenv("XDG_DATA_HOME", _root.c_str(), 1);
+    KeyValueStore store("settings");
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(store.filePath(), _root / "duvazuzizu" / "settings.json");
+}
+
+TEST_F(StoreTest, NamesThatLeaveTheFolderAreRefused) {
+    for (const char* name : {"../escape", "a/../../escape", "/etc/passwd", "", "a//b", "./x", "a/.."}) {
+        KeyValueStore store(name, _root);
+        EXPECT_TRUE(store.filePath().empty()) << name;
+        EXPECT_FALSE(store.canWrite()) << name;
+        EXPECT_EQ(store.flush(), Status::Error) << name;
+    }
+    // Nothing was written anywhere near the root.
+    EXPECT_TRUE(fs::is_empty(_root));
+}
+
+TEST_F(StoreTest, UnreadableFileIsMovedAsideAndKept) {
+    fs::path file = _root / "duvazuzizu" / "save.json";
+    for (const std::string bad : {"{\"version\": 57, \"users\": [", "[1, 2, 3]"}) {
+        writeFile(file, bad);
+        KeyValueStore store("save", _root);
+        EXPECT_TRUE(store.data().empty()) << bad;
+        ASSERT_FALSE(store.movedAsidePath().empty()) << bad;
+        EXPECT_EQ(store.movedAsidePath().parent_path(), file.parent_path());
+        EXPECT_EQ(readFile(store.movedAsidePath()), bad);
+        EXPECT_FALSE(fs::exists(file));
+        store.data()["fresh"] = true;
+        EXPECT_EQ(store.flush(), Status::Written);
+        // Removed so the next case's file is found unreadable again.
+        fs::remove(file);
+    }
+    // Both bad files survive, under distinct names even within one second.
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(file.parent_path()))
+        if (entry.path().filename().string().rfind("save.json.unreadable-", 0) == 0) ++kept;
+    EXPECT_EQ(kept, 2);
+}
+
+TEST_F(StoreTest, FailedFlushLeavesTheOldFileUntouched) {
+    KeyValueStore store("save", _root);
+    store.data()["version"] = 1;
+    ASSERT_EQ(store.flush(), Status::Written);
+    std::string before = readFile(store.filePath());
+
+    store.data()["version"] = 2;
+    std::vector<Status> seen;
+    store.onStatus.add([&](Status s) { seen.push_back(s); });
+    EXPECT_EQ(store.flush(UINT64_MAX), Status::Error);
+    EXPECT_EQ(seen, (std::vector<Status>{Status::Error}));
+    EXPECT_EQ(readFile(store.filePath()), before);
+
+    // The store's folder cannot be made when a file stands in its way.
+    writeFile(_root / "blocked" / "duvazuzizu", "not a folder");
+    KeyValueStore blocked("save", _root / "blocked");
+    EXPECT_EQ(blocked.flush(), Status::Error);
+}
+
+TEST_F(StoreTest, KilledWriterAlwaysLeavesOneWholeVersion) {
+    std::mt19937 rng(1234);
+    int lastSeen = -1;
+    for (int round = 0; round < 40; ++round) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            KeyValueStore store("brumlo/atomic", _root);
+            // Continue from the version on disk, so every round writes new versions.
+            int n = store.data().value("version", 0);
+            for (;;) {
+                store.data() = versionRecord(++n);
+                if (store.flush() != Status::Written) ::_exit(3);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 8000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "writer failed with exit status " << WEXITSTATUS(status);
+
+        fs::path file = _root / "duvazuzizu" / "brumlo" / "atomic.json";
+        if (!fs::exists(file)) continue;  // killed before its first write
+        std::string text = readFile(file);
+        nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << "round " << round << ": torn file of " << text.size() << " bytes";
+        int n = j["version"].get<int>();
+        EXPECT_EQ(j, versionRecord(n)) << "round " << round;
+        EXPECT_GE(n, lastSeen);
+        lastSeen = n;
+    }
+    EXPECT_GT(lastSeen, 0);
+    // Opening the store clears the temporary files that killed writes left behind.
+    KeyValueStore store("brumlo/atomic", _root);
+    for (const auto& entry : fs::directory_iterator(_root / "duvazuzizu" / "brumlo"))
+        EXPECT_EQ(entry.path().filename(), "atomic.json");
+}
