@@ -3,6 +3,7 @@
 #include "platform/image/Bitmap.h"
 #include "platform/sound/SoundData.h"
 
+#include <SDL.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -148,7 +149,7 @@ void AssetLoader::run() {
     std::unique_lock lock(_mutex);
     for (;;) {
         _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
-        if (_stopping) return;
+        if (_stopping) break;
         Entry entry = std::move(_jobs.front());
         _jobs.pop_front();
         lock.unlock();
@@ -157,6 +158,9 @@ void AssetLoader::run() {
         // A purge while this file was decoding: nobody wants it any more.
         if (entry.generation == _generation) _finished.push_back(std::move(asset));
     }
+    lock.unlock();
+    // SDL keeps per-thread error text for threads it did not start; free it before this one ends.
+    SDL_TLSCleanup();
 }
 
 } // namespace platform
