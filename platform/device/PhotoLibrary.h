@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/core/Signal.h"
+#include "platform/image/Bitmap.h"
+
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace platform {
+
+// Saves bitmaps as PNG files with generated names into the user's pictures folder, in a folder of the game's.
+// Saving runs on a worker thread; its error or completion is raised by update(), on the caller's thread.
+class PhotoLibrary final {
+public:
+    // An empty folder means <pictures folder>/duvazuzizu; tests give their own.
+    explicit PhotoLibrary(std::filesystem::path folder = {});
+    PhotoLibrary(const PhotoLibrary&) = delete;
+    PhotoLibrary& operator=(const PhotoLibrary&) = delete;
+    // Finishes the saves already asked for (a photo is never lost), without raising their events.
+    ~PhotoLibrary();
+
+    // $XDG_PICTURES_DIR, else the pictures folder of ~/.config/user-dirs.dirs, else ~/Pictures.
+    static std::filesystem::path picturesFolder();
+
+    bool isSupported() const { return !_folder.empty(); }
+    const std::filesystem::path& folder() const { return _folder; }
+
+    // Keeps the bitmap until its save has ended.
+    void addBitmap(std::shared_ptr<const Bitmap> bitmap);
+
+    // Raises the events of the saves that ended since the last call. Once per frame.
+    void update();
+    // Saves asked for whose events update() has not raised yet.
+    std::size_t pendingCount() const;
+    // Waits for the worker to finish every save, for at most timeoutMs; true when done. Events still need update().
+    bool waitIdle(long timeoutMs);
+
+    Signal<std::string> onError;
+    Signal<std::filesystem::path> onComplete;
+
+private:
+    struct Result {
+        bool ok = false;
+        std::filesystem::path path;
+        std::string message;
+    };
+    void run();
+    Result save(const Bitmap* bitmap);
+
+    std::filesystem::path _folder;
+    mutable std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    std::deque<std::shared_ptr<const Bitmap>> _jobs;
+    std::deque<Result> _results;
+    bool _busy = false;
+    bool _stopping = false;
+    std::thread _worker;
+};
+
+} // namespace platform
