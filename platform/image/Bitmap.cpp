@@ -213,7 +213,8 @@ std::shared_ptr<Bitmap> Bitmap::decode(const std::uint8_t* bytes, std::size_t si
     if (!bytes || size == 0 || size > std::size_t(INT32_MAX)) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!rw) return nullptr;
-    SurfacePtr loaded(IMG_Load_RW(rw, 1));
+    SurfacePtr loaded(IMG_Load_RW(rw, 0));
+    SDL_RWclose(rw);
     if (!loaded) {
         traceValues("Bitmap: decode failed:", IMG_GetError());
         return nullptr;

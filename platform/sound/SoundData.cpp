@@ -29,7 +29,9 @@ std::shared_ptr<SoundData> SoundData::decode(const std::uint8_t* bytes, std::siz
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    // Closed here: SDL_mixer does not free the source on every failure path.
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    if (rw) SDL_RWclose(rw);
     if (!chunk) {
         traceValues("Sound: cannot decode", name, Mix_GetError());
         return nullptr;
