@@ -15,7 +15,7 @@ struct TweenEntry;
 }
 
 // One animated value: the setter is called every step with start + (end - start) * eased progress; the getter
-// is read once, when the tween starts (after its delay). A display property may do more in its setter
+// is read once, when the tween starts (after its delay); without one the value starts from 0. A display property may do more in its setter
 // (alpha also setting visible), which is why a property is only this triple.
 struct TweenProperty final {
     std::function<void(float)> set{};
@@ -27,12 +27,12 @@ struct TweenProperty final {
 };
 
 struct TweenOptions final {
-    double delay = 0.0;       // seconds before the start values are read
-    double delayAfter = 0.0;  // seconds between the last step and onComplete
+    double delay = 0.0;         // seconds before the start values are read
+    double delayAfter = 0.0;    // seconds between the end of the last run and onComplete
     std::optional<Ease> ease{}; // unset: the engine's DEFAULT_EASE, the animation clock's "linear"
-    int repeat = 0;           // extra runs after the first; -1 runs forever
-    bool yoyo = false;        // every other run goes back from end to start
-    bool overwrite = true;    // tween engine only: false starts it side by side with the target's other tweens
+    int repeat = 0;             // extra runs after the first; -1 runs forever
+    bool yoyo = false;          // every other run goes back from end to start
+    bool overwrite = true;      // TweenEngine::to only: false starts it side by side with the target's other tweens
     // When set, the tween is dropped without another call once the object behind it is gone.
     std::weak_ptr<const void> alive{};
     std::function<void()> onStart{};
