@@ -1,0 +1,92 @@
+#include "tools/drive/DriveCommand.h"
+
+#include <gtest/gtest.h>
+
+using drive::CommandKind;
+using drive::parseCommands;
+
+namespace {
+
+struct Good {
+    const char* source;
+    CommandKind kind;
+    std::vector<double> numbers;
+    std::string text;
+};
+
+TEST(DriveCommand, ReadsEveryCommand) {
+    const Good cases[] = {
+        {"wait 1.5", CommandKind::Wait, {1.5}, ""},
+        {"frames 12", CommandKind::Frames, {12}, ""},
+        {"tap 320 240", CommandKind::Tap, {320, 240}, ""},
+        {"press -4 7.25", CommandKind::Press, {-4, 7.25}, ""},
+        {"move 1 2", CommandKind::Move, {1, 2}, ""},
+        {"release 3 4", CommandKind::Release, {3, 4}, ""},
+        {"drag 10 20 300 40 0.5", CommandKind::Drag, {10, 20, 300, 40, 0.5}, ""},
+        {"key space", CommandKind::Key, {}, "space"},
+        {"focus lost", CommandKind::Focus, {}, "lost"},
+        {"focus gained", CommandKind::Focus, {}, "gained"},
+        {"shot shots/my picture.png", CommandKind::Shot, {}, "shots/my picture.png"},
+        {"quit", CommandKind::Quit, {}, ""},
+        {"state", CommandKind::State, {}, ""},
+        {"facts", CommandKind::Facts, {}, ""},
+        {"today", CommandKind::Today, {}, ""},
+        {"store", CommandKind::Store, {}, ""},
+    };
+    for (const Good& c : cases) {
+        auto result = parseCommands(c.source);
+        ASSERT_TRUE(result.ok()) << c.source << ": " << result.errors.front();
+        ASSERT_EQ(result.commands.size(), 1u) << c.source;
+        EXPECT_EQ(result.commands[0].kind, c.kind) << c.source;
+        EXPECT_EQ(result.commands[0].numbers, c.numbers) << c.source;
+        EXPECT_EQ(result.commands[0].text, c.text) << c.source;
+    }
+}
+
+TEST(DriveCommand, RefusesBadCommandsWithTheirLine) {
+    const char* bad[] = {
+        "jump 1 2",        // unknown
+        "wait",            // missing time
+        "wait -1",         // negative time
+        "wait 1s",         // not a number
+        "frames 1.5",      // not whole
+        "tap 1",           // one coordinate
+        "tap 1 2 3",       // too many
+        "tap nan 2",       // not finite
+        "drag 1 2 3 4",    // no duration
+        "drag 1 2 3 4 -2", // negative duration
+        "key",             // no name
+        "key a b",         // two names
+        "focus away",      // neither lost nor gained
+        "shot",            // no file
+    };
+    for (const char* source : bad) {
+        auto result = parseCommands(std::string("wait 1\n") + source);
+        ASSERT_EQ(result.errors.size(), 1u) << source;
+        EXPECT_EQ(result.errors[0].rfind("line 2: ", 0), 0u) << result.errors[0];
+        EXPECT_EQ(result.commands.size(), 1u) << source;
+    }
+}
+
+TEST(DriveCommand, SplitsOnSemicolonsAndLinesAndSkipsComments) {
+    auto result = parseCommands("  wait 1 ;tap 5 6;;\n# a whole comment line\nframes 2 # trailing\n\nshot a.png; quit");
+    ASSERT_TRUE(result.ok());
+    std::vector<CommandKind> kinds;
+    std::vector<int> lines;
+    for (const auto& c : result.commands) {
+        kinds.push_back(c.kind);
+        lines.push_back(c.line);
+    }
+    EXPECT_EQ(kinds, (std::vector{CommandKind::Wait, CommandKind::Tap, CommandKind::Frames, CommandKind::Shot,
+                                  CommandKind::Quit}));
+    EXPECT_EQ(lines, (std::vector{1, 1, 3, 5, 5}));
+    EXPECT_EQ(result.commands[3].text, "a.png");
+}
+
+TEST(DriveCommand, EmptyScriptIsNoCommands) {
+    auto result = parseCommands(" ; \n # nothing\n");
+    EXPECT_TRUE(result.ok());
+    EXPECT_TRUE(result.commands.empty());
+}
+
+} // namespace

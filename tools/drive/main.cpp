@@ -1,0 +1,72 @@
+// Runs the game headless at a fixed 1/60 s step from a script of commands, for tests, screenshots and timings.
+#include "tools/drive/DriveArguments.h"
+#include "tools/drive/DriveCommand.h"
+#include "tools/drive/DriveRunner.h"
+#include "tools/drive/GameLink.h"
+#include "tools/drive/HostDriveTarget.h"
+
+#include "platform/core/Clock.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/host/Host.h"
+
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <random>
+
+int main(int argc, char** argv) {
+    // No speakers, ever: sounds still run on the frame clock.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    auto args = drive::DriveArguments::parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (args.help) {
+        std::cout << drive::DriveArguments::usage();
+        return 0;
+    }
+    if (!args.ok()) {
+        for (const auto& e : args.errors) std::cerr << e << '\n';
+        std::cerr << drive::DriveArguments::usage();
+        return 2;
+    }
+    auto script = drive::parseCommands(args.script);
+    if (!script.ok()) {
+        for (const auto& e : script.errors) std::cerr << e << '\n';
+        return 2;
+    }
+
+    const platform::LaunchOptions& options = args.options;
+    // The store and the photo library follow the XDG folders, so pointing those is enough for any game code.
+    if (options.dataDir) setenv("XDG_DATA_HOME", options.dataDir->c_str(), 1);
+    if (options.picturesDir) setenv("XDG_PICTURES_DIR", options.picturesDir->c_str(), 1);
+
+    try {
+        auto clock = std::make_shared<platform::ManualClock>(options.date.value_or(platform::SystemClock().localNow()));
+        auto random = std::make_shared<platform::SeededRandom>(options.seed.value_or(std::random_device{}()));
+
+        platform::HostConfig config;
+        config.headless = true;
+        config.width = options.width;
+        config.height = options.height;
+        config.clock = clock;
+        config.random = random;
+        platform::DeviceProfile profile;
+        profile.osDescription = options.osDescription.value_or(platform::DesktopDeviceFacts::unameDescription());
+        profile.gpuProfile = options.gpuProfile.value_or("standard");
+        profile.width = options.width;
+        profile.height = options.height;
+        config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
+        platform::Host host(config);
+
+        auto game = drive::makeGameHooks();
+        game->start(host, options);
+        drive::HostDriveTarget target(host, *clock, *game);
+        drive::DriveRunner runner(target, std::cout, std::cerr);
+        bool ok = runner.run(script.commands);
+        game->stop();
+        std::cout << host.frameStats().summary() << std::endl;
+        return ok ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "duvazuzizu-drive: " << e.what() << '\n';
+        return 1;
+    }
+}
