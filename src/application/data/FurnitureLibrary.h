@@ -1,0 +1,17 @@
+#pragma once
+
+#include "application/data/FurnitureData.h"
+#include "application/data/LevelData.h"
+
+#include <vector>
+
+// Builds the furniture catalogue.
+class FurnitureLibrary final {
+public:
+    FurnitureLibrary() = delete;
+
+    // The rows in catalogue order.
+    static std::vector<FurnitureData> create();
+    // Numbers the rows by position and fills each level's furniture range; returns levels.
+    static std::vector<LevelData>& parseLevels(std::vector<FurnitureData>& rows, std::vector<LevelData>& levels);
+};

@@ -1,0 +1,539 @@
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
+#include "application/framework/AbstractTracking.h"
+
+#include "platform/core/Clock.h"
+#include "platform/store/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+class FakeTracking final : public AbstractTracking {
+public:
+    struct Page {
+        std::string page;
+        std::vector<TrackingVariable> params;
+    };
+    void trackPage(const std::string& page, const std::vector<TrackingVariable>& params) override {
+        pages.push_back({page, params});
+    }
+    std::vector<Page> pages;
+};
+
+// A new player's record, written out by hand.
+json newPlayerRecord(const std::string& name) {
+    json levels = json::array();
+    for (int i = 0; i < 24; ++i) levels.push_back({{"cleared", false}, {"collectedFurniture", json::array()},
+                                                   {"collectedClothes", json::array()}});
+    levels.push_back({{"cleared", false}, {"collectedFurniture", {254, 255, 256}},
+                      {"collectedClothes", {237, 238, 239, 240, 241, 242}}});
+    json clothes = json::object();
+    for (const char* slot : {"underwear", "hair", "bottom", "top", "bottom_over", "gloves", "legs", "waist", "neck",
+                             "face", "eyes", "hat", "decoration", "lefthand", "righthand"})
+        clothes[slot] = -1;
+    return {{"level", levels},
+            {"backWall", 24},
+            {"hasMetSanta", false},
+            {"santaBonusClothes", {244, 245, 246, 247, 248, 249, 250, 251}},
+            {"santaBonusFurniture", {257, 259, 260, 261}},
+            {"hasSeenIntro", false},
+            {"hasSeenAvatarIntro", false},
+            {"hasSeenCaravanIntro", false},
+            {"score", 0},
+            {"furnitureList", {254, 255, 256}},
+            {"clothesList", {237, 238, 239, 240, 241, 242}},
+            {"caravanList", json::array()},
+            {"clothes", clothes},
+            {"character",
+             {{"bodycolor", 0xD0B6A3}, {"haircolor", 0x64524C}, {"hairstyle", 0}, {"mood", 4}, {"name", name}}}};
+}
+
+const std::vector<int> STARTER_FURNITURE = {254, 255, 256};
+
+class UserDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameConstants::resetInstanceForTests();
+        GameConstants::getInstance().tracking = tracking;
+        dir = fs::temp_directory_path() / ("userdata-" + std::to_string(std::random_device{}()));
+        platform::LocalDateTime outOfSeason;
+        outOfSeason.year = 2016;
+        outOfSeason.month = 3;
+        clock.set(outOfSeason);
+    }
+    void TearDown() override {
+        userData.reset();
+        UserData::resetInstanceForTests();
+        GameConstants::resetInstanceForTests();
+        fs::remove_all(dir);
+    }
+
+    UserData& open() {
+        userData.reset();
+        userData = std::make_unique<UserData>(SingletonEnforcer{}, clock, dir);
+        return *userData;
+    }
+    // What a fresh reader finds on disk.
+    json onDisk() const { return platform::KeyValueStore(UserData::STORE_NAME, dir).data(); }
+    void writeStore(const json& data) const {
+        platform::KeyValueStore store(UserData::STORE_NAME, dir);
+        store.data() = data;
+        ASSERT_EQ(store.flush(), platform::KeyValueStore::FlushStatus::Written);
+    }
+    fs::path storeFile() const { return platform::KeyValueStore(UserData::STORE_NAME, dir).filePath(); }
+    std::string fileBytes() const {
+        std::ifstream in(storeFile(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    json twoPlayers(int current = 0) const {
+        json a = newPlayerRecord("A"), b = newPlayerRecord("B");
+        b["clothes"]["hat"] = 243;
+        return {{"version", 57}, {"current", current}, {"users", {a, b}}};
+    }
+
+    std::shared_ptr<FakeTracking> tracking = std::make_shared<FakeTracking>();
+    platform::ManualClock clock;
+    fs::path dir;
+    std::unique_ptr<UserData> userData;
+};
+
+TEST_F(UserDataTest, FirstLaunchWritesOneDefaultPlayer) {
+    UserData& ud = open();
+    EXPECT_EQ(ud.numberOfUsers(), 1);
+    EXPECT_EQ(ud.currentUser(), 0);
+    EXPECT_EQ(ud.currentLevel(), 0);
+    EXPECT_EQ(ud.furnitureList(), STARTER_FURNITURE);
+    const json disk = onDisk();
+    EXPECT_EQ(disk, (json{{"version", 57}, {"current", 0}, {"users", {newPlayerRecord("Spelare 1")}}}));
+}
+
+TEST_F(UserDataTest, ProgressSurvivesRelaunchAndRelaunchWritesNothing) {
+    {
+        UserData& ud = open();
+        ud.setCurrentLevel(5);
+        ud.levelScore().cleared = true;
+        EXPECT_EQ(ud.saveCollectedFurniture({59, 60}), (std::vector<int>{59, 60}));
+        ud.saveCollectedClothes({52});
+        ud.saveProgress();
+        const json caravan = {{{"id", 59}, {"type", "ROOM"}, {"x", 100.5}, {"yPos", 400}, {"zPos", 0}, {"scale", 0.9}},
+                              {{"id", 3}, {"type", "FLOOR_MATERIAL"}},
+                              {{"side", 0}, {"id", 7}, {"type", "WALL_MATERIAL"}}};
+        ud.saveCaravan(caravan, true);
+        ud.saveClothesSettingsParam("hat", 243, true);
+        ud.saveCharacterSettingsParam("hairstyle", -1, true);
+        ud.setBackWall(7);
+        ud.setHasSeenIntro(true);
+        ud.setHasSeenCaravanIntro(true);
+        ud.santaBonusFurniture().erase(ud.santaBonusFurniture().begin());
+        ud.setHasMetSanta(true);
+    }
+    const std::string written = fileBytes();
+    UserData& ud = open();
+    EXPECT_EQ(fileBytes(), written);
+    EXPECT_EQ(ud.currentLevel(), 0);
+    EXPECT_TRUE(ud.playerlevels()[5].cleared);
+    EXPECT_EQ(ud.playerlevels()[5].collectedFurniture, (std::vector<int>{59, 60}));
+    EXPECT_EQ(ud.playerlevels()[5].collectedClothes, (std::vector<int>{52}));
+    EXPECT_EQ(ud.furnitureList(), (std::vector<int>{254, 255, 256, 59, 60}));
+    EXPECT_TRUE(ud.newFurniture().empty());
+    EXPECT_EQ(ud.caravanList().size(), 3u);
+    EXPECT_DOUBLE_EQ(ud.caravanList()[0]["x"].get<double>(), 100.5);
+    EXPECT_EQ(ud.currentFloorId(), 3);
+    EXPECT_EQ(ud.clothesSettings().uidInSlot("hat"), 243);
+    EXPECT_EQ(ud.characterSettings().hairstyle, -1);
+    EXPECT_EQ(ud.backWall(), 7);
+    EXPECT_TRUE(ud.hasSeenIntro());
+    EXPECT_FALSE(ud.hasSeenAvatarIntro());
+    EXPECT_TRUE(ud.hasSeenCaravanIntro());
+    EXPECT_TRUE(ud.hasMetSanta());
+    EXPECT_EQ(ud.santaBonusFurniture(), (std::vector<int>{259, 260, 261}));
+}
+
+TEST_F(UserDataTest, OtherVersionEmptiesTheStore) {
+    const json versions[] = {56, 0, "57", nullptr, 57.5};
+    for (const json& version : versions) {
+        SCOPED_TRACE(version.dump());
+        json data = twoPlayers(1);
+        if (version.is_null()) data.erase("version");
+        else data["version"] = version;
+        writeStore(data);
+        UserData& ud = open();
+        EXPECT_EQ(ud.numberOfUsers(), 1);
+        EXPECT_EQ(ud.characterSettings().name, "Spelare 1");
+        EXPECT_EQ(onDisk(), (json{{"version", 57}, {"current", 0}, {"users", {newPlayerRecord("Spelare 1")}}}));
+        userData.reset();
+    }
+    writeStore(twoPlayers(1));
+    EXPECT_EQ(open().characterSettings().name, "B");
+}
+
+TEST_F(UserDataTest, HostileStoreFiles) {
+    auto with = [](json record) { return json{{"version", 57}, {"current", 0}, {"users", {record}}}; };
+    json badLists = newPlayerRecord("A");
+    badLists["furnitureList"] = {1, "x", -3, 999, 2.5, 5, 4294967296LL, 254};
+    badLists["santaBonusClothes"] = "none";
+    badLists["level"] = {{{"cleared", true}, {"collectedFurniture", {0, 300}}}, 5, {{"cleared", "yes"}}};
+    json badLook = newPlayerRecord("A");
+    badLook["clothes"] = {{"hat", 0}, {"top", 0}, {"legs", "x"}, {"hair", 5}};
+    badLook["character"] = {{"mood", 99}, {"hairstyle", -1}, {"bodycolor", -5}, {"name", 5}};
+    json badScalars = newPlayerRecord("A");
+    badScalars["backWall"] = 99;
+    badScalars["score"] = -5;
+    badScalars["hasSeenIntro"] = "true";
+    badScalars["caravanList"] = {5, {{"type", "WALL_MATERIAL"}, {"side", 7}, {"id", 3}}, {{"type", "FLOOR_MATERIAL"}, {"id", 3}}};
+    json hugeCurrent = twoPlayers();
+    hugeCurrent["current"] = 18446744073709551615ULL;
+
+    struct Case {
+        const char* what;
+        json data;
+        std::function<void(UserData&)> check;
+    };
+    const Case cases[] = {
+        {"users not a list", {{"version", 57}, {"users", {{"a", 1}}}},
+         [](UserData& ud) {
+             EXPECT_EQ(ud.numberOfUsers(), 1);
+             EXPECT_EQ(ud.furnitureList(), STARTER_FURNITURE);
+         }},
+        {"no players", {{"version", 57}, {"users", json::array()}},
+         [](UserData& ud) { EXPECT_EQ(ud.numberOfUsers(), 1); }},
+        {"current beyond the players", twoPlayers(3), [](UserData& ud) { EXPECT_EQ(ud.currentUser(), 0); }},
+        {"current negative", twoPlayers(-1), [](UserData& ud) { EXPECT_EQ(ud.currentUser(), 0); }},
+        {"current a text", [&] { json d = twoPlayers(); d["current"] = "1"; return d; }(),
+         [](UserData& ud) { EXPECT_EQ(ud.currentUser(), 0); }},
+        {"current huge", hugeCurrent, [](UserData& ud) { EXPECT_EQ(ud.currentUser(), 0); }},
+        {"current valid", twoPlayers(1),
+         [](UserData& ud) {
+             EXPECT_EQ(ud.currentUser(), 1);
+             EXPECT_EQ(ud.characterSettings().name, "B");
+         }},
+        {"player not a record", with(7),
+         [](UserData& ud) {
+             EXPECT_EQ(ud.numberOfUsers(), 1);
+             EXPECT_EQ(ud.characterSettings().name, "Spelare 1");
+             EXPECT_EQ(ud.playerlevels()[24].collectedClothes.size(), 6u);
+         }},
+        {"player without keys", with(json::object()),
+         [](UserData& ud) {
+             EXPECT_EQ(ud.furnitureList(), STARTER_FURNITURE);
+             EXPECT_EQ(ud.santaBonusFurniture(), (std::vector<int>{257, 259, 260, 261}));
+             EXPECT_EQ(ud.clothesSettings(), ClothesSettings{});
+             EXPECT_EQ(ud.backWall(), 0);
+         }},
+        {"bad list entries", with(badLists),
+         [](UserData& ud) {
+             EXPECT_EQ(ud.furnitureList(), (std::vector<int>{1, 5, 254}));
+             EXPECT_EQ(ud.santaBonusClothes().size(), 8u);
+             EXPECT_TRUE(ud.playerlevels()[0].cleared);
+             EXPECT_EQ(ud.playerlevels()[0].collectedFurniture, (std::vector<int>{0}));
+             EXPECT_FALSE(ud.playerlevels()[2].cleared);
+             EXPECT_EQ(ud.playerlevels()[24].collectedFurniture, STARTER_FURNITURE);
+         }},
+        {"look out of range", with(badLook),
+         [](UserData& ud) {
+             EXPECT_EQ(ud.clothesSettings().uidInSlot("hat"), -1); // uid 0 is a top, not a hat
+             EXPECT_EQ(ud.clothesSettings().uidInSlot("top"), 0);
+             EXPECT_EQ(ud.clothesSettings().uidInSlot("legs"), -1);
+             EXPECT_EQ(ud.clothesSettings().uidInSlot("hair"), -1);
+             EXPECT_EQ(ud.characterSettings().mood, 4);
+             EXPECT_EQ(ud.characterSettings().hairstyle, -1);
+             EXPECT_EQ(ud.characterSettings().bodycolor, 0xD0B6A3);
+             EXPECT_EQ(ud.characterSettings().name, "Spelare 1");
+         }},
+        {"bad scalars and caravan", with(badScalars),
+         [](UserData& ud) {
+             EXPECT_EQ(ud.backWall(), 0);
+             EXPECT_EQ(ud.score(), 0);
+             EXPECT_FALSE(ud.hasSeenIntro());
+             EXPECT_EQ(ud.caravanList().size(), 2u);
+             EXPECT_EQ(ud.currentFloorId(), 3);
+             EXPECT_EQ(ud.currentWallIdList(), (std::array<int, 3>{24, 24, 24}));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeStore(c.data);
+        UserData& ud = open();
+        c.check(ud);
+        // Written back and read again, the cleaned state holds.
+        ud.saveProgress();
+        const int users = ud.numberOfUsers(), current = ud.currentUser();
+        UserData& again = open();
+        EXPECT_EQ(again.numberOfUsers(), users);
+        EXPECT_EQ(again.currentUser(), current);
+        c.check(again);
+        EXPECT_TRUE(fs::exists(storeFile()));
+        userData.reset();
+    }
+}
+
+TEST_F(UserDataTest, MissingKeysNeverKeepThePreviousPlayersLists) {
+    json data = twoPlayers();
+    data["users"][0]["furnitureList"] = {254, 255, 256, 0, 2};
+    data["users"][0]["level"][0]["collectedFurniture"] = {0, 2};
+    data["users"][0]["caravanList"] = {{{"id", 0}, {"type", "ROOM"}}};
+    data["users"][0]["character"]["mood"] = 7;
+    data["users"][1] = {{"character", {{"name", "B"}}}};
+    writeStore(data);
+
+    UserData& ud = open();
+    ud.switchUser(1);
+    EXPECT_EQ(ud.furnitureList(), STARTER_FURNITURE);
+    EXPECT_TRUE(ud.playerlevels()[0].collectedFurniture.empty());
+    EXPECT_TRUE(ud.caravanList().empty());
+    EXPECT_EQ(ud.characterSettings().mood, 4);
+
+    EXPECT_EQ(ud.saveCollectedFurniture({3}), (std::vector<int>{3}));
+    ud.saveProgress();
+    const json disk = onDisk();
+    EXPECT_EQ(disk["users"][0]["furnitureList"], json({254, 255, 256, 0, 2}));
+    EXPECT_EQ(disk["users"][0]["level"][0]["collectedFurniture"], json({0, 2}));
+    EXPECT_EQ(disk["users"][1]["furnitureList"], json({254, 255, 256, 3}));
+
+    ud.switchUser(0);
+    EXPECT_EQ(ud.furnitureList(), (std::vector<int>{254, 255, 256, 0, 2}));
+    EXPECT_EQ(ud.characterSettings().mood, 7);
+}
+
+TEST_F(UserDataTest, SwitchUserIgnoresIndexesThatAreNoPlayer) {
+    writeStore(twoPlayers(1));
+    UserData& ud = open();
+    int switches = 0;
+    ud.onSwitchUser.add([&](int) { ++switches; });
+    const std::string before = fileBytes();
+    for (int pos : {-1, 2, 7, INT_MIN, INT_MAX}) ud.switchUser(pos);
+    EXPECT_EQ(switches, 0);
+    EXPECT_EQ(ud.currentUser(), 1);
+    EXPECT_EQ(fileBytes(), before);
+
+    ud.switchUser(0);
+    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(ud.currentUser(), 0);
+    EXPECT_EQ(onDisk()["current"], 0);
+}
+
+TEST_F(UserDataTest, AddUserStartsAFreshCurrentPlayerAndKeepsTheFirstAsInMemory) {
+    UserData& ud = open();
+    ud.setHasMetSanta(true);
+    ud.santaBonusClothes().erase(ud.santaBonusClothes().begin()); // a gift picked: memory only
+    ud.saveCharacterSettingsParam("mood", 9);                     // memory only
+    ud.setCurrentLevel(5);
+    std::vector<int> added;
+    ud.onAddUser.add([&](int pos) { added.push_back(pos); });
+
+    ud.addUser();
+    EXPECT_EQ(ud.numberOfUsers(), 2);
+    EXPECT_EQ(ud.currentUser(), 1);
+    EXPECT_EQ(ud.currentLevel(), 0);
+    EXPECT_EQ(ud.characterSettings().name, "Spelare 2");
+    EXPECT_EQ(ud.characterSettings().mood, 4);
+    EXPECT_FALSE(ud.hasMetSanta());
+    EXPECT_EQ(ud.santaBonusClothes().size(), 8u);
+    EXPECT_EQ(ud.santaBonusFurniture().size(), 4u);
+
+    const json disk = onDisk();
+    EXPECT_EQ(disk["current"], 1);
+    EXPECT_EQ(disk["users"][1], newPlayerRecord("Spelare 2"));
+    EXPECT_EQ(disk["users"][0]["character"]["mood"], 9);
+    EXPECT_TRUE(disk["users"][0]["hasMetSanta"].get<bool>());
+    EXPECT_EQ(disk["users"][0]["santaBonusClothes"], json({245, 246, 247, 248, 249, 250, 251}));
+
+    ud.addUser();
+    EXPECT_EQ(added, (std::vector<int>{1, 2}));
+    ASSERT_EQ(tracking->pages.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(tracking->pages[i].page, "startpage");
+        ASSERT_EQ(tracking->pages[i].params.size(), 1u);
+        EXPECT_EQ(tracking->pages[i].params[0].param, "prop39");
+        EXPECT_EQ(tracking->pages[i].params[0].valueText(), std::to_string(i + 3)); // players after adding, plus one
+    }
+}
+
+TEST_F(UserDataTest, SharedListsReachDiskWithAnyFlushButClearedFlagsOnlyWithProgress) {
+    UserData& ud = open();
+    ud.saveCharacterSettingsParam("mood", 9);
+    ud.levelScore().cleared = true;
+    ud.saveCollectedClothes({0});
+    EXPECT_EQ(onDisk()["users"][0]["character"]["mood"], 4);
+
+    ud.setHasSeenIntro(true);
+    json player = onDisk()["users"][0];
+    EXPECT_EQ(player["character"]["mood"], 9);
+    EXPECT_EQ(player["level"][0]["collectedClothes"], json({0}));
+    EXPECT_EQ(player["clothesList"].back(), 0);
+    EXPECT_FALSE(player["level"][0]["cleared"].get<bool>());
+
+    ud.saveProgress();
+    EXPECT_TRUE(onDisk()["users"][0]["level"][0]["cleared"].get<bool>());
+
+    // Switching players flushes the outgoing player's look as it is in memory.
+    ud.addUser();
+    ud.switchUser(0);
+    ud.saveCharacterSettingsParam("mood", 11);
+    ud.switchUser(1);
+    EXPECT_EQ(onDisk()["users"][0]["character"]["mood"], 11);
+    ud.switchUser(0);
+    EXPECT_EQ(ud.characterSettings().mood, 11);
+
+    // Lost when the app ends before any flush.
+    ud.saveCharacterSettingsParam("mood", 3);
+    EXPECT_EQ(open().characterSettings().mood, 11);
+}
+
+TEST_F(UserDataTest, EveryFlagSetFlushesEvenWithoutChange) {
+    struct Case {
+        const char* what;
+        std::function<void(UserData&)> set;
+    };
+    const Case cases[] = {
+        {"backWall", [](UserData& ud) { ud.setBackWall(ud.backWall()); }},
+        {"hasMetSanta", [](UserData& ud) { ud.setHasMetSanta(false); }},
+        {"hasSeenIntro", [](UserData& ud) { ud.setHasSeenIntro(false); }},
+        {"hasSeenAvatarIntro", [](UserData& ud) { ud.setHasSeenAvatarIntro(false); }},
+        {"hasSeenCaravanIntro", [](UserData& ud) { ud.setHasSeenCaravanIntro(false); }},
+    };
+    UserData& ud = open();
+    int mood = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ud.saveCharacterSettingsParam("mood", ++mood);
+        c.set(ud);
+        EXPECT_EQ(onDisk()["users"][0]["character"]["mood"], mood);
+    }
+    ud.setBackWall(27);
+    ud.setBackWall(-1);
+    EXPECT_EQ(ud.backWall(), 24);
+}
+
+TEST_F(UserDataTest, CollectedItemsAreRecordedUnderTheCurrentLevelOnce) {
+    UserData& ud = open();
+    ud.setCurrentLevel(3);
+    for (int bad : {-1, 25, 100}) ud.setCurrentLevel(bad);
+    EXPECT_EQ(ud.currentLevel(), 3);
+    const std::string before = fileBytes();
+
+    EXPECT_EQ(ud.saveCollectedFurniture({40, 41, 40, 999, -1}), (std::vector<int>{40, 41}));
+    EXPECT_EQ(ud.saveCollectedFurniture({41}), std::vector<int>{});
+    // A gift of the bonus level counts for whatever level is current.
+    EXPECT_EQ(ud.saveCollectedClothes({244}), (std::vector<int>{244}));
+    EXPECT_EQ(ud.playerlevels()[3].collectedFurniture, (std::vector<int>{40, 41}));
+    EXPECT_EQ(ud.playerlevels()[3].collectedClothes, (std::vector<int>{244}));
+    EXPECT_EQ(ud.furnitureList(), (std::vector<int>{254, 255, 256, 40, 41}));
+    EXPECT_EQ(ud.newFurniture(), (std::vector<int>{40, 41}));
+    EXPECT_EQ(ud.newClothes(), (std::vector<int>{244}));
+    EXPECT_EQ(fileBytes(), before);
+
+    ud.resetNewFurniture();
+    EXPECT_TRUE(ud.newFurniture().empty());
+    EXPECT_EQ(ud.newClothes().size(), 1u);
+}
+
+TEST_F(UserDataTest, MaterialsFromTheCaravan) {
+    auto wall = [](json side, json id) { return json{{"side", side}, {"id", id}, {"type", "WALL_MATERIAL"}}; };
+    auto floor = [](json id) { return json{{"id", id}, {"type", "FLOOR_MATERIAL"}}; };
+    struct Case {
+        const char* what;
+        json list;
+        int floorId;
+        std::array<int, 3> walls;
+    };
+    const Case cases[] = {
+        {"empty", json::array(), 24, {24, 24, 24}},
+        {"one right wall", {wall(2, 7)}, 24, {24, 24, 7}},
+        {"first floor wins", {floor(3), floor(5)}, 3, {24, 24, 24}},
+        {"last wall of a side wins", {wall(0, 1), wall(1, 2), wall(0, 26)}, 24, {26, 2, 24}},
+        {"bad records are skipped", {wall(3, 1), wall(-1, 1), wall("0", 1), wall(1, 27), floor(99), floor(2)}, 2,
+         {24, 24, 24}},
+    };
+    UserData& ud = open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ud.saveCaravan(c.list);
+        EXPECT_EQ(ud.currentFloorId(), c.floorId);
+        EXPECT_EQ(ud.currentWallIdList(), c.walls);
+    }
+}
+
+TEST_F(UserDataTest, LookSettersCheckSlotsAndValues) {
+    struct Case {
+        const char* slot;
+        int uid;
+        int expected;
+    };
+    const Case clothes[] = {
+        {"hat", 0, -1}, {"hat", 243, 243}, {"hat", -1, -1}, {"top", 0, 0}, {"top", 252, 0}, {"hair", 5, -1},
+    };
+    UserData& ud = open();
+    for (const Case& c : clothes) {
+        ud.saveClothesSettingsParam(c.slot, c.uid);
+        EXPECT_EQ(ud.clothesSettings().uidInSlot(c.slot), c.expected) << c.slot << " " << c.uid;
+    }
+    ud.saveClothesSettingsParam("nose", 5);
+
+    struct Value {
+        const char* key;
+        int value;
+        bool accepted;
+    };
+    const Value values[] = {
+        {"mood", 14, true},       {"mood", 15, false},         {"hairstyle", -1, true},
+        {"hairstyle", 12, false}, {"bodycolor", 0xFFFFFF, true}, {"haircolor", 0x1000000, false},
+        {"name", 3, false},
+    };
+    for (const Value& v : values) {
+        const CharacterSettings before = ud.characterSettings();
+        ud.saveCharacterSettingsParam(v.key, v.value);
+        const CharacterSettings& after = ud.characterSettings();
+        const bool changed = after.mood != before.mood || after.hairstyle != before.hairstyle ||
+                             after.bodycolor != before.bodycolor || after.haircolor != before.haircolor ||
+                             after.name != before.name;
+        EXPECT_EQ(changed, v.accepted) << v.key << " " << v.value;
+    }
+
+    ud.saveClothesSettingsParam("eyes", 180, true);
+    const json player = onDisk()["users"][0];
+    EXPECT_EQ(player["clothes"]["eyes"], 180);
+    EXPECT_EQ(player["clothes"]["top"], 0);
+    EXPECT_EQ(player["character"]["hairstyle"], -1);
+}
+
+TEST_F(UserDataTest, CharacterSettingsOfAnyPlayer) {
+    writeStore(twoPlayers(0));
+    UserData& ud = open();
+    ud.saveCharacterSettingsParam("mood", 2);
+    auto current = ud.getUserCharacterSettings(0);
+    ASSERT_TRUE(current && current->characterSettings);
+    EXPECT_EQ(current->characterSettings->mood, 2);
+    auto other = ud.getUserCharacterSettings(1);
+    ASSERT_TRUE(other && other->characterSettings && other->clothesSettings);
+    EXPECT_EQ(other->characterSettings->name, "B");
+    EXPECT_EQ(other->clothesSettings->uidInSlot("hat"), 243);
+    EXPECT_FALSE(ud.getUserCharacterSettings(2));
+    EXPECT_FALSE(ud.getUserCharacterSettings(-1));
+}
+
+TEST_F(UserDataTest, InstanceUsesTheConfiguredClockAndFolder) {
+    platform::LocalDateTime day;
+    ASSERT_TRUE(platform::parseLocalDateTime("2015-12-10T12:00:00", day));
+    clock.set(day);
+    UserData::configure(clock, dir);
+    UserData& ud = UserData::getInstance();
+    EXPECT_EQ(&ud, &UserData::getInstance());
+    EXPECT_EQ(ud.todayDate(), 9);
+    EXPECT_TRUE(fs::exists(storeFile()));
+}
+
+} // namespace
