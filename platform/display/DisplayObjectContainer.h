@@ -7,41 +7,52 @@
 
 namespace platform {
 
-// Holds children in drawing order (first = bottom). Removal during a dispatch or a render is safe: the
-// container iterates over a snapshot.
+// Holds children in drawing order (first = bottom). Events that walk the children (added to stage, removed
+// from stage) iterate over a snapshot, so a listener may change the tree.
 class DisplayObjectContainer : public DisplayObject {
 public:
     DisplayObjectContainer() = default;
+    ~DisplayObjectContainer() override;
 
+    // Takes the child out of its previous parent first. Adding the container itself or one of its parents throws
+    // std::invalid_argument; an index outside 0..numChildren throws std::out_of_range.
     DisplayObjectPtr addChild(DisplayObjectPtr child);
     DisplayObjectPtr addChildAt(DisplayObjectPtr child, int index);
+    // nullptr when child is not a child of this container.
     DisplayObjectPtr removeChild(const DisplayObjectPtr& child, bool dispose = false);
     DisplayObjectPtr removeChild(DisplayObject* child, bool dispose = false);
     DisplayObjectPtr removeChildAt(int index, bool dispose = false);
     void removeChildren(bool dispose = false);
     int numChildren() const { return static_cast<int>(_children.size()); }
+    // Throws std::out_of_range outside 0..numChildren-1.
     const DisplayObjectPtr& getChildAt(int index) const;
     DisplayObjectPtr getChildByName(const std::string& name) const;
+    // -1 when it is not a child.
     int getChildIndex(const DisplayObject* child) const;
+    // Moves a child to index (0..numChildren-1); throws std::invalid_argument for an object that is not a child.
     void setChildIndex(const DisplayObject* child, int index);
+    void swapChildren(const DisplayObject* a, const DisplayObject* b);
+    // True for the container itself and anything below it.
     bool contains(const DisplayObject* object) const;
+    // Stable: children that compare equal keep their order.
     void sortChildren(const std::function<bool(const DisplayObjectPtr&, const DisplayObjectPtr&)>& less);
     const std::vector<DisplayObjectPtr>& children() const { return _children; }
 
-    // Cached single-batch rendering; here a flag that renders the same.
+    // Cached single-batch rendering; here a flag that renders the same, since the painter batches anyway.
     void flatten() { _flattened = true; }
     void unflatten() { _flattened = false; }
     bool isFlattened() const { return _flattened; }
 
+    DisplayObjectContainer* asContainer() override { return this; }
     DisplayObject* hitTest(Point local) override;
     void render(Painter& painter) override;
+    Rectangle getBounds(const DisplayObject* targetSpace) override;
     Rectangle localBounds() override;
     void dispose() override;
 
 protected:
     void dispatchAddedToStage() override;
     void dispatchRemovedFromStage() override;
-    void dispatchEnterFrame(double dt) override;
 
 private:
     std::vector<DisplayObjectPtr> _children;

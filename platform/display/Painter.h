@@ -4,10 +4,10 @@
 #include "platform/display/DisplayObject.h"
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Texture;
 
 namespace platform {
 
@@ -15,11 +15,15 @@ class Texture;
 class TextureSource;
 
 // Laid out like SDL_Vertex so batches go to SDL_RenderGeometry without copying. Position in target pixels,
-// colour not premultiplied, texture coordinates 0..1.
+// colour premultiplied by its alpha (see Painter::vertexColor), texture coordinates 0..1 of the source.
 struct Vertex final {
     float x, y;
     std::uint8_t r, g, b, a;
     float u, v;
+};
+
+struct VertexColor final {
+    std::uint8_t r, g, b, a;
 };
 
 // Draw state while walking the tree: everything an object needs to emit its vertices.
@@ -30,7 +34,8 @@ struct RenderState final {
 };
 
 // Batches quads and triangles by texture, blend mode and clip into as few SDL_RenderGeometry calls as the
-// scene allows. One painter per renderer; the host owns it.
+// scene allows. One painter per renderer; the Renderer owns it. Its buffers grow to the largest batch and are
+// reused, so a steady frame allocates nothing.
 class Painter final {
 public:
     explicit Painter(SDL_Renderer* renderer);
@@ -47,37 +52,111 @@ public:
     // Concatenates an object's local matrix and multiplies its alpha; resolves BlendMode::Auto to the parent's.
     void applyObject(const DisplayObject& object);
 
-    // Four vertices in the order top-left, top-right, bottom-left, bottom-right. texture may be null (solid).
+    // Draws a child of the object being rendered: skipped when invisible, transparent, scaled to nothing or a
+    // mask; otherwise its transform, alpha, blend mode, clip and mask apply around its render().
+    void renderChild(DisplayObject& child);
+    // Draws an object on its own through `matrix` (its own local matrix, or identity for a capture) at `alpha`
+    // times the state's; its visible flag is not consulted. Clip, mask and blend mode apply.
+    void renderObject(DisplayObject& object, const Matrix& matrix, float alpha);
+
+    // Room for one quad's four vertices in the current batch, in the order top-left, top-right, bottom-left,
+    // bottom-right. texture null draws solid colour. The pointer is valid until the next call on the painter.
+    Vertex* appendQuad(SDL_Texture* texture);
     void drawQuad(const Texture* texture, const Vertex quad[4]);
     void drawTriangles(const Texture* texture, const Vertex* vertices, int numVertices, const int* indices,
                        int numIndices);
+    // Premultiplied vertex colour of a 0xRRGGBB tint at an alpha.
+    static VertexColor vertexColor(std::uint32_t rgb, float alpha);
 
-    // Clip rectangles in target pixels; nested clips intersect.
-    void pushClip(const Rectangle& pixels);
+    // Clip rectangles in target pixels; nested clips intersect. Returns false when nothing is left visible (the
+    // clip is pushed anyway, so always pop).
+    bool pushClip(const Rectangle& pixels);
     void popClip();
+    // Whether the current clip leaves nothing visible.
+    bool clippedAway() const { return _clip.on && (_clip.w <= 0 || _clip.h <= 0); }
 
-    // Redirects drawing into a render-target texture until the matching pop.
+    // Redirects drawing into a render-target texture until the matching pop. The state starts at `base`, alpha
+    // 1 and normal blending, with no clip.
     void pushTarget(TextureSource* target, const Matrix& base);
     void popTarget();
+    // Fills the current target (whole, ignoring clips) with a colour at an alpha.
+    void clearTarget(std::uint32_t rgb, float alpha);
 
     // Sends the pending batch to the GPU.
     void flush();
+    // Flushes and leaves SDL without a clip, so the renderer can present or read back.
+    void finish();
     int drawCallsThisFrame() const { return _drawCalls; }
     void resetFrameStats() { _drawCalls = 0; }
 
 private:
+    struct PixelRect {
+        bool on = false;
+        int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const PixelRect&) const = default;
+    };
+    struct Target {
+        TextureSource* texture;
+        RenderState state;
+        PixelRect clip;
+    };
+
+    void startBatch(SDL_Texture* texture);
+    void reserve(int vertices, int indices);
+    void renderContent(DisplayObject& object);
+    void renderMasked(DisplayObject& object);
+    void collectMask(DisplayObject& object, const Matrix& toPixels, bool isRoot);
+    void pushPixelClip(const PixelRect& clip);
+    void applyClip(const PixelRect& clip);
+    static PixelRect toPixelRect(const Rectangle& pixels);
+    static PixelRect intersect(const PixelRect& a, const PixelRect& b);
+    static void subtract(const std::vector<PixelRect>& pieces, const PixelRect& hole, std::vector<PixelRect>& out);
+
     SDL_Renderer* _renderer;
     RenderState _state;
     std::vector<RenderState> _stateStack;
-    std::vector<Rectangle> _clipStack;
-    struct Target { TextureSource* texture; std::vector<Rectangle> clips; };
+    std::vector<PixelRect> _clipStack;
+    PixelRect _clip;
+    PixelRect _appliedClip;
+    bool _appliedClipKnown = false;
     std::vector<Target> _targetStack;
+    std::vector<PixelRect> _maskRects;
+    std::vector<PixelRect> _maskScratch;
+    std::vector<PixelRect> _maskScratch2;
     // Current batch.
-    const TextureSource* _batchTexture = nullptr;
+    SDL_Texture* _batchTexture = nullptr;
     BlendMode _batchBlend = BlendMode::Normal;
+    PixelRect _batchClip;
     std::vector<Vertex> _vertices;
     std::vector<int> _indices;
+    int _vertexCount = 0;
+    int _indexCount = 0;
     int _drawCalls = 0;
 };
+
+inline Vertex* Painter::appendQuad(SDL_Texture* texture) {
+    if (_vertexCount == 0 || texture != _batchTexture || _state.blendMode != _batchBlend || !(_clip == _batchClip))
+        startBatch(texture);
+    if (_vertexCount + 4 > static_cast<int>(_vertices.size()) || _indexCount + 6 > static_cast<int>(_indices.size()))
+        reserve(4, 6);
+    const int base = _vertexCount;
+    int* index = _indices.data() + _indexCount;
+    index[0] = base;
+    index[1] = base + 1;
+    index[2] = base + 2;
+    index[3] = base + 1;
+    index[4] = base + 3;
+    index[5] = base + 2;
+    _indexCount += 6;
+    _vertexCount += 4;
+    return _vertices.data() + base;
+}
+
+inline VertexColor Painter::vertexColor(std::uint32_t rgb, float alpha) {
+    return {static_cast<std::uint8_t>(static_cast<float>((rgb >> 16) & 0xFF) * alpha + 0.5f),
+            static_cast<std::uint8_t>(static_cast<float>((rgb >> 8) & 0xFF) * alpha + 0.5f),
+            static_cast<std::uint8_t>(static_cast<float>(rgb & 0xFF) * alpha + 0.5f),
+            static_cast<std::uint8_t>(alpha * 255.0f + 0.5f)};
+}
 
 } // namespace platform

@@ -11,9 +11,11 @@ namespace platform {
 
 class Bitmap;
 
-// One GPU texture (an atlas page, a picture, a render target). Owns the SDL texture.
+// One GPU texture (an atlas page, a picture, a render target). Owns the SDL texture. Pixels are stored with
+// premultiplied alpha, which is what the painter's blend modes expect.
 class TextureSource final {
 public:
+    // Takes ownership of texture, which must belong to the current renderer (Renderer::current()).
     TextureSource(SDL_Texture* texture, int pixelWidth, int pixelHeight, bool renderTarget);
     ~TextureSource();
     TextureSource(const TextureSource&) = delete;
@@ -29,6 +31,8 @@ private:
     int _pixelWidth;
     int _pixelHeight;
     bool _renderTarget;
+    // Expires with the renderer, which frees its textures itself.
+    std::weak_ptr<const void> _rendererAlive;
 };
 
 // A rectangle of a TextureSource, sized in units (pixels / scale). Atlas regions are sub-textures; a trimmed
@@ -56,12 +60,13 @@ public:
     const std::shared_ptr<TextureSource>& source() const { return _source; }
     SDL_Texture* sdlTexture() const { return _source ? _source->sdlTexture() : nullptr; }
     // Texture coordinates (0..1) of the region's corners.
-    Rectangle uv() const;
+    const Rectangle& uv() const { return _uv; }
 
 private:
     std::shared_ptr<TextureSource> _source;
     Rectangle _region;
     std::optional<Rectangle> _frame;
+    Rectangle _uv{0.0f, 0.0f, 1.0f, 1.0f};
     float _scale = 1.0f;
 };
 

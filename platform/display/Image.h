@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/display/DisplayObject.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+
+class Texture;
+
+// A textured quad, sized like its texture (its frame when trimmed: the stored pixels sit inside the frame at
+// the frame's offset). The tint multiplies the texture's colours.
+class Image : public DisplayObject {
+public:
+    // A null texture draws nothing and has size 0.
+    explicit Image(std::shared_ptr<Texture> texture);
+
+    const std::shared_ptr<Texture>& texture() const { return _texture; }
+    // Keeps the current size, as frame clips rely on; readjustSize() takes the new texture's.
+    void setTexture(std::shared_ptr<Texture> texture);
+    void readjustSize();
+
+    // 0xRRGGBB; 0xFFFFFF is untinted.
+    std::uint32_t color() const { return _color; }
+    void setColor(std::uint32_t rgb) { _color = rgb & 0xFFFFFF; }
+
+    Rectangle localBounds() override { return {0.0f, 0.0f, _quadWidth, _quadHeight}; }
+    void render(Painter& painter) override;
+
+private:
+    std::shared_ptr<Texture> _texture;
+    std::uint32_t _color = 0xFFFFFF;
+    float _quadWidth = 0.0f;
+    float _quadHeight = 0.0f;
+};
+
+} // namespace platform

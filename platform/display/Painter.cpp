@@ -1,0 +1,274 @@
+#include "platform/display/Painter.h"
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Texture.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex), "Vertex must match SDL_Vertex");
+static_assert(offsetof(Vertex, r) == offsetof(SDL_Vertex, color), "Vertex must match SDL_Vertex");
+static_assert(offsetof(Vertex, u) == offsetof(SDL_Vertex, tex_coord), "Vertex must match SDL_Vertex");
+
+namespace {
+
+// Textures and targets hold premultiplied colour, so every mode takes the source as premultiplied: multiply is
+// dst * (src + 1 - srcAlpha), which leaves dst alone where the source is transparent, and keeps dst's alpha.
+SDL_BlendMode sdlBlendMode(BlendMode mode) {
+    static const SDL_BlendMode NORMAL = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    static const SDL_BlendMode ADD =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+    static const SDL_BlendMode MULTIPLY = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_DST_ALPHA, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    switch (mode) {
+    case BlendMode::Add: return ADD;
+    case BlendMode::Multiply: return MULTIPLY;
+    case BlendMode::Auto:
+    case BlendMode::Normal: break;
+    }
+    return NORMAL;
+}
+
+} // namespace
+
+Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {
+    _vertices.resize(4096);
+    _indices.resize(6144);
+}
+
+Painter::~Painter() = default;
+
+void Painter::pushState() { _stateStack.push_back(_state); }
+
+void Painter::popState() {
+    if (_stateStack.empty()) return;
+    _state = _stateStack.back();
+    _stateStack.pop_back();
+}
+
+void Painter::applyObject(const DisplayObject& object) {
+    _state.matrix = _state.matrix * object.localMatrix();
+    _state.alpha *= object.alpha();
+    if (object.blendMode() != BlendMode::Auto) _state.blendMode = object.blendMode();
+}
+
+void Painter::renderChild(DisplayObject& child) {
+    if (!child.visible() || child.alpha() <= 0.0f || child.scaleX() == 0.0f || child.scaleY() == 0.0f ||
+        child.isMask())
+        return;
+    renderObject(child, child.localMatrix(), child.alpha());
+}
+
+void Painter::renderObject(DisplayObject& object, const Matrix& matrix, float alpha) {
+    const RenderState saved = _state;
+    _state.matrix = saved.matrix * matrix;
+    _state.alpha = saved.alpha * alpha;
+    if (object.blendMode() != BlendMode::Auto) _state.blendMode = object.blendMode();
+    if (object.clipRect() || object.mask()) renderContent(object);
+    else object.render(*this);
+    _state = saved;
+}
+
+void Painter::renderContent(DisplayObject& object) {
+    bool visible = true;
+    const bool clipped = object.clipRect().has_value();
+    if (clipped) visible = pushClip(_state.matrix.transformRect(*object.clipRect()));
+    if (visible) {
+        if (object.mask()) renderMasked(object);
+        else object.render(*this);
+    }
+    if (clipped) popClip();
+}
+
+void Painter::renderMasked(DisplayObject& object) {
+    DisplayObject& mask = *object.mask();
+    const Matrix maskMatrix = mask.parent() ? mask.getTransformationMatrix(&object) : mask.localMatrix();
+    const std::size_t base = _maskRects.size();
+    collectMask(mask, _state.matrix * maskMatrix, true);
+    const std::size_t rawEnd = _maskRects.size();
+
+    // Overlapping quads must not draw the object twice (it would show through at double alpha), so the union
+    // is cut into disjoint rectangles first.
+    for (std::size_t i = base; i < rawEnd; ++i) {
+        _maskScratch.assign(1, _maskRects[i]);
+        for (std::size_t j = rawEnd; j < _maskRects.size() && !_maskScratch.empty(); ++j) {
+            subtract(_maskScratch, _maskRects[j], _maskScratch2);
+            std::swap(_maskScratch, _maskScratch2);
+        }
+        _maskRects.insert(_maskRects.end(), _maskScratch.begin(), _maskScratch.end());
+    }
+
+    const std::size_t end = _maskRects.size();
+    for (std::size_t k = rawEnd; k < end; ++k) {
+        const PixelRect rect = _maskRects[k];  // a copy: nested masks may grow the vector
+        pushPixelClip(rect);
+        object.render(*this);
+        popClip();
+    }
+    _maskRects.resize(base);
+}
+
+void Painter::collectMask(DisplayObject& object, const Matrix& toPixels, bool isRoot) {
+    // The mask's root counts even when hidden; hiding one of its quads takes that rectangle away.
+    if (!isRoot && !object.visible()) return;
+    if (DisplayObjectContainer* container = object.asContainer()) {
+        for (const auto& child : container->children()) collectMask(*child, toPixels * child->localMatrix(), false);
+        return;
+    }
+    PixelRect rect = intersect(_clip, toPixelRect(toPixels.transformRect(object.localBounds())));
+    if (rect.w > 0 && rect.h > 0) _maskRects.push_back(rect);
+}
+
+Painter::PixelRect Painter::toPixelRect(const Rectangle& pixels) {
+    const long l = std::lround(pixels.left()), t = std::lround(pixels.top());
+    const long r = std::lround(pixels.right()), b = std::lround(pixels.bottom());
+    return {true, static_cast<int>(l), static_cast<int>(t), static_cast<int>(std::max(0L, r - l)),
+            static_cast<int>(std::max(0L, b - t))};
+}
+
+Painter::PixelRect Painter::intersect(const PixelRect& a, const PixelRect& b) {
+    if (!a.on) return b;
+    if (!b.on) return a;
+    const int l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+    const int r = std::min(a.x + a.w, b.x + b.w), bottom = std::min(a.y + a.h, b.y + b.h);
+    return {true, l, t, std::max(0, r - l), std::max(0, bottom - t)};
+}
+
+void Painter::subtract(const std::vector<PixelRect>& pieces, const PixelRect& hole, std::vector<PixelRect>& out) {
+    out.clear();
+    for (const PixelRect& p : pieces) {
+        const int l = std::max(p.x, hole.x), t = std::max(p.y, hole.y);
+        const int r = std::min(p.x + p.w, hole.x + hole.w), b = std::min(p.y + p.h, hole.y + hole.h);
+        if (r <= l || b <= t) {
+            out.push_back(p);
+            continue;
+        }
+        // Bands above and below the hole, then the parts left and right of it.
+        if (t > p.y) out.push_back({true, p.x, p.y, p.w, t - p.y});
+        if (p.y + p.h > b) out.push_back({true, p.x, b, p.w, p.y + p.h - b});
+        if (l > p.x) out.push_back({true, p.x, t, l - p.x, b - t});
+        if (p.x + p.w > r) out.push_back({true, r, t, p.x + p.w - r, b - t});
+    }
+}
+
+void Painter::drawQuad(const Texture* texture, const Vertex quad[4]) {
+    SDL_Texture* sdl = texture ? texture->sdlTexture() : nullptr;
+    if (texture && !sdl) return;
+    std::memcpy(appendQuad(sdl), quad, 4 * sizeof(Vertex));
+}
+
+void Painter::drawTriangles(const Texture* texture, const Vertex* vertices, int numVertices, const int* indices,
+                            int numIndices) {
+    SDL_Texture* sdl = texture ? texture->sdlTexture() : nullptr;
+    if ((texture && !sdl) || numVertices <= 0 || numIndices <= 0) return;
+    if (_vertexCount == 0 || sdl != _batchTexture || _state.blendMode != _batchBlend || !(_clip == _batchClip))
+        startBatch(sdl);
+    reserve(numVertices, numIndices);
+    const int base = _vertexCount;
+    std::memcpy(_vertices.data() + base, vertices, static_cast<std::size_t>(numVertices) * sizeof(Vertex));
+    int* out = _indices.data() + _indexCount;
+    for (int i = 0; i < numIndices; ++i) out[i] = base + indices[i];
+    _vertexCount += numVertices;
+    _indexCount += numIndices;
+}
+
+void Painter::startBatch(SDL_Texture* texture) {
+    flush();
+    _batchTexture = texture;
+    _batchBlend = _state.blendMode;
+    _batchClip = _clip;
+}
+
+void Painter::reserve(int vertices, int indices) {
+    const auto needVertices = static_cast<std::size_t>(_vertexCount + vertices);
+    const auto needIndices = static_cast<std::size_t>(_indexCount + indices);
+    if (needVertices > _vertices.size()) _vertices.resize(std::max(needVertices, _vertices.size() * 2));
+    if (needIndices > _indices.size()) _indices.resize(std::max(needIndices, _indices.size() * 2));
+}
+
+bool Painter::pushClip(const Rectangle& pixels) {
+    pushPixelClip(toPixelRect(pixels));
+    return !clippedAway();
+}
+
+void Painter::pushPixelClip(const PixelRect& clip) {
+    _clipStack.push_back(_clip);
+    _clip = intersect(_clip, clip);
+}
+
+void Painter::popClip() {
+    if (_clipStack.empty()) return;
+    _clip = _clipStack.back();
+    _clipStack.pop_back();
+}
+
+void Painter::pushTarget(TextureSource* target, const Matrix& base) {
+    flush();
+    _targetStack.push_back({target, _state, _clip});
+    _state = {base, 1.0f, BlendMode::Normal};
+    _clip = {};
+    SDL_SetRenderTarget(_renderer, target ? target->sdlTexture() : nullptr);
+    // SDL resets its clip when the target changes.
+    _appliedClipKnown = false;
+}
+
+void Painter::popTarget() {
+    if (_targetStack.empty()) return;
+    flush();
+    const Target top = _targetStack.back();
+    _targetStack.pop_back();
+    _state = top.state;
+    _clip = top.clip;
+    TextureSource* below = _targetStack.empty() ? nullptr : _targetStack.back().texture;
+    SDL_SetRenderTarget(_renderer, below ? below->sdlTexture() : nullptr);
+    _appliedClipKnown = false;
+}
+
+void Painter::clearTarget(std::uint32_t rgb, float alpha) {
+    flush();
+    const VertexColor c = vertexColor(rgb, std::clamp(alpha, 0.0f, 1.0f));
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(_renderer);
+}
+
+void Painter::applyClip(const PixelRect& clip) {
+    if (_appliedClipKnown && clip == _appliedClip) return;
+    if (clip.on) {
+        const SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
+        SDL_RenderSetClipRect(_renderer, &rect);
+    } else {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+    }
+    _appliedClip = clip;
+    _appliedClipKnown = true;
+}
+
+void Painter::flush() {
+    if (_vertexCount == 0) return;
+    const int vertexCount = _vertexCount, indexCount = _indexCount;
+    _vertexCount = _indexCount = 0;
+    if (_batchClip.on && (_batchClip.w <= 0 || _batchClip.h <= 0)) return;
+    applyClip(_batchClip);
+    const SDL_BlendMode mode = sdlBlendMode(_batchBlend);
+    if (_batchTexture) SDL_SetTextureBlendMode(_batchTexture, mode);
+    else SDL_SetRenderDrawBlendMode(_renderer, mode);
+    SDL_RenderGeometry(_renderer, _batchTexture, reinterpret_cast<const SDL_Vertex*>(_vertices.data()), vertexCount,
+                       _indices.data(), indexCount);
+    ++_drawCalls;
+}
+
+void Painter::finish() {
+    flush();
+    applyClip({});
+}
+
+} // namespace platform

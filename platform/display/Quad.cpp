@@ -1,0 +1,27 @@
+#include "platform/display/Quad.h"
+
+#include "platform/display/Painter.h"
+
+namespace platform {
+
+Quad::Quad(float width, float height, std::uint32_t color)
+    : _quadWidth(width), _quadHeight(height), _color(color & 0xFFFFFF) {}
+
+void Quad::readjustSize(float width, float height) {
+    _quadWidth = width;
+    _quadHeight = height;
+}
+
+void Quad::render(Painter& painter) {
+    const RenderState& state = painter.state();
+    const Matrix& m = state.matrix;
+    const VertexColor c = Painter::vertexColor(_color, state.alpha);
+    const float r = _quadWidth, b = _quadHeight;
+    Vertex* v = painter.appendQuad(nullptr);
+    v[0] = {m.tx, m.ty, c.r, c.g, c.b, c.a, 0.0f, 0.0f};
+    v[1] = {m.a * r + m.tx, m.b * r + m.ty, c.r, c.g, c.b, c.a, 1.0f, 0.0f};
+    v[2] = {m.c * b + m.tx, m.d * b + m.ty, c.r, c.g, c.b, c.a, 0.0f, 1.0f};
+    v[3] = {m.a * r + m.c * b + m.tx, m.b * r + m.d * b + m.ty, c.r, c.g, c.b, c.a, 1.0f, 1.0f};
+}
+
+} // namespace platform

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "platform/core/Geometry.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Window;
+
+namespace platform {
+
+class Bitmap;
+class DisplayObject;
+class Painter;
+class Stage;
+class TextureSource;
+
+// The one GPU renderer of the window: SDL's renderer on OpenGL ES 2, else desktop OpenGL, never the software
+// renderer. Textures, render targets and captures all go through it.
+class Renderer final {
+public:
+    // nullptr, with a trace, when neither GPU backend can be created for the window.
+    static std::unique_ptr<Renderer> create(SDL_Window* window);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // The renderer that exists, or nullptr; the asset manager makes its textures through it.
+    static Renderer* current();
+
+    SDL_Renderer* sdlRenderer() const { return _renderer; }
+    // "opengles2" or "opengl".
+    const std::string& backend() const { return _backend; }
+    Painter& painter() { return *_painter; }
+    int maxTextureSize() const { return _maxTextureSize; }
+    // Expires when the renderer goes; SDL frees the renderer's textures with it.
+    std::weak_ptr<const void> lifetime() const { return _alive; }
+
+    // Uploads a bitmap (straight alpha) as a linear-filtered texture without mipmaps; nullptr when it is empty,
+    // too large or the upload fails.
+    std::shared_ptr<TextureSource> createTexture(const Bitmap& bitmap);
+    // A texture to draw into, cleared to transparent; nullptr when the size is not possible.
+    std::shared_ptr<TextureSource> createRenderTarget(int pixelWidth, int pixelHeight);
+
+    // Clears to the stage's colour, draws the stage scaled to its pixel size and, when asked, presents.
+    void render(Stage& stage, bool present = true);
+    int drawCallsLastFrame() const { return _drawCallsLastFrame; }
+
+    // Renders one object alone into an offscreen target: its bounds in its own units (or region, in the same
+    // units) times scale give the size in whole pixels, any size up to maxTextureSize. The region's corner lands
+    // on pixel (0, 0), so for the usual bounds from (0, 0) the object's origin does; neither its parents' nor
+    // its own transform applies. Uncovered pixels are transparent, or fillRgba (0xRRGGBBAA) when not transparent.
+    std::shared_ptr<Bitmap> drawToBitmap(DisplayObject& object, float scale, bool transparent = true,
+                                         std::uint32_t fillRgba = 0xFFFFFFFF,
+                                         std::optional<Rectangle> region = std::nullopt);
+    // The last rendered stage (held by a shared_ptr), drawn again offscreen at scale pixels per unit; nullptr
+    // before any render.
+    std::shared_ptr<Bitmap> captureStage(float scale);
+    // A PNG of the last rendered stage at its pixel size.
+    bool screenshot(const std::filesystem::path& path);
+    // The pixels of a texture (straight alpha), or of the window's back buffer when source is null.
+    std::shared_ptr<Bitmap> readPixels(const TextureSource* source = nullptr);
+
+private:
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    Renderer(Token, SDL_Renderer* renderer, std::string backend);
+
+private:
+    std::shared_ptr<Bitmap> readCurrentTarget(int width, int height);
+    std::shared_ptr<Bitmap> drawStage(Stage& stage, float scaleX, float scaleY, int width, int height);
+
+    SDL_Renderer* _renderer;
+    std::string _backend;
+    std::unique_ptr<Painter> _painter;
+    int _maxTextureSize = 0;
+    int _drawCallsLastFrame = 0;
+    std::weak_ptr<DisplayObject> _lastStage;
+    // Texture sources hold a weak copy: SDL frees their textures with the renderer.
+    std::shared_ptr<const void> _alive;
+};
+
+} // namespace platform
