@@ -194,6 +194,9 @@ TEST_F(UserDataTest, HostileStoreFiles) {
     badScalars["score"] = -5;
     badScalars["hasSeenIntro"] = "true";
     badScalars["caravanList"] = {5, {{"type", "WALL_MATERIAL"}, {"side", 7}, {"id", 3}}, {{"type", "FLOOR_MATERIAL"}, {"id", 3}}};
+    json sixPlayers = twoPlayers();
+    for (const char* name : {"C", "D", "E", "F"}) sixPlayers["users"].push_back(newPlayerRecord(name));
+    sixPlayers["current"] = 5;
     json hugeCurrent = twoPlayers();
     hugeCurrent["current"] = 18446744073709551615ULL;
 
@@ -219,6 +222,12 @@ TEST_F(UserDataTest, HostileStoreFiles) {
          [](UserData& ud) {
              EXPECT_EQ(ud.currentUser(), 1);
              EXPECT_EQ(ud.characterSettings().name, "B");
+         }},
+        {"more than four players", sixPlayers,
+         [this](UserData& ud) {
+             EXPECT_EQ(ud.numberOfUsers(), 4);
+             EXPECT_EQ(ud.currentUser(), 0);
+             EXPECT_EQ(onDisk()["users"][5]["character"]["name"], "F");
          }},
         {"player not a record", with(7),
          [](UserData& ud) {
@@ -360,6 +369,20 @@ TEST_F(UserDataTest, AddUserStartsAFreshCurrentPlayerAndKeepsTheFirstAsInMemory)
         EXPECT_EQ(tracking->pages[i].params[0].param, "prop39");
         EXPECT_EQ(tracking->pages[i].params[0].valueText(), std::to_string(i + 3)); // players after adding, plus one
     }
+}
+
+TEST_F(UserDataTest, AddingBesideIgnoredPlayersKeepsTheirRecords) {
+    json data = twoPlayers();
+    for (const char* name : {"C", "D", "E"}) data["users"].push_back(newPlayerRecord(name));
+    writeStore(data);
+    UserData& ud = open();
+    ud.addUser();
+    EXPECT_EQ(ud.currentUser(), 4);
+    EXPECT_EQ(ud.numberOfUsers(), 5);
+    const json users = onDisk()["users"];
+    ASSERT_EQ(users.size(), 6u);
+    EXPECT_EQ(users[4]["character"]["name"], "Spelare 5");
+    EXPECT_EQ(users[5]["character"]["name"], "E");
 }
 
 TEST_F(UserDataTest, SharedListsReachDiskWithAnyFlushButClearedFlagsOnlyWithProgress) {

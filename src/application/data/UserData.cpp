@@ -206,11 +206,14 @@ void UserData::_getSavedData() {
     if (!users || !users->is_array() || users->empty()) {
         if (users) platform::trace("UserData: stored players unreadable; starting with a new player");
         data["users"] = json::array();
-        _setNewUser(0);
+        _numberOfUsers = 0;
+        _setNewUser(0, false);
         return;
     }
     if (flagOf(data, "islowspec")) _lowSpec = true;
-    _numberOfUsers = static_cast<int>(users->size());
+    // Players past the fourth (never written by the game) stay in the file but out of reach of every screen.
+    _numberOfUsers = std::min(static_cast<int>(users->size()), MAX_PLAYERS);
+    if (static_cast<int>(users->size()) > MAX_PLAYERS) platform::trace("UserData: players past the fourth ignored");
     _currentUser = intIn(field(data, "current"), 1, _numberOfUsers - 1).value_or(0);
     const json& record = (*users)[static_cast<std::size_t>(_currentUser)];
     _parseLevels(record);
@@ -263,7 +266,7 @@ void UserData::_parseScore(const json& record, int pos) {
 
 // --- new players ---------------------------------------------------------------------------------------------
 
-void UserData::_setNewUser(int pos) {
+void UserData::_setNewUser(int pos, bool replace) {
     // The outgoing player's lists belong to its record, and this player's first flush writes them too.
     _writeSharedLists();
     json& data = _store->data();
@@ -271,9 +274,11 @@ void UserData::_setNewUser(int pos) {
     data["current"] = pos;
     json& users = data["users"];
     if (!users.is_array()) users = json::array();
-    if (pos < static_cast<int>(users.size())) users[static_cast<std::size_t>(pos)] = json::object();
-    else users.push_back(json::object());
-    _numberOfUsers = static_cast<int>(users.size());
+    const auto at = static_cast<std::size_t>(pos);
+    if (at >= users.size()) users.push_back(json::object());
+    else if (replace) users[at] = json::object();
+    else users.insert(users.begin() + static_cast<std::ptrdiff_t>(at), json::object()); // keeps ignored records
+    _numberOfUsers = replace ? std::max(_numberOfUsers, pos + 1) : _numberOfUsers + 1;
     _loadedUser = pos;
     _resetLevels();
     _resetScores(pos);
@@ -313,7 +318,7 @@ void UserData::_resetSessionData() {
 }
 
 void UserData::addUser() {
-    _setNewUser(_numberOfUsers);
+    _setNewUser(_numberOfUsers, false);
     setToNextPlayableLevel();
     resetCurrentLevel();
     onAddUser.dispatch(_currentUser);
@@ -340,14 +345,15 @@ void UserData::switchUser(int pos) {
     onSwitchUser.dispatch(pos);
 }
 
-void UserData::resetCurrentUser() { _setNewUser(_currentUser); }
+void UserData::resetCurrentUser() { _setNewUser(_currentUser, true); }
 
 void UserData::resetUsers() {
     _store->clear();
     _store->data()["version"] = DATA_VERSION;
     _store->data()["users"] = json::array();
     _loadedUser = -1;
-    _setNewUser(0);
+    _numberOfUsers = 0;
+    _setNewUser(0, false);
 }
 
 std::optional<UserCharacterSettings> UserData::getUserCharacterSettings(int user) const {
@@ -365,8 +371,10 @@ std::optional<UserCharacterSettings> UserData::getUserCharacterSettings(int user
 // --- writing ---------------------------------------------------------------------------------------------------
 
 json* UserData::_loadedRecord() {
-    json* users = const_cast<json*>(field(_store->data(), "users"));
-    if (_loadedUser < 0 || !users || !users->is_array() || _loadedUser >= static_cast<int>(users->size()))
+    json& data = _store->data();
+    auto users = data.find("users");
+    if (_loadedUser < 0 || users == data.end() || !users->is_array() ||
+        _loadedUser >= static_cast<int>(users->size()))
         return nullptr;
     json& record = (*users)[static_cast<std::size_t>(_loadedUser)];
     if (!record.is_object()) record = json::object();

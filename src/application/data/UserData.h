@@ -47,6 +47,8 @@ public:
     static constexpr int DEFAULT_MATERIAL = 24;
     static constexpr int NUM_MATERIALS = 27; // ids 0-26
     static constexpr int NUM_PLAYER_ICONS = 4;
+    // Players read from the store; the game itself never makes more.
+    static constexpr int MAX_PLAYERS = 4;
 
     // The clock must outlive the object. An empty dataRoot means the store's default folder.
     UserData(SingletonEnforcer, const platform::Clock& clock, std::filesystem::path dataRoot = {});
@@ -162,7 +164,8 @@ public:
 
 private:
     void _getSavedData();
-    void _setNewUser(int pos);
+    // replace: a new record in pos's place; otherwise one inserted at pos.
+    void _setNewUser(int pos, bool replace);
     void _resetLevels();
     void _resetScores(int pos);
     void _resetSessionData();
