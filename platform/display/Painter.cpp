@@ -216,7 +216,7 @@ void Painter::pushTarget(TextureSource* target, const Matrix& base) {
     _targetStack.push_back({target, _state, _clip});
     _state = {base, 1.0f, BlendMode::Normal};
     _clip = {};
-    SDL_SetRenderTarget(_renderer, target ? target->sdlTexture() : nullptr);
+    if (_renderer) SDL_SetRenderTarget(_renderer, target ? target->sdlTexture() : nullptr);
     // SDL resets its clip when the target changes.
     _appliedClipKnown = false;
 }
@@ -229,19 +229,20 @@ void Painter::popTarget() {
     _state = top.state;
     _clip = top.clip;
     TextureSource* below = _targetStack.empty() ? nullptr : _targetStack.back().texture;
-    SDL_SetRenderTarget(_renderer, below ? below->sdlTexture() : nullptr);
+    if (_renderer) SDL_SetRenderTarget(_renderer, below ? below->sdlTexture() : nullptr);
     _appliedClipKnown = false;
 }
 
 void Painter::clearTarget(std::uint32_t rgb, float alpha) {
     flush();
+    if (!_renderer) return;
     const VertexColor c = vertexColor(rgb, std::clamp(alpha, 0.0f, 1.0f));
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer);
 }
 
 void Painter::applyClip(const PixelRect& clip) {
-    if (_appliedClipKnown && clip == _appliedClip) return;
+    if (!_renderer || (_appliedClipKnown && clip == _appliedClip)) return;
     if (clip.on) {
         const SDL_Rect rect{clip.x, clip.y, clip.w, clip.h};
         SDL_RenderSetClipRect(_renderer, &rect);
@@ -257,13 +258,14 @@ void Painter::flush() {
     const int vertexCount = _vertexCount, indexCount = _indexCount;
     _vertexCount = _indexCount = 0;
     if (_batchClip.on && (_batchClip.w <= 0 || _batchClip.h <= 0)) return;
+    ++_drawCalls;
+    if (!_renderer) return;
     applyClip(_batchClip);
     const SDL_BlendMode mode = sdlBlendMode(_batchBlend);
     if (_batchTexture) SDL_SetTextureBlendMode(_batchTexture, mode);
     else SDL_SetRenderDrawBlendMode(_renderer, mode);
     SDL_RenderGeometry(_renderer, _batchTexture, reinterpret_cast<const SDL_Vertex*>(_vertices.data()), vertexCount,
                        _indices.data(), indexCount);
-    ++_drawCalls;
 }
 
 void Painter::finish() {

@@ -38,6 +38,7 @@ struct RenderState final {
 // reused, so a steady frame allocates nothing.
 class Painter final {
 public:
+    // Without an SDL renderer, batches are built and counted but never submitted (to measure the walk alone).
     explicit Painter(SDL_Renderer* renderer);
     ~Painter();
     Painter(const Painter&) = delete;
