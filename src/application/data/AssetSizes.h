@@ -61,11 +61,11 @@ inline constexpr Size GIFT_CARD{80, 80};
 // A calendar house, hung from y 58 with its top centre. House 0's height sets the sign line
 // (58 + height - 214 = 124), which keeps the swinging house sign on a 640 x 480 scene. Houses stand 350 apart
 // at least.
-inline constexpr Size HOUSE{140, 280};
+inline constexpr Size HOUSE{130, 280};
 inline constexpr Size ROAD_SIGN{120, 270};
 // The van's body frame: its bottom edge lies 30 units below the wheel centres, so only its upper part is drawn
 // and the wheels show below it.
-inline constexpr Size VAN_BODY{110, 66};
+inline constexpr Size VAN_BODY{100, 66};
 // The Christmas tree's three stacked pictures share this frame, hung from its top centre.
 inline constexpr Size TREE{260, 340};
 // The calendar sky, scaled to the stage width; a little taller than the 480-high scene so that taller stages
