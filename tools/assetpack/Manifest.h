@@ -1,0 +1,87 @@
+#pragma once
+
+#include "tools/assetpack/Paint.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace assetpack {
+
+// Sizes are in units, the game's logical coordinates at scale 1; paths may hold "{0}" for the scale factor.
+struct RegionSpec final {
+    std::string name;
+    double w = 0, h = 0;
+    Paint paint;
+    // frameX, frameY, frameWidth, frameHeight of a region cut from a larger canvas.
+    std::optional<std::array<double, 4>> trim;
+};
+
+struct AtlasSpec final {
+    std::string path; // without extension: a .png and an .xml are written
+    std::vector<RegionSpec> regions;
+};
+
+struct PictureSpec final {
+    std::string path;
+    double w = 0, h = 0;
+    Paint paint;
+};
+
+enum class SoundKind { Effect, Voice, Music };
+
+struct SoundSpec final {
+    std::string path;
+    double seconds = 0;
+    SoundKind kind = SoundKind::Effect;
+    std::string style; // effects: "chime", "click" or "swoosh"; else guessed from the name
+};
+
+struct ParticleSpec final {
+    std::string path;
+    std::string style = "sparkle"; // "sparkle", "burst" (the radial emitter) or "confetti"
+    std::string texture;           // the atlas region the game draws the particles with
+};
+
+struct FontSpec final {
+    std::string path;
+    std::string face; // the name text fields ask for; default the file's stem with a capital
+    int size = 36;    // pixels
+    std::string extra; // characters beyond printable ASCII, UTF-8
+};
+
+// An evening blue with the game's name, unless the manifest says otherwise.
+inline Paint startupLook() {
+    Paint paint;
+    paint.colour = Rgb{20, 32, 84};
+    paint.text = "duvazuzizu";
+    return paint;
+}
+
+struct StartupSpec final {
+    int w = 1024, h = 768; // pixels
+    Paint paint = startupLook();
+};
+
+// Everything the pack holds, read from the manifest's JSON files with every "each" expanded.
+struct Manifest final {
+    std::vector<AtlasSpec> atlases;
+    std::vector<PictureSpec> pictures;
+    std::vector<SoundSpec> sounds;
+    std::vector<ParticleSpec> particles;
+    std::vector<FontSpec> fonts;
+    std::optional<StartupSpec> startup;
+
+    // Throws std::runtime_error naming the file and the entry at fault.
+    static Manifest parse(const std::string& jsonText, const std::string& sourceName);
+    static Manifest load(const std::vector<std::filesystem::path>& files);
+    void append(Manifest&& other);
+};
+
+// The scale factors a path is generated at: 1 and 2 for "{0}", else 1.
+std::vector<int> scalesOf(const std::string& pathTemplate);
+std::string atScale(const std::string& pathTemplate, int scale);
+
+} // namespace assetpack

@@ -1,0 +1,331 @@
+#include "tools/assetpack/PackGenerator.h"
+
+#include "tools/assetpack/AtlasPacker.h"
+#include "tools/assetpack/BitmapFontBuilder.h"
+#include "tools/assetpack/ImageFile.h"
+#include "tools/assetpack/Mp3Encoder.h"
+#include "tools/assetpack/ParticleWriter.h"
+#include "tools/assetpack/ShapePainter.h"
+#include "tools/assetpack/SoundSynth.h"
+
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <exception>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace assetpack {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What a run wrote, so the next run can take away what the manifest dropped.
+constexpr const char* FILE_LIST = ".assetpack-files";
+
+struct Worker {
+    explicit Worker(const std::string& fontPath) : text(fontPath), painter(text) {}
+    TextRenderer text;
+    ShapePainter painter;
+};
+
+struct Task {
+    std::vector<std::string> outputs;
+    std::string signature; // equal signatures make equal bytes: a second task for the same file is dropped
+    double cost = 0;
+    std::function<void(Worker&)> run;
+};
+
+int pixels(double units, int scale) { return std::max(1, static_cast<int>(std::lround(units * scale))); }
+
+bool isJpeg(const std::string& path) {
+    std::string ext = fs::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext == ".jpg" || ext == ".jpeg";
+}
+
+void writeFile(const fs::path& path, const void* data, std::size_t size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    if (!out)
+        throw std::runtime_error("cannot write " + path.string());
+}
+
+void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) { writeFile(path, bytes.data(), bytes.size()); }
+
+void writeFile(const fs::path& path, const std::string& text) { writeFile(path, text.data(), text.size()); }
+
+std::string describe(const Paint& paint) {
+    std::ostringstream out;
+    out << static_cast<int>(paint.shape) << ',' << (paint.colour.r * 65536 + paint.colour.g * 256 + paint.colour.b) << ',' << paint.alpha
+        << ',' << paint.label << ',' << paint.text << ',' << paint.border.value_or(-1) << ',' << paint.surface.value_or(-1) << ',' << paint.direction;
+    for (const auto& [x, y] : paint.points)
+        out << ',' << x << ' ' << y;
+    for (const auto* box : {&paint.opening, &paint.labelBox})
+        if (*box)
+            for (double v : **box)
+                out << ',' << v;
+    return out.str();
+}
+
+std::string atlasXml(const AtlasSpec& atlas, const std::string& imageFile, const std::vector<PixelRect>& places, int scale) {
+    pugi::xml_document doc;
+    pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    pugi::xml_node root = doc.append_child("TextureAtlas");
+    root.append_attribute("imagePath") = imageFile.c_str();
+    for (std::size_t i = 0; i < atlas.regions.size(); ++i) {
+        const RegionSpec& region = atlas.regions[i];
+        pugi::xml_node sub = root.append_child("SubTexture");
+        sub.append_attribute("name") = region.name.c_str();
+        sub.append_attribute("x") = places[i].x;
+        sub.append_attribute("y") = places[i].y;
+        sub.append_attribute("width") = places[i].w;
+        sub.append_attribute("height") = places[i].h;
+        if (region.trim) {
+            sub.append_attribute("frameX") = static_cast<int>(std::lround((*region.trim)[0] * scale));
+            sub.append_attribute("frameY") = static_cast<int>(std::lround((*region.trim)[1] * scale));
+            sub.append_attribute("frameWidth") = pixels((*region.trim)[2], scale);
+            sub.append_attribute("frameHeight") = pixels((*region.trim)[3], scale);
+        }
+    }
+    std::ostringstream out;
+    doc.save(out, "    ", pugi::format_default, pugi::encoding_utf8);
+    return out.str();
+}
+
+void addAtlasTasks(const AtlasSpec& atlas, const fs::path& outDir, std::vector<Task>& tasks) {
+    std::set<std::string> names;
+    for (const RegionSpec& region : atlas.regions)
+        if (!names.insert(region.name).second)
+            throw std::runtime_error(atlas.path + ": region \"" + region.name + "\" is listed twice");
+    for (int scale : scalesOf(atlas.path)) {
+        const std::string base = atScale(atlas.path, scale);
+        Task task;
+        task.outputs = {base + ".png", base + ".xml"};
+        std::ostringstream signature;
+        signature << "atlas " << scale << ' ' << fs::path(base).filename().string();
+        double area = 0;
+        for (const RegionSpec& region : atlas.regions) {
+            signature << '|' << region.name << ',' << region.w << ',' << region.h << ',' << describe(region.paint);
+            if (region.trim)
+                for (double v : *region.trim)
+                    signature << ',' << v;
+            area += pixels(region.w, scale) * static_cast<double>(pixels(region.h, scale));
+        }
+        task.signature = signature.str();
+        task.cost = area * 1.5;
+        task.run = [&atlas, scale, base, outDir](Worker& worker) {
+            std::vector<PixelRect> sizes;
+            for (const RegionSpec& region : atlas.regions)
+                sizes.push_back({0, 0, pixels(region.w, scale), pixels(region.h, scale)});
+            const auto sheet = packRects(sizes, ATLAS_PADDING, MAX_ATLAS_SIDE);
+            if (!sheet) {
+                double area = 0;
+                for (const PixelRect& r : sizes)
+                    area += static_cast<double>(r.w) * r.h;
+                std::ostringstream message;
+                message << "atlas " << base << ": " << sizes.size() << " regions (" << static_cast<long long>(area)
+                        << " pixels) do not fit " << MAX_ATLAS_SIDE << "x" << MAX_ATLAS_SIDE
+                        << "; make regions smaller or split the atlas";
+                throw std::runtime_error(message.str());
+            }
+            Canvas canvas(sheet->width, sheet->height);
+            for (std::size_t i = 0; i < atlas.regions.size(); ++i)
+                worker.painter.paint(canvas, sheet->places[i], atlas.regions[i].paint, scale);
+            const std::string image = fs::path(base).filename().string() + ".png";
+            writeFile(outDir / (base + ".png"), encodePng(canvas));
+            writeFile(outDir / (base + ".xml"), atlasXml(atlas, image, sheet->places, scale));
+        };
+        tasks.push_back(std::move(task));
+    }
+}
+
+void addPictureTasks(const PictureSpec& picture, const fs::path& outDir, std::vector<Task>& tasks) {
+    for (int scale : scalesOf(picture.path)) {
+        const std::string path = atScale(picture.path, scale);
+        Task task;
+        task.outputs = {path};
+        std::ostringstream signature;
+        signature << "picture " << scale << ' ' << picture.w << ',' << picture.h << ',' << describe(picture.paint);
+        task.signature = signature.str();
+        task.cost = pixels(picture.w, scale) * static_cast<double>(pixels(picture.h, scale));
+        task.run = [&picture, scale, path, outDir](Worker& worker) {
+            Canvas canvas(pixels(picture.w, scale), pixels(picture.h, scale));
+            worker.painter.paint(canvas, {0, 0, canvas.width(), canvas.height()}, picture.paint, scale);
+            if (isJpeg(path)) {
+                canvas.flatten(Rgb{255, 255, 255});
+                writeFile(outDir / path, encodeJpeg(canvas));
+            } else {
+                writeFile(outDir / path, encodePng(canvas));
+            }
+        };
+        tasks.push_back(std::move(task));
+    }
+}
+
+void addSoundTask(const SoundSpec& sound, const fs::path& outDir, std::vector<Task>& tasks) {
+    Task task;
+    task.outputs = {sound.path};
+    std::ostringstream signature;
+    signature << "sound " << sound.seconds << ',' << static_cast<int>(sound.kind) << ',' << sound.style;
+    task.signature = signature.str();
+    // Voices add many harmonics a sample; encoding costs about the same for every kind.
+    task.cost = sound.seconds * SAMPLE_RATE * (sound.kind == SoundKind::Voice ? 40 : sound.kind == SoundKind::Music ? 25 : 10);
+    task.run = [&sound, outDir](Worker&) {
+        const int kbps = sound.kind == SoundKind::Music ? 96 : 64;
+        writeFile(outDir / sound.path, encodeMp3(synthesizeSound(sound), SAMPLE_RATE, kbps));
+    };
+    tasks.push_back(std::move(task));
+}
+
+void addParticleTasks(const ParticleSpec& particle, const fs::path& outDir, std::vector<Task>& tasks) {
+    const fs::path folder = fs::path(particle.path).parent_path();
+    // Named after the atlas region the game draws them with; the picture beside keeps the file complete.
+    const std::string textureFile = (particle.texture.empty() ? std::string("particle") : particle.texture) + ".png";
+    Task xml;
+    xml.outputs = {particle.path};
+    xml.signature = "particle " + particle.style + "," + textureFile;
+    xml.cost = 1000;
+    xml.run = [&particle, textureFile, outDir](Worker&) { writeFile(outDir / particle.path, particleXml(particle, textureFile)); };
+    tasks.push_back(std::move(xml));
+    Task texture;
+    texture.outputs = {(folder / textureFile).generic_string()};
+    texture.signature = "particle texture";
+    texture.cost = 1000;
+    texture.run = [path = texture.outputs[0], outDir](Worker&) { writeFile(outDir / path, encodePng(particleTexture())); };
+    tasks.push_back(std::move(texture));
+}
+
+void addFontTask(const FontSpec& font, const fs::path& outDir, const std::string& fontPath, std::vector<Task>& tasks) {
+    const fs::path fnt = font.path;
+    const std::string pageFile = fnt.stem().string() + ".png";
+    const std::string page = (fnt.parent_path() / pageFile).generic_string();
+    Task task;
+    task.outputs = {font.path, page};
+    task.signature = "font " + font.face + "," + std::to_string(font.size) + "," + font.extra;
+    task.cost = 3e6;
+    task.run = [&font, page, pageFile, fontPath, outDir](Worker&) {
+        const BitmapFont built = buildBitmapFont(fontPath, font, pageFile);
+        writeFile(outDir / font.path, built.fnt);
+        writeFile(outDir / page, encodePng(built.page));
+    };
+    tasks.push_back(std::move(task));
+}
+
+std::set<std::string> readFileList(const fs::path& outDir) {
+    std::set<std::string> files;
+    std::ifstream in(outDir / FILE_LIST);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            files.insert(line);
+    return files;
+}
+
+void checkPath(const std::string& path) {
+    const fs::path p(path);
+    bool escapes = p.is_absolute() || p.empty();
+    for (const auto& part : p)
+        escapes = escapes || part == "..";
+    if (escapes)
+        throw std::runtime_error("\"" + path + "\" is not a path inside the pack");
+}
+
+} // namespace
+
+PackResult generatePack(const Manifest& manifest, const PackOptions& options) {
+    std::vector<Task> planned;
+    for (const auto& atlas : manifest.atlases)
+        addAtlasTasks(atlas, options.outDir, planned);
+    for (const auto& picture : manifest.pictures)
+        addPictureTasks(picture, options.outDir, planned);
+    for (const auto& sound : manifest.sounds)
+        addSoundTask(sound, options.outDir, planned);
+    for (const auto& particle : manifest.particles)
+        addParticleTasks(particle, options.outDir, planned);
+    for (const auto& font : manifest.fonts)
+        addFontTask(font, options.outDir, options.fontPath, planned);
+
+    // One task per file: the same file asked for twice must be asked for alike.
+    std::map<std::string, const Task*> owners;
+    std::vector<Task*> tasks;
+    for (Task& task : planned) {
+        bool duplicate = false;
+        for (const std::string& output : task.outputs) {
+            checkPath(output);
+            const auto [it, inserted] = owners.emplace(output, &task);
+            if (inserted)
+                continue;
+            if (it->second->signature != task.signature)
+                throw std::runtime_error(output + " is listed twice with different contents");
+            duplicate = true;
+        }
+        if (!duplicate)
+            tasks.push_back(&task);
+    }
+    for (const auto& [output, task] : owners)
+        fs::create_directories((options.outDir / output).parent_path());
+
+    // Largest first, so no big atlas starts last while the other threads idle.
+    std::stable_sort(tasks.begin(), tasks.end(), [](const Task* a, const Task* b) { return a->cost > b->cost; });
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr firstError;
+    std::mutex errorMutex;
+    auto work = [&] {
+        try {
+            Worker worker(options.fontPath);
+            for (std::size_t i = next++; i < tasks.size() && !failed; i = next++)
+                tasks[i]->run(worker);
+        } catch (...) {
+            std::lock_guard lock(errorMutex);
+            if (!firstError)
+                firstError = std::current_exception();
+            failed = true;
+        }
+    };
+    const int threadCount = std::clamp(options.threads, 1, std::max(1, static_cast<int>(tasks.size())));
+    std::vector<std::thread> threads;
+    for (int i = 1; i < threadCount; ++i)
+        threads.emplace_back(work);
+    work();
+    for (auto& thread : threads)
+        thread.join();
+    if (firstError)
+        std::rethrow_exception(firstError);
+
+    PackResult result;
+    for (const auto& [output, task] : owners) {
+        result.files.push_back(output);
+        result.bytes += fs::file_size(options.outDir / output);
+    }
+    const std::set<std::string> current(result.files.begin(), result.files.end());
+    for (const std::string& old : readFileList(options.outDir)) {
+        if (current.count(old))
+            continue;
+        try {
+            checkPath(old);
+        } catch (const std::runtime_error&) {
+            continue; // never follow a list entry out of the pack
+        }
+        std::error_code ignored;
+        fs::remove(options.outDir / old, ignored);
+    }
+    std::ostringstream list;
+    for (const std::string& file : result.files)
+        list << file << '\n';
+    writeFile(options.outDir / FILE_LIST, list.str());
+    return result;
+}
+
+} // namespace assetpack

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "tools/assetpack/Manifest.h"
+#include "tools/assetpack/TextRenderer.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace assetpack {
+
+// The picture shown while the game starts: an evening sky over a row of little houses, named.
+std::vector<std::uint8_t> startupJpeg(const StartupSpec& spec, TextRenderer& text);
+
+// C++ source defining STARTUP_IMAGE and STARTUP_IMAGE_SIZE (declared in tools/assetpack/StartupImage.h).
+std::string startupSource(const std::vector<std::uint8_t>& jpeg);
+
+} // namespace assetpack
