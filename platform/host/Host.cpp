@@ -46,6 +46,18 @@ void fitDesktopWindow(int& width, int& height) {
     }
 }
 
+// SDL's video and the GPU driver start once and stay for the process's life, like the audio device: a host
+// that goes and another that comes (tests) reuse them, and the driver's one-time allocations are never unloaded
+// from under the leak checker.
+void startVideo() {
+    static bool started = false;
+    if (started) return;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("Host: SDL video: ") + SDL_GetError());
+    started = true;
+    SDL_GL_LoadLibrary(nullptr);
+}
+
 // Action names for keys, and SDL's own key names, case-insensitively.
 SDL_Keycode keyFromName(const std::string& name) {
     std::string lower(name);
@@ -74,12 +86,12 @@ Host* Host::current() { return _current; }
 
 Host::Host(HostConfig config) : _headless(config.headless) {
     if (_current) throw std::runtime_error("Host: there is already a host in this process");
-    if (_headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Over any SDL_VIDEODRIVER of the environment: headless must never open a window on a desktop.
+    if (_headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // The desktop build has no other input than the mouse; touch screens still arrive as mouse events.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        throw std::runtime_error(std::string("Host: SDL video: ") + SDL_GetError());
+    startVideo();
 
     _screenWidth = config.width;
     _screenHeight = config.height;
@@ -96,13 +108,11 @@ Host::Host(HostConfig config) : _headless(config.headless) {
                                _screenHeight, flags);
     if (!_window) {
         std::string error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("Host: cannot open a window: " + error);
     }
     _renderer = Renderer::create(_window);
     if (!_renderer) {
         SDL_DestroyWindow(_window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("Host: no GPU renderer for the window");
     }
     // The desktop loop is paced by the display; headless frames run as fast as they can.
@@ -130,7 +140,6 @@ Host::~Host() {
     _nativeImage.remove();
     _renderer.reset();
     if (_window) SDL_DestroyWindow(_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     _current = nullptr;
 }
 

@@ -1,0 +1,67 @@
+#include "platform/image/Bitmap.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int exitCode = -1;
+    std::string out;
+};
+
+// Runs the real driver in its own folder; standard error is left to the test's output.
+Result runDriver(const fs::path& folder, const std::string& arguments) {
+    std::string command = "cd '" + folder.string() + "' && '" DRIVE_EXECUTABLE "' " + arguments;
+    Result result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) result.out.append(buffer, n);
+    int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+class DriveEndToEnd : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("drive-e2e-" + std::to_string(::getpid()));
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    fs::path folder;
+};
+
+TEST_F(DriveEndToEnd, ShotOfTheRunningSceneIsAFullScreenPicture) {
+    Result run = runDriver(folder, "--data data --steps 'wait 1; shot out.png'");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    auto shot = platform::Bitmap::loadFile(folder / "out.png");
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 1024);
+    EXPECT_EQ(shot->height(), 768);
+    std::set<std::uint32_t> colours;
+    for (int y = 0; y < shot->height(); y += 16)
+        for (int x = 0; x < shot->width(); x += 16) colours.insert(shot->getPixel(x, y));
+    EXPECT_GE(colours.size(), 4u) << "the screen is (nearly) one flat colour";
+    // One second at the fixed step, and the timing line last.
+    EXPECT_NE(run.out.find("frames 60 update_ms p50 "), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(" render_ms p50 "), std::string::npos) << run.out;
+}
+
+TEST_F(DriveEndToEnd, UnusableScriptRunsNothing) {
+    Result run = runDriver(folder, "--steps 'wait 1; shot out.png; fly 3' 2>/dev/null");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_FALSE(fs::exists(folder / "out.png"));
+}
+
+} // namespace
