@@ -124,10 +124,14 @@ void AssetManager::apply(DecodedAsset& asset) {
     }
     switch (job.kind) {
     case AssetKind::Picture: {
-        if (_bitmapHook) _bitmapHook(job.url, job.name, asset.bitmap);
+        if (_bitmapHook) {
+            const std::uint64_t purges = *_purges;
+            _bitmapHook(job.url, job.name, asset.bitmap);
+            if (*_purges != purges) return;  // the hook purged: this file belongs to nothing now
+        }
         auto texture = Texture::fromBitmap(*asset.bitmap, job.textureScale);
         if (!texture) {
-            traceValues("AssetManager: cannot load", job.url + ":", "no renderer for its texture");
+            traceValues("AssetManager: cannot load", job.url + ":", "cannot make its texture (no renderer, or too large)");
             return;
         }
         addPicture(job.name, std::move(texture));
