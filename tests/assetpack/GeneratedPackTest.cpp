@@ -53,7 +53,7 @@ TEST(GeneratedPack, EveryAtlasHoldsEveryRegionAtItsSizeAtEveryScale) {
             }
             const pugi::xml_node root = doc.child("TextureAtlas");
             const fs::path image = (ROOT / base).parent_path() / root.attribute("imagePath").as_string();
-            const auto size = packfiles::imageSize(packfiles::readBytes(image));
+            const auto size = packfiles::imageSize(packfiles::readHead(image));
             if (!size) {
                 faults.push_back(base + ": image " + image.filename().string() + " missing");
                 continue;
@@ -94,7 +94,7 @@ TEST(GeneratedPack, EveryPictureHasItsPixelSizeAtEveryScale) {
     for (const PictureSpec& picture : manifest().pictures)
         for (int scale : scalesOf(picture.path)) {
             const std::string path = atScale(picture.path, scale);
-            const auto size = packfiles::imageSize(packfiles::readBytes(ROOT / path));
+            const auto size = packfiles::imageSize(packfiles::readHead(ROOT / path));
             if (!size)
                 faults.push_back(path + ": missing or not a PNG/JPEG");
             else if (size->first != px(picture.w, scale) || size->second != px(picture.h, scale))
@@ -145,7 +145,7 @@ TEST(GeneratedPack, FontsHoldAsciiAndSwedishLettersInsideTheirPage) {
         ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(scaleW=(\d+) scaleH=(\d+))"))) << font.path;
         const int pageW = std::stoi(m[1]), pageH = std::stoi(m[2]);
         ASSERT_TRUE(std::regex_search(text, m, std::regex(R"(page id=0 file="([^"]+)\")"))) << font.path;
-        const auto page = packfiles::imageSize(packfiles::readBytes((ROOT / font.path).parent_path() / m[1].str()));
+        const auto page = packfiles::imageSize(packfiles::readHead((ROOT / font.path).parent_path() / m[1].str()));
         ASSERT_TRUE(page) << font.path << ": no page picture";
         EXPECT_EQ(*page, std::pair(pageW, pageH));
         EXPECT_NE(text.find("info face=\"" + font.face + "\""), std::string::npos);
@@ -176,7 +176,7 @@ TEST(GeneratedPack, ParticleFilesDescribeEmittersWithTheirTextureBeside) {
         EXPECT_GT(config.child("maxParticles").attribute("value").as_int(), 0) << particle.path;
         EXPECT_GT(config.child("particleLifeSpan").attribute("value").as_double(), 0.0) << particle.path;
         const std::string texture = config.child("texture").attribute("name").as_string();
-        EXPECT_TRUE(packfiles::imageSize(packfiles::readBytes((ROOT / particle.path).parent_path() / texture)))
+        EXPECT_TRUE(packfiles::imageSize(packfiles::readHead((ROOT / particle.path).parent_path() / texture)))
             << particle.path << " names " << texture;
     }
 }

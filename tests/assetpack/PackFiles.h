@@ -20,6 +20,15 @@ inline std::vector<std::uint8_t> readBytes(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The start of a file: enough for a picture's size.
+inline std::vector<std::uint8_t> readHead(const fs::path& path, std::size_t bytes = 65536) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::uint8_t> head(bytes);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(bytes));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
 // The manifest the build generated the pack from: the real one, or the test one while there is none.
 inline std::vector<fs::path> buildManifest() {
     std::vector<fs::path> files;

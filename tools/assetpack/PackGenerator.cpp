@@ -93,10 +93,14 @@ std::string atlasXml(const AtlasSpec& atlas, const std::string& imageFile, const
         sub.append_attribute("width") = places[i].w;
         sub.append_attribute("height") = places[i].h;
         if (region.trim) {
-            sub.append_attribute("frameX") = static_cast<int>(std::lround((*region.trim)[0] * scale));
-            sub.append_attribute("frameY") = static_cast<int>(std::lround((*region.trim)[1] * scale));
-            sub.append_attribute("frameWidth") = pixels((*region.trim)[2], scale);
-            sub.append_attribute("frameHeight") = pixels((*region.trim)[3], scale);
+            // Halves round up, as for sizes; the frame grows by the odd pixel rounding may cost, so it always
+            // holds the region.
+            const int frameX = static_cast<int>(std::floor((*region.trim)[0] * scale + 0.5));
+            const int frameY = static_cast<int>(std::floor((*region.trim)[1] * scale + 0.5));
+            sub.append_attribute("frameX") = frameX;
+            sub.append_attribute("frameY") = frameY;
+            sub.append_attribute("frameWidth") = std::max(pixels((*region.trim)[2], scale), places[i].w - frameX);
+            sub.append_attribute("frameHeight") = std::max(pixels((*region.trim)[3], scale), places[i].h - frameY);
         }
     }
     std::ostringstream out;

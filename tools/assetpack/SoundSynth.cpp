@@ -167,7 +167,8 @@ void music(std::vector<float>& out, int rate, Random& random, double seconds) {
     static const int PROGRESSIONS[][4] = {{0, 5, 3, 4}, {0, 3, 5, 4}, {0, 4, 5, 3}, {5, 3, 0, 4}};
     const int key = 55 + (std::array<int, 5>{0, 2, 5, 7, 9})[random.index(5)];
     const int* progression = PROGRESSIONS[random.index(4)];
-    const int beats = loopBeats(seconds);
+    // Each loop its own tempo, still whole bars so the end meets the start on the beat.
+    const int beats = loopBeats(seconds, 84.0 + random.index(25));
     const double beatSamples = static_cast<double>(out.size()) / beats;
     const double beat = beatSamples / rate;
     auto degree = [&](int d) { return key + MAJOR[d % 7] + 12 * (d / 7); };
@@ -222,7 +223,9 @@ void normalise(std::vector<float>& out, double peak) {
 
 } // namespace
 
-int loopBeats(double seconds) { return std::max(4, static_cast<int>(std::lround(seconds * 96.0 / 60.0 / 4.0)) * 4); }
+int loopBeats(double seconds, double beatsPerMinute) {
+    return std::max(4, static_cast<int>(std::lround(seconds * beatsPerMinute / 60.0 / 4.0)) * 4);
+}
 
 std::vector<float> synthesizeSound(const SoundSpec& spec, int sampleRate) {
     const std::size_t count = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(spec.seconds * sampleRate)));

@@ -13,7 +13,7 @@ inline constexpr int SAMPLE_RATE = 44100;
 // chimes, clicks or swooshes (from the style, else from the name). Seeded from the path, so deterministic.
 std::vector<float> synthesizeSound(const SoundSpec& spec, int sampleRate = SAMPLE_RATE);
 
-// The beats of a music loop of this length: whole bars of four near 96 beats a minute.
-int loopBeats(double seconds);
+// The beats of a music loop of this length: whole bars of four, near the given tempo.
+int loopBeats(double seconds, double beatsPerMinute = 96.0);
 
 } // namespace assetpack
