@@ -63,8 +63,9 @@ public:
     std::size_t numQueuedAssets() const { return _queue.size(); }
 
     // Loads everything enqueued so far. onProgress gets rising ratios from update() and ends with exactly 1, once,
-    // even for an empty queue or when files fail (they are traced). Loads started while one runs complete after it,
-    // each with its own callback.
+    // even for an empty queue or when files fail (they are traced). Files are taken in the order they were
+    // enqueued, so a load started while another runs ends after it (an empty one at the next update); each load
+    // has its own callback.
     void loadQueue(ProgressCallback onProgress);
     bool isLoading() const { return !_loads.empty(); }
     // The per-frame step: makes textures of decoded files and reports progress.
