@@ -17,7 +17,11 @@ namespace platform {
 
 namespace {
 
-Renderer* g_current = nullptr;
+// Living renderers, newest last; the newest is the current one.
+std::vector<Renderer*>& renderers() {
+    static std::vector<Renderer*> all;
+    return all;
+}
 
 int driverIndex(const char* name) {
     const int count = SDL_GetNumRenderDrivers();
@@ -43,16 +47,33 @@ void unpremultiply(Bitmap& bitmap) {
     }
 }
 
+// SDL's own driver hint may put desktop OpenGL first (to test that backend); anything else is ignored.
+bool openglFirst() {
+    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    return hint && std::strcmp(hint, "opengl") == 0;
+}
+
 } // namespace
+
+std::uint32_t Renderer::prepareWindow() {
+    if (openglFirst()) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    }
+    return SDL_WINDOW_OPENGL;
+}
 
 std::unique_ptr<Renderer> Renderer::create(SDL_Window* window) {
     if (!window) return nullptr;
     // Naming a driver switches SDL's own command batching off unless asked for.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    // SDL's own driver hint may put desktop OpenGL first (to test that backend); anything else is ignored.
-    const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool openglFirst = hint && std::strcmp(hint, "opengl") == 0;
-    const char* order[] = {openglFirst ? "opengl" : "opengles2", openglFirst ? "opengles2" : "opengl"};
+    const bool desktopFirst = openglFirst();
+    const char* order[] = {desktopFirst ? "opengl" : "opengles2", desktopFirst ? "opengles2" : "opengl"};
     for (const char* name : order) {
         const int index = driverIndex(name);
         if (index < 0) continue;
@@ -75,17 +96,17 @@ Renderer::Renderer(Token, SDL_Renderer* renderer, std::string backend)
     if (SDL_GetRendererInfo(renderer, &info) == 0)
         _maxTextureSize = std::min(info.max_texture_width, info.max_texture_height);
     if (_maxTextureSize <= 0) _maxTextureSize = 2048;
-    g_current = this;
+    renderers().push_back(this);
 }
 
 Renderer::~Renderer() {
-    if (g_current == this) g_current = nullptr;
+    std::erase(renderers(), this);
     _painter.reset();
     _alive.reset();
     SDL_DestroyRenderer(_renderer);
 }
 
-Renderer* Renderer::current() { return g_current; }
+Renderer* Renderer::current() { return renderers().empty() ? nullptr : renderers().back(); }
 
 std::shared_ptr<TextureSource> Renderer::createTexture(const Bitmap& bitmap) {
     const int w = bitmap.width(), h = bitmap.height();

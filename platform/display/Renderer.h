@@ -23,13 +23,16 @@ class TextureSource;
 // renderer. Textures, render targets and captures all go through it.
 class Renderer final {
 public:
+    // Call before SDL_CreateWindow: asks SDL for the GL context of the backend create() tries first, so the
+    // window is not made again, with the GL driver loaded twice. Returns the flags to create the window with.
+    static std::uint32_t prepareWindow();
     // nullptr, with a trace, when neither GPU backend can be created for the window.
     static std::unique_ptr<Renderer> create(SDL_Window* window);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The renderer that exists, or nullptr; the asset manager makes its textures through it.
+    // The newest renderer that still exists, or nullptr; the asset manager makes its textures through it.
     static Renderer* current();
 
     SDL_Renderer* sdlRenderer() const { return _renderer; }

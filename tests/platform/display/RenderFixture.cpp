@@ -17,20 +17,17 @@ struct Context {
             std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
             return;
         }
-        window = SDL_CreateWindow("display tests", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        window = SDL_CreateWindow("display tests", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | platform::Renderer::prepareWindow());
         if (window) renderer = platform::Renderer::create(window);
         if (renderer) std::fprintf(stderr, "display tests draw through %s\n", renderer->backend().c_str());
-    }
-    ~Context() {
-        renderer.reset();
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
     }
 };
 
 Context& context() {
-    static Context c;
-    return c;
+    // Kept to the end of the process: unloading the GL driver before the leak checker runs would hide where
+    // the driver's own allocations came from, and its suppressions would no longer match.
+    static Context* c = new Context;
+    return *c;
 }
 
 } // namespace

@@ -363,3 +363,23 @@ TEST_F(Render, OneAtlasInNestedContainersIsOneDrawCall) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Render, TexturesMayOutliveTheirRenderer) {
+    Renderer* shared = &renderer();
+    SDL_Window* window = SDL_CreateWindow("second", 0, 0, 16, 16, SDL_WINDOW_HIDDEN | Renderer::prepareWindow());
+    ASSERT_NE(window, nullptr);
+    auto second = Renderer::create(window);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Renderer::current(), second.get());
+    auto texture = solidTexture(4, 4, 0xFF0000FF);
+    auto image = std::make_shared<Image>(texture);
+    second.reset();  // SDL frees its textures; ours must not free them again
+    EXPECT_EQ(Renderer::current(), shared);
+    image.reset();
+    texture.reset();
+    SDL_DestroyWindow(window);
+}
+
+} // namespace
