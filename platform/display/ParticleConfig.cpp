@@ -17,7 +17,8 @@ constexpr int GL_DST_COLOR = 0x0306;
 
 std::string lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -59,8 +60,10 @@ std::optional<ParticleConfig> ParticleConfig::fromXml(const pugi::xml_node& node
         };
 
         if (name == "texture") c.textureName = e.attribute("name").as_string();
-        else if (name == "emittertype") c.emitterType = value.as_int(0) == 1 ? EmitterType::Radial : EmitterType::Gravity;
-        else if (name == "maxparticles") c.maxParticles = static_cast<int>(value.as_float(static_cast<float>(c.maxParticles)));
+        else if (name == "emittertype")
+            c.emitterType = value.as_int(0) == 1 ? EmitterType::Radial : EmitterType::Gravity;
+        else if (name == "maxparticles")
+            c.maxParticles = static_cast<int>(value.as_float(static_cast<float>(c.maxParticles)));
         else if (name == "sourceposition") pair(c.sourceX, c.sourceY);
         else if (name == "sourcepositionvariance") pair(c.sourceVarianceX, c.sourceVarianceY);
         else if (name == "particlelifespan") number(c.lifespan);

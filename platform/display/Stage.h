@@ -2,6 +2,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -27,6 +28,16 @@ public:
     // Background, 0xRRGGBB.
     std::uint32_t color() const { return _color; }
     void setColor(std::uint32_t rgb) { _color = rgb & 0xFFFFFF; }
+    // The camera of 3D sprites stands over the stage's centre, focalLength units in front of it. The field of
+    // view (radians, across the stage width) is what is kept, so the focal length follows the stage width.
+    float fieldOfView() const { return _fieldOfView; }
+    void setFieldOfView(float radians) {
+        if (radians > 0.0f && radians < PI) _fieldOfView = radians;
+    }
+    float focalLength() const { return _stageWidth / (2.0f * std::tan(_fieldOfView / 2.0f)); }
+    void setFocalLength(float units) {
+        if (units > 0.0f) _fieldOfView = 2.0f * std::atan(_stageWidth / (2.0f * units));
+    }
 
     // Began hit-tests at (x, y) and fixes the chain of the touched object and its parents; Moved, Stationary
     // and Ended go to that chain even if the object moved or left the stage since. Ended forgets the touch.
@@ -61,6 +72,7 @@ private:
     int _pixelWidth;
     int _pixelHeight;
     std::uint32_t _color = 0x000000;
+    float _fieldOfView = 1.0f;
     std::vector<ActiveTouch> _touches;
     std::vector<Link> _hoverChain;
     int _hoverId = -1;
