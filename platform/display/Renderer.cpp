@@ -1,4 +1,5 @@
 #include "platform/display/Renderer.h"
+#include "platform/display/DriverPin.h"
 
 #include "platform/core/Trace.h"
 #include "platform/display/Painter.h"
@@ -83,6 +84,7 @@ std::unique_ptr<Renderer> Renderer::create(SDL_Window* window) {
             traceValues("Renderer:", name, "failed:", SDL_GetError());
             continue;
         }
+        pinLoadedLibraries();
         return std::make_unique<Renderer>(Token{}, renderer, name);
     }
     trace("Renderer: no GPU renderer (opengles2 or opengl) could be created");
