@@ -1,0 +1,98 @@
+#include "application/components/sound/VOProgress.h"
+
+#include "application/components/progress/ProgressBar.h"
+#include "application/framework/sound/SoundHandler.h"
+
+#include "platform/display/DisplayTweens.h"
+#include "platform/host/Host.h"
+#include "platform/sound/SoundData.h"
+#include "platform/sound/SoundManager.h"
+#include "platform/tween/TweenEngine.h"
+
+#include <algorithm>
+
+namespace {
+constexpr double FADE_TIME = 0.3;
+
+void fadeTo(platform::DisplayObject& widget, float alpha) {
+    auto* host = platform::Host::current();
+    if (!host) {
+        widget.setAlpha(alpha);
+        return;
+    }
+    auto self = widget.shared_from_this();
+    platform::TweenOptions options;
+    options.alive = self;
+    host->tweenEngine().to(&widget, FADE_TIME, {platform::tweens::alpha(self, alpha)}, std::move(options));
+}
+} // namespace
+
+VOProgress::VOProgress(std::shared_ptr<ProgressBar> progressBar) : _progressBar(std::move(progressBar)) {
+    setAlpha(0.0f);
+}
+
+VOProgress::~VOProgress() {
+    if (auto* host = platform::Host::current()) host->tweenEngine().killTweensOf(this);
+}
+
+void VOProgress::playVO(const std::string& id) {
+    SoundHandler::getInstance().playVO(id);
+    show();
+}
+
+void VOProgress::stopVO() {
+    SoundHandler& sounds = SoundHandler::getInstance();
+    if (!sounds.isPlayingVO()) return;
+    sounds.stopSound(sounds.currentVOId());
+}
+
+void VOProgress::show() {
+    fadeTo(*this, 1.0f);
+    if (_progressBar) addChild(_progressBar);
+    if (!_frameStep.connected()) _frameStep = onEnterFrame.add([this](double) { updateProgress(); });
+    // One end hides the widget, whichever voice-over it was; a second show does not add a second listener.
+    if (!_voEnd.connected())
+        _voEnd = SoundHandler::getInstance().onVOEnd.addOnce([this](const std::string& id) { hide(id); });
+}
+
+void VOProgress::hide(const std::string&) {
+    if (_progressBar) _progressBar->stopAnimation();
+    removeChildren();
+    _frameStep.disconnect();
+    _voEnd.disconnect();
+    _voSound.reset();
+    _channel.clear();
+    _lengthMs = 0.0;
+    fadeTo(*this, 0.0f);
+}
+
+void VOProgress::updateProgress() {
+    if (!SoundHandler::hasInstance() || !_progressBar) return;
+    SoundHandler& sounds = SoundHandler::getInstance();
+    platform::SoundManager& manager = sounds.sound();
+    if (!_voSound) _voSound = sounds.currentVOSound();
+    if (_voSound && _channel.empty()) {
+        const std::string& id = sounds.currentVOId();
+        if (!id.empty() && manager.isPlaying(id) && manager.soundData(id) == _voSound) {
+            _lengthMs = _voSound->lengthSeconds() * 1000.0;
+            _channel = id;
+        }
+    }
+    // A sound of no length has no progress to show.
+    if (_channel.empty() || _lengthMs <= 0.0) return;
+    const double played = manager.position(_channel) * 1000.0 / _lengthMs;
+    _progressBar->setProgress(float(std::clamp(played, 0.0, 1.0)));
+}
+
+void VOProgress::destroy() {
+    _frameStep.disconnect();
+    _voEnd.disconnect();
+    if (auto* host = platform::Host::current()) host->tweenEngine().killTweensOf(this);
+    if (_progressBar) {
+        _progressBar->destroy();
+        _progressBar->removeFromParent(true);
+        _progressBar.reset();
+    }
+    _voSound.reset();
+    _channel.clear();
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/core/Signal.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+#include <memory>
+#include <string>
+
+class ProgressBar;
+namespace platform {
+class SoundData;
+}
+
+// The voice-over widget: plays a voice-over through SoundHandler and shows on its bar how far the sound
+// manager has played it, until the voice-over ends.
+class VOProgress : public platform::Sprite {
+public:
+    explicit VOProgress(std::shared_ptr<ProgressBar> progressBar);
+    ~VOProgress() override;
+
+    const std::shared_ptr<ProgressBar>& progressbar() const { return _progressBar; }
+
+    void playVO(const std::string& id);
+    // Skips the current voice-over; its end then hides the widget. Nothing when none plays.
+    void stopVO();
+    // Fades in with the bar and follows the current voice-over until SoundHandler reports the next end.
+    void show();
+    // Drops the bar and everything else added to the widget, and fades out.
+    void hide(const std::string& soundID = "");
+    void destroy();
+
+    bool isTracking() const { return _frameStep.connected(); }
+
+private:
+    void updateProgress();
+
+    std::shared_ptr<ProgressBar> _progressBar;
+    std::shared_ptr<const platform::SoundData> _voSound;
+    double _lengthMs = 0.0;
+    // The sound manager id of the voice-over being followed, once it is seen playing.
+    std::string _channel;
+    platform::ScopedConnection _frameStep;
+    platform::ScopedConnection _voEnd;
+};

@@ -1,0 +1,182 @@
+#include "application/framework/WindowManager.h"
+
+#include "application/ui/screens/AbstractScreen.h"
+
+#include "platform/core/Trace.h"
+#include "platform/display/DisplayTweens.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
+#include "platform/host/Host.h"
+
+namespace {
+std::unique_ptr<WindowManager>& instance() {
+    static std::unique_ptr<WindowManager> manager;
+    return manager;
+}
+} // namespace
+
+WindowManager& WindowManager::getInstance() {
+    auto& manager = instance();
+    if (!manager) manager = std::make_unique<WindowManager>(SingletonEnforcer{});
+    return *manager;
+}
+
+bool WindowManager::hasInstance() { return instance() != nullptr; }
+
+void WindowManager::resetInstanceForTests() { instance().reset(); }
+
+WindowManager::WindowManager(SingletonEnforcer) {
+    float width = 640.0f, height = 480.0f;
+    if (auto* host = platform::Host::current()) {
+        width = host->stage().stageWidth();
+        height = host->stage().stageHeight();
+    }
+    _cover = std::make_shared<platform::Quad>(width, height, 0x000000);
+    _cover->setAlpha(0.0f);
+    // Always touchable: while it is on the stage nothing below it may take a touch.
+    _cover->setTouchable(true);
+}
+
+WindowManager::~WindowManager() {
+    _autoCloseCall.kill();
+    _screenListening.disconnectAll();
+    _coverTouch.disconnect();
+    if (auto* host = platform::Host::current()) host->tweenEngine().killTweensOf(_cover.get());
+    for (auto* screen : {&_currentScreen, &_nextScreen}) {
+        if (!*screen) continue;
+        (*screen)->destroy();
+        (*screen)->removeFromParent(true);
+    }
+    _cover->removeFromParent();
+}
+
+void WindowManager::addScreen(const std::string& id, ScreenFactory factory) { _screens[id] = std::move(factory); }
+
+std::shared_ptr<AbstractScreen> WindowManager::showScreen(const std::string& id, bool closeOnTouchOutside,
+                                                          bool autoClose, double autoCloseTime) {
+    auto found = _screens.find(id);
+    std::shared_ptr<AbstractScreen> screen = found != _screens.end() && found->second ? found->second(id) : nullptr;
+    if (!screen) {
+        platform::traceValues("No screen named", id);
+        return nullptr;
+    }
+    // A screen still waiting for its turn is replaced; it was never shown, but it is destroyed all the same.
+    if (_nextScreen) release(std::exchange(_nextScreen, nullptr));
+    _nextScreen = screen;
+    _nextId = id;
+
+    setAutoCloseTime(autoCloseTime);
+    setAutoClose(autoClose);
+    setCloseOnTouchOutside(closeOnTouchOutside);
+
+    if (_currentScreen) {
+        _currentScreen->hide();
+    } else {
+        fadeCoverIn();
+        showNextScreen();
+    }
+    return screen;
+}
+
+void WindowManager::showNextScreen() {
+    if (!_nextScreen) return;
+    std::shared_ptr<AbstractScreen> screen = std::exchange(_nextScreen, nullptr);
+    _nextId.clear();
+    _currentScreen = screen;
+    if (auto* host = platform::Host::current()) host->stage().addChild(screen);
+    std::weak_ptr<AbstractScreen> weak = screen;
+    _screenListening += screen->onShow.add([this, weak] {
+        if (auto shown = weak.lock()) onScreenShow.dispatch(shown->id);
+    });
+    _screenListening += screen->onHide.add([this, weak] {
+        if (auto hidden = weak.lock()) screenHidden(hidden);
+    });
+    screen->show();
+    _shownAt = now();
+    // Armed here rather than when the flag is written, so a replacing screen keeps its own auto-close.
+    if (_autoClose && _currentScreen == screen) armAutoClose();
+}
+
+void WindowManager::screenHidden(const std::shared_ptr<AbstractScreen>& screen) {
+    if (screen != _currentScreen) return;
+    _autoCloseCall.kill();
+    _screenListening.disconnectAll();
+    _currentScreen.reset();
+    const std::string id = screen->id;
+    release(screen);
+    onScreenHide.dispatch(id);
+    if (_nextScreen) showNextScreen();
+    else fadeCoverOut();
+}
+
+void WindowManager::hideAllScreens() {
+    _autoCloseCall.kill();
+    setCloseOnTouchOutside(false);
+    if (_nextScreen) release(std::exchange(_nextScreen, nullptr));
+    _nextId.clear();
+    if (_currentScreen) _currentScreen->hide();
+}
+
+void WindowManager::setCloseOnTouchOutside(bool on) {
+    _closeOnTouchOutside = on;
+    _coverTouch.disconnect();
+    if (on) _coverTouch = _cover->onTouch.add([this](platform::TouchEvent& event) { coverTouched(event); });
+}
+
+void WindowManager::setAutoClose(bool on) {
+    _autoClose = on;
+    _autoCloseCall.kill();
+    if (on && _currentScreen) armAutoClose();
+}
+
+void WindowManager::armAutoClose() {
+    _autoCloseCall.kill();
+    auto* host = platform::Host::current();
+    if (!host) return;
+    _autoCloseCall = host->tweenEngine().delayedCall(_autoCloseTime, [this] { hideAllScreens(); }, this);
+}
+
+void WindowManager::fadeCoverIn() {
+    auto* host = platform::Host::current();
+    if (!host) return;
+    auto& tweens = host->tweenEngine();
+    tweens.killTweensOf(_cover.get());
+    _cover->readjustSize(host->stage().stageWidth(), host->stage().stageHeight());
+    _cover->setAlpha(0.0f);
+    host->stage().addChild(_cover);
+    platform::TweenOptions options;
+    options.alive = _cover;
+    tweens.to(_cover.get(), COVER_FADE_IN, {platform::tweens::alpha(_cover, COVER_ALPHA)}, std::move(options));
+}
+
+void WindowManager::fadeCoverOut() {
+    auto* host = platform::Host::current();
+    if (_currentScreen || !host) return;
+    platform::TweenOptions options;
+    options.alive = _cover;
+    std::weak_ptr<platform::Quad> cover = _cover;
+    options.onComplete = [cover] {
+        if (auto held = cover.lock()) held->removeFromParent();
+    };
+    host->tweenEngine().to(_cover.get(), COVER_FADE_OUT, {platform::tweens::alpha(_cover, 0.0f)},
+                            std::move(options));
+}
+
+void WindowManager::coverTouched(platform::TouchEvent& event) {
+    if (!_closeOnTouchOutside || !_currentScreen) return;
+    if (!event.getTouch(_cover.get(), platform::TouchPhase::Began)) return;
+    if (now() - _shownAt < TOUCH_GUARD_MS) return;
+    hideAllScreens();
+}
+
+void WindowManager::release(std::shared_ptr<AbstractScreen> screen) {
+    screen->destroy();
+    screen->removeFromParent(true);
+    // Freed on the next frame: the screen may still be inside its own hide().
+    if (auto* host = platform::Host::current()) host->tweenEngine().delayedCall(0.0, [held = std::move(screen)] {});
+}
+
+std::int64_t WindowManager::now() const {
+    auto* host = platform::Host::current();
+    return host ? host->clock().milliseconds() : 0;
+}

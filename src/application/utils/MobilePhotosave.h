@@ -1,0 +1,37 @@
+#pragma once
+
+#include "application/utils/AbstractPhotosave.h"
+
+#include "platform/core/Signal.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace platform {
+class Host;
+class PhotoLibrary;
+} // namespace platform
+
+// Saves bitmaps as PNGs into the device's photo folder. A failed save raises onSaveFail and a trace line,
+// so it is never silent on the desktop; success only traces.
+class MobilePhotosave : public AbstractPhotosave {
+public:
+    // An empty folder means the platform's photo folder. The save events arrive on host's frames; without a
+    // host, the owner calls update() itself.
+    explicit MobilePhotosave(std::filesystem::path folder = {}, platform::Host* host = nullptr);
+    ~MobilePhotosave() override;
+
+    // The library keeps the bitmap until its save has ended, so the caller may drop it at once.
+    void saveBitmapdata(std::shared_ptr<platform::Bitmap> bitmap) override;
+    void destroy() override;
+
+    // Raises the events of the saves that ended since the last call.
+    void update();
+    // Saves whose events have not come yet.
+    std::size_t pendingSaves() const;
+    platform::PhotoLibrary& library() { return *_library; }
+
+private:
+    std::unique_ptr<platform::PhotoLibrary> _library;
+    platform::ConnectionGroup _connections;
+};
