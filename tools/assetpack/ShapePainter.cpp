@@ -168,8 +168,8 @@ void ShapePainter::paint(Canvas& canvas, PixelRect area, const Paint& paint, dou
         for (int i = 0; i < 3; ++i) {
             const Vec c{random.range(0.1, 0.9) * w, random.range(0.08, 0.4) * h};
             const Vec r{random.range(0.08, 0.16) * w, random.range(0.03, 0.06) * h};
-            fillShape(canvas, area, [&](Vec p) { return ellipseSdf(p, c, r); },
-                      [](Vec) { return Rgb{255, 255, 255}; }, edge, 0);
+            fillShape(canvas, area, [&](Vec p) { return ellipseSdf(p, c, r); }, [&](Vec) { return lighter(top, 0.5); },
+                      edge, 0);
         }
         labelUnder = mix(top, base, 0.5);
         break;

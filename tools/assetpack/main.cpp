@@ -1,15 +1,16 @@
 // Builds the placeholder asset pack from the manifest:
 //   assetpack --out DIR [--jobs N] MANIFEST.json...
 //   assetpack --startup-source FILE.cpp [--startup-jpeg FILE.jpg] MANIFEST.json...
-#include "tools/assetpack/ImageFile.h"
 #include "tools/assetpack/Manifest.h"
 #include "tools/assetpack/PackGenerator.h"
 #include "tools/assetpack/StartupPicture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
