@@ -29,16 +29,7 @@ void Image::render(Painter& painter) {
     }
     const float r = l + texture->nativeWidth() * sx, b = t + texture->nativeHeight() * sy;
 
-    const RenderState& state = painter.state();
-    const Matrix& m = state.matrix;
-    const VertexColor c = Painter::vertexColor(_color, state.alpha);
-    const Rectangle& uv = texture->uv();
-    const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
-    Vertex* v = painter.appendQuad(sdl);
-    v[0] = {m.a * l + m.c * t + m.tx, m.b * l + m.d * t + m.ty, c.r, c.g, c.b, c.a, u0, v0};
-    v[1] = {m.a * r + m.c * t + m.tx, m.b * r + m.d * t + m.ty, c.r, c.g, c.b, c.a, u1, v0};
-    v[2] = {m.a * l + m.c * b + m.tx, m.b * l + m.d * b + m.ty, c.r, c.g, c.b, c.a, u0, v1};
-    v[3] = {m.a * r + m.c * b + m.tx, m.b * r + m.d * b + m.ty, c.r, c.g, c.b, c.a, u1, v1};
+    painter.appendRect(sdl, l, t, r, b, texture->uv(), Painter::vertexColor(_color, painter.state().alpha));
 }
 
 } // namespace platform

@@ -63,6 +63,8 @@ public:
     // Room for one quad's four vertices in the current batch, in the order top-left, top-right, bottom-left,
     // bottom-right. texture null draws solid colour. The pointer is valid until the next call on the painter.
     Vertex* appendQuad(SDL_Texture* texture);
+    // Appends an axis-aligned rectangle of object units through the current matrix, one colour for all corners.
+    void appendRect(SDL_Texture* texture, float l, float t, float r, float b, const Rectangle& uv, VertexColor c);
     void drawQuad(const Texture* texture, const Vertex quad[4]);
     void drawTriangles(const Texture* texture, const Vertex* vertices, int numVertices, const int* indices,
                        int numIndices);
@@ -151,6 +153,17 @@ inline Vertex* Painter::appendQuad(SDL_Texture* texture) {
     _indexCount += 6;
     _vertexCount += 4;
     return _vertices.data() + base;
+}
+
+inline void Painter::appendRect(SDL_Texture* texture, float l, float t, float r, float b, const Rectangle& uv,
+                                VertexColor c) {
+    const Matrix& m = _state.matrix;
+    const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
+    Vertex* v = appendQuad(texture);
+    v[0] = {m.a * l + m.c * t + m.tx, m.b * l + m.d * t + m.ty, c.r, c.g, c.b, c.a, u0, v0};
+    v[1] = {m.a * r + m.c * t + m.tx, m.b * r + m.d * t + m.ty, c.r, c.g, c.b, c.a, u1, v0};
+    v[2] = {m.a * l + m.c * b + m.tx, m.b * l + m.d * b + m.ty, c.r, c.g, c.b, c.a, u0, v1};
+    v[3] = {m.a * r + m.c * b + m.tx, m.b * r + m.d * b + m.ty, c.r, c.g, c.b, c.a, u1, v1};
 }
 
 inline VertexColor Painter::vertexColor(std::uint32_t rgb, float alpha) {

@@ -255,21 +255,12 @@ bool TextField::layoutAt(const BitmapFont& font, float fontSize, bool mustFit) {
 void TextField::render(Painter& painter) {
     layout();
     if (_glyphs.empty()) return;
-    const RenderState& state = painter.state();
-    const Matrix& m = state.matrix;
-    const VertexColor c = Painter::vertexColor(_color, state.alpha);
+    const VertexColor c = Painter::vertexColor(_color, painter.state().alpha);
     for (const Glyph& g : _glyphs) {
         SDL_Texture* sdl = g.texture->sdlTexture();
         if (!sdl) continue;
-        const Rectangle& uv = g.texture->uv();
-        const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
-        const float l = g.rect.left(), t = g.rect.top(), r = g.rect.right(), b = g.rect.bottom();
         // Every glyph is a sub-texture of the one page, so the painter keeps them in one batch.
-        Vertex* v = painter.appendQuad(sdl);
-        v[0] = {m.a * l + m.c * t + m.tx, m.b * l + m.d * t + m.ty, c.r, c.g, c.b, c.a, u0, v0};
-        v[1] = {m.a * r + m.c * t + m.tx, m.b * r + m.d * t + m.ty, c.r, c.g, c.b, c.a, u1, v0};
-        v[2] = {m.a * l + m.c * b + m.tx, m.b * l + m.d * b + m.ty, c.r, c.g, c.b, c.a, u0, v1};
-        v[3] = {m.a * r + m.c * b + m.tx, m.b * r + m.d * b + m.ty, c.r, c.g, c.b, c.a, u1, v1};
+        painter.appendRect(sdl, g.rect.left(), g.rect.top(), g.rect.right(), g.rect.bottom(), g.texture->uv(), c);
     }
 }
 
