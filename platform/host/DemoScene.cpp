@@ -1,8 +1,12 @@
 #include "platform/host/DemoScene.h"
 
+#include "platform/assets/AssetManager.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/display/BitmapFont.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/display/Texture.h"
 #include "platform/host/Host.h"
 #include "platform/image/Bitmap.h"
@@ -10,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace platform {
 
@@ -19,6 +24,9 @@ constexpr float STAGE_WIDTH = 640.0f;
 constexpr float MOVER_SPEED = 200.0f;   // units per second
 constexpr float JUMP_TIME = 0.5f;       // seconds
 constexpr float JUMP_HEIGHT = 60.0f;    // units
+const char* const FONT_FILE = "fonts/1.5x/populaire.fnt";
+const char* const FONT_PAGE = "fonts/1.5x/populaire.png";
+const char* const FONT_NAME = "DemoFont";
 
 // A picture made in code: a colour wheel in a ring, so rotation and scaling show in a screenshot.
 Bitmap makeWheel(int size) {
@@ -61,6 +69,36 @@ DemoScene::DemoScene(Host& host) : _host(host), _root(std::make_shared<Sprite>()
 
 DemoScene::~DemoScene() {
     for (const auto& object : _tweened) _host.tweenEngine().killTweensOf(object.get());
+    BitmapFont::unregisterFont(FONT_NAME);
+}
+
+// The font comes from the installed pack when there is one; without it the scene simply has no text.
+void DemoScene::loadFont() {
+    std::filesystem::path root = _host.deviceFacts().installDirectory();
+    std::error_code ignored;
+    if (!std::filesystem::exists(root / FONT_FILE, ignored)) return;
+    _assets = std::make_unique<AssetManager>(1.0f);
+    _assets->setRoot(root);
+    _assets->enqueue(FONT_FILE);
+    _assets->enqueue(FONT_PAGE);
+    AssetManager* assets = _assets.get();
+    _assetWork = _host.addFrameHook([assets](double) { assets->update(); });
+    _assets->loadQueue([this](double ratio) {
+        if (ratio >= 1.0) showText();
+    });
+}
+
+void DemoScene::showText() {
+    auto data = _assets->getFontData("populaire");
+    if (!data) return;
+    auto font = BitmapFont::parse(data->text, data->texture);
+    if (!font) return;
+    BitmapFont::registerFont(FONT_NAME, font);
+    auto text = std::make_shared<TextField>(_host.stage().stageWidth(), 60.0f, "God jul! 1 2 3", FONT_NAME, 40.0f,
+                                            0xFFFFFF);
+    text->setHAlign(HAlign::Center);
+    text->setY(_host.stage().stageHeight() * 0.82f);
+    _root->addChild(text);
 }
 
 void DemoScene::initialize() {
@@ -117,6 +155,8 @@ void DemoScene::initialize() {
     _block->setAlpha(0.85f);
     _root->addChild(_block);
     _connections += _block->onTouch.add([this](TouchEvent& event) { onBlockTouch(event); });
+
+    loadFont();
 
     _mover = std::make_shared<Quad>(90.0f, 40.0f, 0xC0392B);
     _mover->alignPivot(0.5f, 1.0f);

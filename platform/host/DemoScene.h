@@ -8,11 +8,13 @@
 
 namespace platform {
 
+class AssetManager;
 class Host;
 class Quad;
 
-// A small scene of the platform alone (coloured quads, a generated picture, tweens, a draggable block and one
-// moved by the input actions), shown by the driver and the desktop build until the game's screens exist.
+// A small scene of the platform alone (coloured quads, a generated picture, tweens, a draggable block, one moved
+// by the input actions, and a line of text once the pack's font has loaded), shown by the driver and the desktop
+// build until the game's screens exist.
 class DemoScene final : public HostedScreen {
 public:
     // Sizes the stage to 640 units wide, hands the scene to the host and starts it playing.
@@ -29,6 +31,8 @@ public:
 
 private:
     void onBlockTouch(TouchEvent& event);
+    void loadFont();
+    void showText();
 
     Host& _host;
     std::shared_ptr<Sprite> _root;
@@ -37,6 +41,8 @@ private:
     std::shared_ptr<Quad> _mover;    // moved by "left", "right", "jump"
     float _moverBaseY = 0.0f;
     float _jumpTime = 0.0f;          // seconds into a jump, 0 when on the ground
+    std::unique_ptr<AssetManager> _assets;
+    ScopedConnection _assetWork;
     ConnectionGroup _connections;
 };
 

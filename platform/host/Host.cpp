@@ -46,16 +46,14 @@ void fitDesktopWindow(int& width, int& height) {
     }
 }
 
-// SDL's video and the GPU driver start once and stay for the process's life, like the audio device: a host
-// that goes and another that comes (tests) reuse them, and the driver's one-time allocations are never unloaded
-// from under the leak checker.
+// SDL's video starts once and stays for the process's life, like the audio device: a host that goes and another
+// that comes (tests) reuse it. So the first host of a process decides whether it is headless.
 void startVideo() {
     static bool started = false;
     if (started) return;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("Host: SDL video: ") + SDL_GetError());
     started = true;
-    SDL_GL_LoadLibrary(nullptr);
 }
 
 // Action names for keys, and SDL's own key names, case-insensitively.
@@ -103,7 +101,7 @@ Host::Host(HostConfig config) : _headless(config.headless) {
             fitDesktopWindow(_screenWidth, _screenHeight);
         }
     }
-    Uint32 flags = SDL_WINDOW_OPENGL | (_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags = Renderer::prepareWindow() | (_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _screenWidth,
                                _screenHeight, flags);
     if (!_window) {

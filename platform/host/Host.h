@@ -30,7 +30,8 @@ class TweenEngine;
 
 struct HostConfig final {
     // Headless: SDL's "offscreen" video driver, no window shown, the given size. Desktop: a window of the given
-    // size, or (0 x 0) the largest 4:3 size that fits the display.
+    // size, or (0 x 0) the largest 4:3 size that fits the display. SDL's video starts with the first host of the
+    // process and stays, so that one decides which it is.
     bool headless = false;
     int width = 0;
     int height = 0;
