@@ -1,6 +1,8 @@
-// The desktop game. Until the game's entry class exists this runs the platform's demo scene in a window.
-#include "platform/host/DemoScene.h"
+// The desktop game: a window on this machine's own facts, running until it is closed.
+#include "application/setup/GameLauncher.h"
+
 #include "platform/host/Host.h"
+#include "platform/host/LaunchOptions.h"
 
 #include <exception>
 #include <iostream>
@@ -8,9 +10,10 @@
 int main() {
     try {
         platform::Host host(platform::HostConfig{});
-        auto scene = platform::DemoScene::start(host);
+        GameLauncher game;
+        game.start(host, platform::LaunchOptions{});
         host.run();
-        host.setActiveScreen(nullptr);
+        game.stop();
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "duvazuzizu: " << e.what() << '\n';

@@ -1,10 +1,9 @@
 #include "tools/drive/GameLink.h"
 
-#include "tools/drive/DemoGameHooks.h"
+#include "application/setup/GameLauncher.h"
 
 namespace drive {
 
-// Until the game's entry class exists, the driver runs the platform's demo scene.
-std::unique_ptr<platform::GameHooks> makeGameHooks() { return std::make_unique<DemoGameHooks>(); }
+std::unique_ptr<platform::GameHooks> makeGameHooks() { return std::make_unique<GameLauncher>(); }
 
 } // namespace drive

@@ -1,0 +1,67 @@
+#include "application/framework/AnalyticsTracking.h"
+
+#include <utility>
+
+namespace {
+std::shared_ptr<AnalyticsTracking>& instanceSlot() {
+    static std::shared_ptr<AnalyticsTracking> instance;
+    return instance;
+}
+std::optional<std::string>& serverSetting() {
+    static std::optional<std::string> server;
+    return server;
+}
+// Variables a page view may carry; each view deletes them all first so none leaks into the next.
+constexpr const char* ALL_PROPS[] = {AbstractTracking::TRACK_GAME, AbstractTracking::LEVEL, AbstractTracking::PLAYERS,
+                                     AbstractTracking::GARDEROBEN, AbstractTracking::HUSBILEN};
+} // namespace
+
+AnalyticsTracking::AnalyticsTracking(std::string server) : _server(std::move(server)) {
+    // The base constructor's virtual call cannot reach this class, so the configuration runs here.
+    config();
+}
+
+AnalyticsTracking::~AnalyticsTracking() = default;
+
+std::shared_ptr<AnalyticsTracking> AnalyticsTracking::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot)
+        slot = std::make_shared<AnalyticsTracking>(serverSetting().value_or(platform::AnalyticsClient::defaultServer()));
+    return slot;
+}
+
+void AnalyticsTracking::setServer(std::string server) {
+    if (instanceSlot()) {
+        platform::trace("AnalyticsTracking:setServer after the first view; ignored");
+        return;
+    }
+    serverSetting() = std::move(server);
+}
+
+void AnalyticsTracking::resetInstanceForTests() {
+    instanceSlot().reset();
+    serverSetting().reset();
+}
+
+void AnalyticsTracking::config() {
+    AbstractTracking::config();
+    _client = std::make_unique<platform::AnalyticsClient>(_server);
+    _client->setPageUrl(PAGE_URL);
+    _client->setAccount(ACCOUNT);
+    _client->setPageName(P_OPEN);
+    _client->setChannel(CHANNEL);
+    _client->trackPage();
+}
+
+void AnalyticsTracking::trackPage(const std::string& page, const std::vector<TrackingVariable>& params) {
+    _client->setPageName(page);
+    for (const char* prop : ALL_PROPS) _client->deleteProp(prop);
+    for (const TrackingVariable& variable : params) _client->setProp(variable.param, variable.valueText());
+    _client->trackPage();
+}
+
+void AnalyticsTracking::trackPageinteraction(const std::string& param, const std::string& value) {
+    _client->setProp(param, value);
+    auto name = propNames.find(param);
+    _client->trackLink(name == propNames.end() ? std::string() : name->second, "o", {param});
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "application/framework/AbstractTracking.h"
+
+#include "platform/analytics/AnalyticsClient.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Page views to the analytics service through the platform's client. Sending happens off the frame; nothing in
+// the game waits for a view or learns of its fate.
+class AnalyticsTracking final : public AbstractTracking {
+public:
+    static constexpr const char* ACCOUNT = "zedudurivirevirude";
+    static constexpr const char* CHANNEL = "duvazuzizu2015";
+    static constexpr const char* PAGE_URL = "app://duvazuzizu2015/";
+
+    // Configures the client and sends "open-application" at once. An empty server traces views instead.
+    explicit AnalyticsTracking(std::string server = platform::AnalyticsClient::defaultServer());
+    ~AnalyticsTracking() override;
+
+    // The one instance, made on first use with the server set by setServer(), else the build's.
+    static std::shared_ptr<AnalyticsTracking> getInstance();
+    // Only before the first getInstance(): the driver's --analytics.
+    static void setServer(std::string server);
+    // Test-only: drops the instance and the server setting.
+    static void resetInstanceForTests();
+
+    void trackPage(const std::string& page, const std::vector<TrackingVariable>& params = {}) override;
+
+    const platform::AnalyticsClient& client() const { return *_client; }
+    // Waits up to timeoutMs for the views already sent to leave; true when none is left.
+    bool waitIdle(long timeoutMs) { return _client->waitIdle(timeoutMs); }
+
+protected:
+    void config() override;
+    void trackPageinteraction(const std::string& param, const std::string& value) override;
+
+private:
+    std::string _server;
+    std::unique_ptr<platform::AnalyticsClient> _client;
+};

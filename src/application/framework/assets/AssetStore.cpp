@@ -1,0 +1,137 @@
+#include "application/framework/assets/AssetStore.h"
+
+#include "application/data/GameConstants.h"
+
+#include "platform/core/Trace.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/host/Host.h"
+#include "platform/tween/AnimationClock.h"
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <utility>
+
+namespace {
+std::unique_ptr<AssetStore>& instanceSlot() {
+    static std::unique_ptr<AssetStore> instance;
+    return instance;
+}
+} // namespace
+
+AssetStore::AssetStore(SingletonEnforcer, double scaleFactor, platform::AnimationClock& clock, platform::Host* host)
+    : mainAssetsManager(std::make_unique<AssetManagerExtended>(static_cast<float>(scaleFactor))),
+      stateAssetsManager(std::make_unique<AssetManagerExtended>(static_cast<float>(scaleFactor))),
+      assetPathHelper(std::make_unique<AssetPathHelper>(scaleFactor)),
+      scaleFactor(scaleFactor),
+      _clock(clock) {
+    if (host) {
+        std::filesystem::path root = host->deviceFacts().installDirectory();
+        if (!root.empty()) {
+            mainAssetsManager->setRoot(root);
+            stateAssetsManager->setRoot(root);
+        }
+        _frameHook = host->addFrameHook([this](double) { update(); });
+    }
+}
+
+AssetStore::~AssetStore() {
+    *_alive = false;
+    for (auto& [id, load] : _loads)
+        if (load.completion) _clock.remove(load.completion.get());
+    _loads.clear();
+}
+
+AssetStore& AssetStore::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) {
+        platform::Host* host = platform::Host::current();
+        if (!host) throw std::logic_error("AssetStore: made before the host");
+        slot = std::make_unique<AssetStore>(SingletonEnforcer{}, GameConstants::getInstance().scaleFactor,
+                                            host->animationClock(), host);
+    }
+    return *slot;
+}
+
+bool AssetStore::hasInstance() { return instanceSlot() != nullptr; }
+
+void AssetStore::resetInstanceForTests() { instanceSlot().reset(); }
+
+AssetStore::LoadId AssetStore::loadMainAssets(const std::vector<std::string>& list, const std::vector<bool>& keepBitmap) {
+    dropLoads(*mainAssetsManager);
+    mainAssetsManager->purge();
+    std::vector<std::filesystem::path> paths = assetPathHelper->addAssetsPath(list);
+    for (std::size_t i = paths.size(); i-- > 0;) {
+        if (i < keepBitmap.size() && keepBitmap[i]) mainAssetsManager->keepBitmapData(paths[i]);
+        mainAssetsManager->enqueue(paths[i]);
+    }
+    return startLoad(*mainAssetsManager);
+}
+
+AssetStore::LoadId AssetStore::loadStateAssets(const std::string& name) {
+    _lastStateName = name;
+    LoadId id = startLoad(*stateAssetsManager);
+    _lastStateLoad = id;
+    return id;
+}
+
+void AssetStore::clearStateManager() {
+    dropLoads(*stateAssetsManager);
+    stateAssetsManager->purge();
+}
+
+platform::Connection AssetStore::whenLoaded(LoadId id, std::function<void()> fn) {
+    auto connection = std::make_shared<platform::Connection>();
+    *connection = loadComplete.add([id, connection, fn = std::move(fn)](LoadId done) {
+        if (done != id) return;
+        connection->disconnect();
+        fn();
+    });
+    return *connection;
+}
+
+void AssetStore::update() {
+    for (AssetManagerExtended* manager : {mainAssetsManager.get(), stateAssetsManager.get()}) {
+        manager->update();
+        if (!_finishLoadsInFrame) continue;
+        // Frames of a stepped clock do not follow real time, so the decoding workers are waited for here.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(FINISH_LOAD_TIMEOUT_S);
+        while (manager->isLoading() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            manager->update();
+        }
+    }
+}
+
+AssetStore::LoadId AssetStore::startLoad(AssetManagerExtended& manager) {
+    const LoadId id = _nextLoad++;
+    _loads[id] = Load{&manager, nullptr};
+    loadStart.dispatch();
+    std::weak_ptr<bool> alive = _alive;
+    manager.loadQueue([this, id, alive](double ratio) {
+        if (alive.expired()) return;
+        loadProgress.dispatch(ratio);
+        if (alive.expired() || ratio < 1.0) return;
+        auto it = _loads.find(id);
+        if (it == _loads.end() || it->second.completion) return;
+        it->second.completion = _clock.delayedCall(COMPLETE_DELAY, [this, id, alive] {
+            if (alive.expired()) return;
+            // Leaves the running set first, so a listener sees isLoading as it is after this load.
+            if (_loads.erase(id) == 0) return;
+            loadComplete.dispatch(id);
+        });
+    });
+    return id;
+}
+
+void AssetStore::dropLoads(AssetManagerExtended& manager) {
+    for (auto it = _loads.begin(); it != _loads.end();) {
+        if (it->second.manager != &manager) {
+            ++it;
+            continue;
+        }
+        if (it->second.completion) _clock.remove(it->second.completion.get());
+        platform::traceValues("AssetStore: load", it->first, "dropped by a purge");
+        it = _loads.erase(it);
+    }
+}

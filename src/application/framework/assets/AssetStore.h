@@ -1,0 +1,98 @@
+#pragma once
+
+#include "application/framework/assets/AssetManagerExtended.h"
+#include "application/framework/assets/AssetPathHelper.h"
+#include "utils/SingletonEnforcer.h"
+
+#include "platform/core/Signal.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class AnimationClock;
+class Host;
+class Tween;
+} // namespace platform
+
+// The two asset managers: mainAssetsManager keeps what the whole app uses, stateAssetsManager the current
+// screen's files and is purged at every switch. Also the path builder and the load signals.
+//
+// Loads may overlap (a component loads on demand while another load runs), so every load has its own id:
+// loadComplete carries it, isLoading stays true until the last running load has completed, and waiters listen
+// for their own id (whenLoaded) rather than for the next completion of any load.
+class AssetStore final {
+public:
+    using LoadId = std::uint64_t;
+    // Seconds between a load reaching 100 % and its loadComplete.
+    static constexpr double COMPLETE_DELAY = 0.15;
+
+    // The managers take the scale factor; the animation clock times the completions. The store runs the
+    // managers' per-frame work from the host's frame hook when a host is given, else from update().
+    AssetStore(SingletonEnforcer, double scaleFactor, platform::AnimationClock& clock, platform::Host* host = nullptr);
+    ~AssetStore();
+    AssetStore(const AssetStore&) = delete;
+    AssetStore& operator=(const AssetStore&) = delete;
+
+    // Made on first use with the scale factor GameConstants holds then, on the live host.
+    static AssetStore& getInstance();
+    static bool hasInstance();
+    // Test-only: drops the instance, cancelling its loads.
+    static void resetInstanceForTests();
+
+    // Purges the main manager, then enqueues the list from its last entry to its first, keeping the bitmaps of
+    // the entries whose flag is set, and loads it.
+    LoadId loadMainAssets(const std::vector<std::string>& list, const std::vector<bool>& keepBitmap = {});
+    // Remembers the name and loads whatever the state manager has queued.
+    LoadId loadStateAssets(const std::string& name);
+    // Whether name was given to the last loadStateAssets.
+    bool checkStateLoaded(const std::string& name) const { return _lastStateName && *_lastStateName == name; }
+    // Purges the state manager; its loads still running are dropped without a loadComplete. The remembered
+    // name stays.
+    void clearStateManager();
+
+    bool isLoading() const { return !_loads.empty(); }
+    // The id of the last loadStateAssets, so the state machine can wait for the load a screen started.
+    std::optional<LoadId> lastStateLoadId() const { return _lastStateLoad; }
+    bool isLoadRunning(LoadId id) const { return _loads.count(id) != 0; }
+    // Calls fn once when the load of that id completes; nothing when it is dropped. Disconnect to cancel.
+    platform::Connection whenLoaded(LoadId id, std::function<void()> fn);
+
+    // The managers' per-frame work, for a store made without a host.
+    void update();
+    // For runs on a stepped clock (the driver, tests): every load finishes within the frame that starts it, so a
+    // script's frames see the same loading whatever the machine's speed.
+    void setFinishLoadsInFrame(bool on) { _finishLoadsInFrame = on; }
+    static constexpr int FINISH_LOAD_TIMEOUT_S = 20;
+
+    std::unique_ptr<AssetManagerExtended> mainAssetsManager;
+    std::unique_ptr<AssetManagerExtended> stateAssetsManager;
+    std::unique_ptr<AssetPathHelper> assetPathHelper;
+    const double scaleFactor;
+
+    platform::Signal<> loadStart;
+    platform::Signal<double> loadProgress;
+    platform::Signal<LoadId> loadComplete;
+
+private:
+    struct Load {
+        AssetManagerExtended* manager = nullptr;
+        std::shared_ptr<platform::Tween> completion;  // the armed 0.15 s delay
+    };
+    LoadId startLoad(AssetManagerExtended& manager);
+    void dropLoads(AssetManagerExtended& manager);
+
+    platform::AnimationClock& _clock;
+    std::map<LoadId, Load> _loads;
+    LoadId _nextLoad = 1;
+    std::optional<std::string> _lastStateName;
+    std::optional<LoadId> _lastStateLoad;
+    bool _finishLoadsInFrame = false;
+    platform::ScopedConnection _frameHook;
+    // Lets a progress callback notice that the store is gone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,218 @@
+#include "application/framework/sound/SoundHandler.h"
+
+#include "application/framework/assets/AssetStore.h"
+
+#include "platform/core/Trace.h"
+#include "platform/host/Host.h"
+#include "platform/sound/SoundManager.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+std::unique_ptr<SoundHandler>& instanceSlot() {
+    static std::unique_ptr<SoundHandler> instance;
+    return instance;
+}
+} // namespace
+
+SoundHandler::SoundHandler(SingletonEnforcer, platform::SoundManager& manager, platform::TweenEngine& tweens,
+                           SoundSource source)
+    : _manager(manager),
+      _tweens(tweens),
+      _source(std::move(source)),
+      _voGroup(manager, VO_SOUNDGROUP),
+      _proximityGroup(manager, PROXIMITY_SOUNDGROUP) {
+    _manager.setMasterVolume(MASTER_VOLUME);
+    _soundEnd = _manager.onSoundEnd.add([this](const std::string& id) { onSoundEnd(id); });
+}
+
+SoundHandler::~SoundHandler() {
+    for (const void* key : {&_bgmKey, &_sfxKey, &_proximityKey, &_masterKey}) _tweens.killTweensOf(key);
+    _musicDelay.kill();
+}
+
+SoundHandler& SoundHandler::getInstance() {
+    auto& slot = instanceSlot();
+    if (!slot) {
+        platform::Host* host = platform::Host::current();
+        if (!host) throw std::logic_error("SoundHandler: made before the host");
+        slot = std::make_unique<SoundHandler>(
+            SingletonEnforcer{}, host->soundManager(), host->tweenEngine(),
+            [](const std::string& id) -> std::shared_ptr<const platform::SoundData> {
+                return AssetStore::hasInstance() ? AssetStore::getInstance().stateAssetsManager->getSound(id) : nullptr;
+            });
+    }
+    return *slot;
+}
+
+bool SoundHandler::hasInstance() { return instanceSlot() != nullptr; }
+
+void SoundHandler::resetInstanceForTests() { instanceSlot().reset(); }
+
+void SoundHandler::addSound(const std::string& id, std::shared_ptr<const platform::SoundData> data,
+                            const std::string& group, int loops, double volume) {
+    _manager.addSound(id, std::move(data), group, loops, volume);
+}
+
+void SoundHandler::playSound(const std::string& id, bool restart) {
+    if (!_manager.hasSound(id)) return;
+    if (_manager.isPlaying(id) && !restart) return;
+    _manager.play(id);
+}
+
+void SoundHandler::stopSound(const std::string& id) { _manager.stop(id); }
+
+void SoundHandler::removeSound(const std::string& id) {
+    _manager.removeSound(id);
+    // A voice-over that was registered but not playing raises no end; it has ended all the same.
+    if (!_currentVO.empty() && id == _currentVO) endCurrentVO();
+}
+
+void SoundHandler::pauseSound(const std::string& id) { _manager.pause(id); }
+void SoundHandler::pauseAll() { _manager.pauseAll(); }
+void SoundHandler::resumeAll() { _manager.resumeAll(); }
+
+std::shared_ptr<const platform::SoundData> SoundHandler::getSound(const std::string& id) const {
+    return _manager.soundData(id);
+}
+
+void SoundHandler::playBackgroundMusic(const std::string& id) {
+    killBackgroundMusicDelay();
+    if (_manager.hasSound(id) && id == _currentBGM) {
+        if (!_manager.isPlaying(id)) {
+            _manager.play(id);
+            _manager.tweenVolume(id, MUSIC_VOLUME, MUSIC_FADE);
+        }
+        return;
+    }
+    if (!_manager.hasSound(id))
+        _manager.addSound(id, _source ? _source(id) : nullptr, SEA_SOUNDGROUP, platform::SoundManager::LOOP_FOREVER);
+    if (!_currentBGM.empty() && _currentBGM != id) fadeOutAndStop(_currentBGM, MUSIC_FADE);
+    _manager.play(id);
+    _manager.setVolume(id, 0.0);
+    _manager.tweenVolume(id, MUSIC_VOLUME, MUSIC_FADE);
+    _currentBGM = id;
+}
+
+void SoundHandler::delayedPlayBackgroundMusic(const std::string& id, double delay) {
+    killBackgroundMusicDelay();
+    _musicDelay = _tweens.delayedCall(delay, [this, id] { playBackgroundMusic(id); });
+}
+
+void SoundHandler::killBackgroundMusicDelay() { _musicDelay.kill(); }
+
+void SoundHandler::playVO(const std::string& id) {
+    if (!_manager.hasSound(id)) _manager.addSound(id, _source ? _source(id) : nullptr, VO_SOUNDGROUP);
+    if (!_currentVO.empty() && _currentVO != id) fadeOutAndStop(_currentVO, VO_FADE_OUT);
+    // Current before playing: a voice-over that cannot play ends on the next frame, and that end must be its own.
+    _currentVO = id;
+    _manager.play(id);
+    _manager.setVolume(id, 0.0);
+    _manager.tweenVolume(id, VO_VOLUME, VO_FADE_IN);
+    for (const std::string* group : {&SEA_SOUNDGROUP, &FX_SOUNDGROUP, &PROXIMITY_SOUNDGROUP})
+        tweenGroup(*group, DUCKED_VOLUME, DUCK_TIME);
+}
+
+std::shared_ptr<const platform::SoundData> SoundHandler::currentVOSound() const {
+    return _currentVO.empty() ? nullptr : _manager.soundData(_currentVO);
+}
+
+void SoundHandler::onSoundEnd(const std::string& id) {
+    if (_currentVO.empty() || id != _currentVO) return;
+    endCurrentVO();
+}
+
+void SoundHandler::endCurrentVO() {
+    tweenGroup(SEA_SOUNDGROUP, BGM_RESTORED, DUCK_TIME);
+    tweenGroup(FX_SOUNDGROUP, SFX_RESTORED, DUCK_TIME);
+    tweenGroup(PROXIMITY_SOUNDGROUP, PROXIMITY_RESTORED, DUCK_TIME);
+    std::string ended = std::exchange(_currentVO, std::string());
+    onVOEnd.dispatch(ended);
+}
+
+void SoundHandler::fadeOutAndRemoveAllSounds(double speed) {
+    _masterFade.kill();
+    platform::TweenProperty master{[this](float v) { _manager.setMasterVolume(v); },
+                                   [this] { return static_cast<float>(_manager.masterVolume()); }, 0.0f};
+    platform::TweenOptions options;
+    options.onComplete = [this] { removeAllSounds(); };
+    _masterFade = _tweens.to(&_masterKey, speed, {std::move(master)}, std::move(options));
+}
+
+void SoundHandler::removeAllSounds() {
+    _masterFade.kill();
+    _tweens.killTweensOf(&_masterKey);
+    killBackgroundMusicDelay();
+    _manager.removeAll();
+    if (!_currentVO.empty()) endCurrentVO();
+    _proximityPlaying.clear();
+    _manager.setMasterVolume(MASTER_VOLUME);
+}
+
+double SoundHandler::masterVolume() const { return _manager.masterVolume(); }
+void SoundHandler::setMasterVolume(double volume) { _manager.setMasterVolume(volume); }
+bool SoundHandler::masterMute() const { return _manager.muted(); }
+void SoundHandler::setMasterMute(bool mute) { _manager.setMuted(mute); }
+
+void SoundHandler::tweenGroup(const std::string& group, double volume, double duration) {
+    const void* key = group == SEA_SOUNDGROUP ? static_cast<const void*>(&_bgmKey)
+                      : group == FX_SOUNDGROUP ? static_cast<const void*>(&_sfxKey)
+                                               : static_cast<const void*>(&_proximityKey);
+    platform::TweenProperty property{[this, group](float v) { _manager.setGroupVolume(group, v); },
+                                     [this, group] { return static_cast<float>(_manager.groupVolume(group)); },
+                                     static_cast<float>(volume)};
+    _tweens.to(key, duration, {std::move(property)});
+}
+
+void SoundHandler::fadeOutAndStop(const std::string& id, double duration) {
+    _manager.tweenVolume(id, 0.0, duration, [this, id] { _manager.stop(id); });
+}
+
+// --- proximity queue ------------------------------------------------------------------------------------------
+
+void SoundHandler::addProximitySound(const std::string& id, int gid, int priority) {
+    ProximitySoundData entry{id, gid, priority};
+    auto at = std::upper_bound(_proximityQueue.begin(), _proximityQueue.end(), entry,
+                               [](const ProximitySoundData& a, const ProximitySoundData& b) { return a.priority < b.priority; });
+    _proximityQueue.insert(at, std::move(entry));
+    updateProximityHead();
+}
+
+void SoundHandler::removeProximitySound(int gid) {
+    std::erase_if(_proximityQueue, [gid](const ProximitySoundData& e) { return e.gid == gid; });
+    updateProximityHead();
+}
+
+void SoundHandler::startProximitySounds(double speed) {
+    _proximityStarted = true;
+    if (_proximityQueue.empty()) return;
+    _proximityPlaying = _proximityQueue.front().soundID;
+    _manager.play(_proximityPlaying);
+    _manager.setVolume(_proximityPlaying, 0.0);
+    _manager.tweenVolume(_proximityPlaying, 1.0, speed);
+}
+
+void SoundHandler::stopProximitySounds(double speed) {
+    _proximityStarted = false;
+    if (_proximityPlaying.empty()) return;
+    fadeOutAndStop(std::exchange(_proximityPlaying, std::string()), speed);
+}
+
+void SoundHandler::clearProximitySounds() {
+    if (!_proximityPlaying.empty()) _manager.stop(std::exchange(_proximityPlaying, std::string()));
+    _proximityQueue.clear();
+}
+
+void SoundHandler::updateProximityHead() {
+    if (!_proximityStarted) return;
+    std::string head = _proximityQueue.empty() ? std::string() : _proximityQueue.front().soundID;
+    if (head == _proximityPlaying) return;
+    if (!_proximityPlaying.empty()) fadeOutAndStop(_proximityPlaying, 1.0);
+    _proximityPlaying = head;
+    if (head.empty()) return;
+    _manager.play(head);
+    _manager.setVolume(head, 0.0);
+    _manager.tweenVolume(head, 1.0, 1.0);
+}

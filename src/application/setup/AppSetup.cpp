@@ -1,0 +1,173 @@
+#include "application/setup/AppSetup.h"
+
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
+#include "application/framework/AnalyticsTracking.h"
+#include "application/framework/StateHandler.h"
+#include "application/framework/WindowManager.h"
+#include "application/framework/assets/AssetStore.h"
+#include "application/framework/assets/Assets.h"
+#include "application/framework/sound/SoundHandler.h"
+#include "application/states/calendar/AndroidCalendarState.h"
+#include "application/states/caravan/CaravanState.h"
+#include "application/states/character/Character2DState.h"
+#include "application/states/experiment/ExperimentState.h"
+#include "application/states/game/GameState.h"
+#include "application/states/parents/ParentsState.h"
+#include "application/states/start/StartState.h"
+#include "application/utils/MobileCapabilities.h"
+#include "tools/assetpack/StartupImage.h"
+
+#include "platform/core/Trace.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/display/Texture.h"
+#include "platform/host/Host.h"
+#include "platform/image/Bitmap.h"
+
+#include <cmath>
+
+namespace {
+void copyFact(const MobileCapabilities::DeviceDetails& details, const char* key, std::string& field) {
+    auto it = details.find(key);
+    if (it != details.end() && !it->second.empty()) field = it->second;
+}
+} // namespace
+
+AppSetup::AppSetup(platform::Host& host)
+    : _host(host),
+      _fullWidth(host.deviceFacts().fullScreenWidth()),
+      _fullHeight(host.deviceFacts().fullScreenHeight()) {
+    if (_fullWidth <= 0 || _fullHeight <= 0) {
+        _fullWidth = host.screenWidth();
+        _fullHeight = host.screenHeight();
+    }
+    _baseHeight = static_cast<double>(_fullHeight) / static_cast<double>(_fullWidth) * BASE_WIDTH;
+    // No scaling, top left: the logical stage is stretched over the whole screen.
+    _host.setStageSize(static_cast<float>(BASE_WIDTH), static_cast<float>(_baseHeight));
+}
+
+AppSetup::~AppSetup() { _startDelay.kill(); }
+
+void AppSetup::launch() {
+    initialize();
+    _scaleFactor = findScaleFactor();
+    onContextCreated();
+}
+
+std::string AppSetup::gpuProfile() const { return _host.deviceFacts().gpuProfile(); }
+
+bool AppSetup::isBackgroundImageShown() const { return _host.hasNativeImage(); }
+
+void AppSetup::initialize() {
+    addBackgroundImage();
+    initGameSettings();
+    _multitouchEnabled = false;
+    _handleLostContext = !_gc->iOS;
+    _antiAliasing = _gc->isLowSpec ? 1 : 4;
+    _stage = Stage::Initialized;
+}
+
+void AppSetup::initGameSettings() {
+    _gc = &GameConstants::getInstance();
+    MobileCapabilities::DeviceDetails details = MobileCapabilities::getDeviceDetails();
+    _gc->deviceInfo = details;
+    copyFact(details, "name", _gc->deviceName);
+    copyFact(details, "type", _gc->deviceType);
+    copyFact(details, "device", _gc->deviceGroup);
+    copyFact(details, "version", _gc->deviceVersion);
+
+    _gc->isLowSpec = (_gc->deviceGroup == "iPhone" && _gc->deviceVersion == "4") ||
+                     (_gc->deviceGroup == "iPad" && _fullWidth <= 1024);
+    _gc->isiPad = _gc->deviceGroup == "iPad";
+    _gc->iOS = _gc->deviceType == "iOS";
+
+    _gc->stageWidth = BASE_WIDTH;
+    _gc->stageHeight = static_cast<int>(std::floor(_baseHeight));
+    _gc->fullscreenWidth = _fullWidth;
+    _gc->fullscreenHeight = _fullHeight;
+
+    UserData::getInstance();
+}
+
+double AppSetup::findScaleFactor() {
+    if (_gc->isiPad) return 2.0;
+    const std::string profile = gpuProfile();
+    if (profile == "baseline" || profile == "baselineConstrained") _gc->isLowSpec = true;
+    if (_gc->isLowSpec) return 1.0;
+    if (_fullWidth > 1000) return 2.0;
+    return 1.0;
+}
+
+void AppSetup::onContextCreated() {
+    _gc->startupImageTexture = getBackgroundAsTexture();
+    initAssetStore();
+    startLoadAssets();
+}
+
+void AppSetup::initAssetStore() {
+    _gc->scaleFactor = _scaleFactor;
+    _assetStore = &AssetStore::getInstance();
+    _assetStore->assetPathHelper = std::make_unique<AssetPathHelper>(_scaleFactor);
+}
+
+void AppSetup::startLoadAssets() {
+    std::vector<std::string> list(Assets::MAIN.begin(), Assets::MAIN.end());
+    std::vector<bool> keep(Assets::KEEPBITMAP.begin(), Assets::KEEPBITMAP.end());
+    AssetStore::LoadId load = _assetStore->loadMainAssets(list, keep);
+    _stage = Stage::LoadingMainAssets;
+    _mainLoad = _assetStore->whenLoaded(load, [this] { _onAssetLoadComplete(); });
+}
+
+void AppSetup::_onAssetLoadComplete() {
+    _mainLoad.disconnect();
+    _stage = Stage::WaitingToStart;
+    _startDelay = _host.tweenEngine().delayedCall(START_DELAY, [this] { start(); });
+}
+
+void AppSetup::start() {
+    _stage = Stage::FirstSwitch;
+    StateHandler& states = StateHandler::getInstance();
+    _firstSwitch = states.onTransitionOutSignal.addOnce([this] {
+        removeBackgroundImage();
+        _stage = Stage::Running;
+    });
+    states.addState<StartState>(StartState::STATENAME);
+    states.addState<ParentsState>(ParentsState::STATENAME);
+    states.addState<GameState>(GameState::STATENAME);
+    states.addState<ExperimentState>(ExperimentState::STATENAME);
+    states.addState<CaravanState>(CaravanState::STATENAME);
+    states.addState<Character2DState>(Character2DState::STATENAME);
+    states.addState<AndroidCalendarState>(AndroidCalendarState::STATENAME);
+    states.setState(StartState::STATENAME, false);
+    WindowManager::getInstance();
+}
+
+void AppSetup::addBackgroundImage() {
+    _startupPicture = platform::Bitmap::decode(STARTUP_IMAGE, STARTUP_IMAGE_SIZE);
+    if (!_startupPicture || !_host.showNativeImage(*_startupPicture)) {
+        platform::trace("AppSetup: the start-up picture cannot be shown");
+        _startupPicture.reset();
+    }
+}
+
+std::shared_ptr<platform::Texture> AppSetup::getBackgroundAsTexture() const {
+    if (!_startupPicture) return nullptr;
+    return platform::Texture::fromBitmap(*_startupPicture,
+                                         static_cast<float>(_fullWidth) / static_cast<float>(BASE_WIDTH));
+}
+
+void AppSetup::removeBackgroundImage() {
+    if (_host.hasNativeImage()) _host.removeNativeImage();
+    _startupPicture.reset();
+}
+
+void AppSetup::shutdownServices() {
+    // The same teardown every test uses: screens and overlays first, then what they used.
+    StateHandler::resetInstanceForTests();
+    WindowManager::resetInstanceForTests();
+    SoundHandler::resetInstanceForTests();
+    AssetStore::resetInstanceForTests();
+    UserData::resetInstanceForTests();
+    GameConstants::resetInstanceForTests();
+    AnalyticsTracking::resetInstanceForTests();
+}

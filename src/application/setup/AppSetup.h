@@ -1,0 +1,85 @@
+#pragma once
+
+#include "platform/core/Signal.h"
+#include "platform/tween/TweenEngine.h"
+
+#include <memory>
+#include <string>
+
+class AssetStore;
+class GameConstants;
+namespace platform {
+class Bitmap;
+class Host;
+class Texture;
+} // namespace platform
+
+// Takes the game from launch to its first screen on the engine host: the logical stage, the start-up picture,
+// the device facts, the services, the GPU settings, the asset scale factor, the main assets, the screens and the
+// first switch. launch() runs the host's side of it: initialize(), findScaleFactor(), then the GPU-ready step.
+class AppSetup {
+public:
+    static constexpr int BASE_WIDTH = 640;
+    static constexpr double START_DELAY = 0.2;  // seconds from the main assets' loadComplete to start()
+
+    // Where start-up stands; each stage is left once, in order.
+    enum class Stage { Constructed, Initialized, LoadingMainAssets, WaitingToStart, FirstSwitch, Running };
+
+    // Reads the full-screen size and sets the logical stage: 640 wide, full height / full width × 640 high.
+    explicit AppSetup(platform::Host& host);
+    virtual ~AppSetup();
+    AppSetup(const AppSetup&) = delete;
+    AppSetup& operator=(const AppSetup&) = delete;
+
+    void launch();
+
+    // Start-up steps, in the order they run.
+    virtual void initialize();
+    virtual double findScaleFactor();
+    virtual void onContextCreated();
+
+    Stage stage() const { return _stage; }
+    int fullWidth() const { return _fullWidth; }
+    int fullHeight() const { return _fullHeight; }
+    double baseHeight() const { return _baseHeight; }
+    // GPU settings as chosen; the desktop renderer has no multisampling or lost contexts, so they are recorded.
+    int antiAliasing() const { return _antiAliasing; }
+    bool handleLostContext() const { return _handleLostContext; }
+    bool multitouchEnabled() const { return _multitouchEnabled; }
+    double scaleFactor() const { return _scaleFactor; }
+    std::string gpuProfile() const;
+    bool isBackgroundImageShown() const;
+
+    // Tears down every service of the game while the host still exists, the current screen first.
+    static void shutdownServices();
+
+protected:
+    virtual void initGameSettings();
+    virtual void initAssetStore();
+    void startLoadAssets();
+    void start();
+
+    void addBackgroundImage();
+    std::shared_ptr<platform::Texture> getBackgroundAsTexture() const;
+    void removeBackgroundImage();
+
+    platform::Host& _host;
+    GameConstants* _gc = nullptr;
+    AssetStore* _assetStore = nullptr;
+    int _fullWidth = 0;
+    int _fullHeight = 0;
+
+private:
+    void _onAssetLoadComplete();
+
+    double _baseHeight = 0.0;
+    Stage _stage = Stage::Constructed;
+    int _antiAliasing = 4;
+    bool _handleLostContext = true;
+    bool _multitouchEnabled = false;
+    double _scaleFactor = 1.0;
+    std::shared_ptr<platform::Bitmap> _startupPicture;  // the source, dropped with the native picture
+    platform::ScopedConnection _mainLoad;
+    platform::ScopedConnection _firstSwitch;
+    platform::TweenHandle _startDelay;
+};

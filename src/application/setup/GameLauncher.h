@@ -1,0 +1,31 @@
+#pragma once
+
+#include "application/setup/Main2D.h"
+
+#include "platform/host/GameHooks.h"
+
+#include <memory>
+
+// Starts the game in a host and reads its state out, for the desktop entry point and the headless driver.
+class GameLauncher final : public platform::GameHooks {
+public:
+    // How long stop() lets page views already sent reach the server.
+    static constexpr long ANALYTICS_DRAIN_MS = 2000;
+
+    GameLauncher() = default;
+    ~GameLauncher() override;
+
+    // Store folder, analytics server and clock from the options and the host, then the start-up sequence.
+    void start(platform::Host& host, const platform::LaunchOptions& options) override;
+    void stop() override;
+
+    std::optional<std::string> currentStateId() override;
+    std::optional<std::vector<std::string>> factsLines() override;
+    std::optional<std::vector<std::string>> todayLines() override;
+    std::optional<std::string> storeJson() override;
+
+    Main2D* main() const { return _main.get(); }
+
+private:
+    std::unique_ptr<Main2D> _main;
+};

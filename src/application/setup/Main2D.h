@@ -1,0 +1,32 @@
+#pragma once
+
+#include "application/setup/AppSetup.h"
+
+#include "platform/core/Signal.h"
+
+#include <string>
+
+// The entry object on phones and tablets: start-up plus the audio mode, the focus handling, the install-folder
+// path builder, the photo saver and the analytics wrapper.
+class Main2D final : public AppSetup {
+public:
+    // The game's sound mixes with other apps' sound.
+    static constexpr const char* AUDIO_PLAYBACK_MODE = "ambient";
+
+    explicit Main2D(platform::Host& host);
+    ~Main2D() override;
+
+    const std::string& audioPlaybackMode() const { return _audioPlaybackMode; }
+
+protected:
+    void initAssetStore() override;
+    void initGameSettings() override;
+
+private:
+    // Losing focus pauses every sound and waits for focus to return, which resumes them: strictly in turn.
+    void waitForFocusLoss();
+    void waitForFocusGain();
+
+    std::string _audioPlaybackMode;
+    platform::ScopedConnection _focus;
+};

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/core/Signal.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/host/HostedScreen.h"
+
+#include <memory>
+#include <numbers>
+#include <string>
+
+class AssetStore;
+class GameConstants;
+class SoundHandler;
+class StateHandler;
+class UserData;
+class WindowManager;
+namespace platform {
+class Host;
+}
+
+// The base of every screen. A screen is made anew on every visit: loadAssets() queues its files, the host hands
+// it the stage and calls initialize(), which ends in onInitComplete(); then show(), update() every frame while the
+// host plays, hide(), which ends by dispatching onHide, and destroy(), which acts once.
+class AbstractState : public platform::HostedScreen {
+public:
+    AbstractState();
+    ~AbstractState() override;
+    AbstractState(const AbstractState&) = delete;
+    AbstractState& operator=(const AbstractState&) = delete;
+
+    // The screen's display subtree, which the host puts at the bottom of the stage.
+    platform::DisplayObjectPtr displayObject() override { return _view; }
+    void initialize() override;
+    // timeDelta in seconds.
+    void update(double timeDelta) override;
+
+    // True when the state machine must wait for the asset store's loadComplete of the load this started.
+    virtual bool loadAssets();
+    virtual void show();
+    virtual void hide();
+    // A subclass releases its own objects first unless isDestroyed is set, then calls this last.
+    virtual void destroy();
+
+    const std::string& name() const { return _view->name(); }
+    void setName(std::string name) { _view->setName(std::move(name)); }
+
+    bool isDestroyed = false;
+    bool isInitialized = false;
+    platform::Signal<> onInitialized;
+    platform::Signal<> onShow;
+    platform::Signal<> onHide;
+
+protected:
+    // Sets isInitialized and dispatches onInitialized.
+    void onInitComplete();
+    platform::Sprite& view() { return *_view; }
+
+    static constexpr double PI = std::numbers::pi;
+    static constexpr double HALF_PI = std::numbers::pi / 2.0;
+    static constexpr double TWO_PI = std::numbers::pi * 2.0;
+    static constexpr double TORAD = std::numbers::pi / 180.0;
+    static constexpr double TODEG = 180.0 / std::numbers::pi;
+
+    const double STAGEWIDTH;
+    const double STAGEHEIGHT;
+    const double HALF_STAGEWIDTH;
+    const double HALF_STAGEHEIGHT;
+    const double HALF_STAGEDIAGONAL;
+
+    // Dropped by destroy().
+    GameConstants* _gameconstants;
+    StateHandler* _statehandler;
+    AssetStore* _assetstore;
+    UserData* _userdata;
+    SoundHandler* _soundHandler;
+    WindowManager* _windowManager;
+    platform::Host* _host;
+
+private:
+    std::shared_ptr<platform::Sprite> _view;
+};

@@ -1,0 +1,14 @@
+#include "application/states/calendar/AndroidCalendarState.h"
+
+#include "application/data/UserData.h"
+
+AndroidCalendarState::AndroidCalendarState()
+    : PlaceholderState(STATENAME, 0x2E6B3D,
+                       {{"GameState",
+                         [] {
+                             UserData& userdata = UserData::getInstance();
+                             userdata.setCurrentLevel(userdata.nextPlayableLevel());
+                         }},
+                        {"CaravanState"},
+                        {"StartState"},
+                        {"Character2DState"}}) {}

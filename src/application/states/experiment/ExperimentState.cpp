@@ -1,0 +1,3 @@
+#include "application/states/experiment/ExperimentState.h"
+
+ExperimentState::ExperimentState() : PlaceholderState(STATENAME, 0x555555, {{"StartState"}}) {}

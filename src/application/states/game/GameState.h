@@ -1,0 +1,11 @@
+#pragma once
+
+#include "application/states/PlaceholderState.h"
+
+// Stand-in for the memory game: back to the calendar, or on to the caravan as from the score board.
+class GameState final : public PlaceholderState {
+public:
+    static constexpr const char* STATENAME = "GameState";
+
+    GameState();
+};
