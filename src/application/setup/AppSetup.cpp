@@ -111,9 +111,7 @@ void AppSetup::initAssetStore() {
 }
 
 void AppSetup::startLoadAssets() {
-    std::vector<std::string> list(Assets::MAIN.begin(), Assets::MAIN.end());
-    std::vector<bool> keep(Assets::KEEPBITMAP.begin(), Assets::KEEPBITMAP.end());
-    AssetStore::LoadId load = _assetStore->loadMainAssets(list, keep);
+    AssetStore::LoadId load = _assetStore->loadMainAssets(Assets::mainList(), Assets::keepFlags());
     _stage = Stage::LoadingMainAssets;
     _mainLoad = _assetStore->whenLoaded(load, [this] { _onAssetLoadComplete(); });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <vector>
 
 // The main asset set: loaded once at start-up and kept for the app's whole life.
 struct Assets final {
@@ -22,4 +24,8 @@ struct Assets final {
     // The player icons' mask and background are read pixel by pixel, so their bitmaps are kept.
     static constexpr std::array<bool, 13> KEEPBITMAP = {false, false, true,  true,  false, false, false,
                                                         false, false, false, false, false, false};
+
+    // As AssetStore::loadMainAssets takes them.
+    static std::vector<std::string> mainList() { return {MAIN.begin(), MAIN.end()}; }
+    static std::vector<bool> keepFlags() { return std::vector<bool>(KEEPBITMAP.begin(), KEEPBITMAP.end()); }
 };

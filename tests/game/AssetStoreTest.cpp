@@ -1,0 +1,127 @@
+#include "CoreFixture.h"
+
+#include "application/MobileAssetPathHelper.h"
+
+#include "platform/display/BitmapFont.h"
+#include "platform/image/Bitmap.h"
+
+namespace {
+
+class AssetStoreTest : public coretest::CoreTest {
+protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        startHost(1024, 768, 2.0);
+        store = &AssetStore::getInstance();
+        // Decoding is waited for within the frame, so frames stand for time whatever the machine's speed.
+        store->setFinishLoadsInFrame(true);
+        store->assetPathHelper = std::make_unique<MobileAssetPathHelper>(2.0, DUVA_SHARE_DIR);
+        store->loadComplete.add([this](AssetStore::LoadId id) { completed.push_back(id); });
+    }
+    void enqueueState(const char* pathTemplate) {
+        store->stateAssetsManager->enqueue(store->assetPathHelper->addPath(pathTemplate));
+    }
+    // Frames until the load is no longer running, at most 10 s of them.
+    void runUntilDone(AssetStore::LoadId id) {
+        for (int i = 0; i < 600 && store->isLoadRunning(id); ++i) frames();
+    }
+
+    AssetStore* store = nullptr;
+    std::vector<AssetStore::LoadId> completed;
+};
+
+TEST_F(AssetStoreTest, CompletesAFixedTimeAfterFullProgressAndIsLoadingUntilThen) {
+    double fullAt = -1.0, completeAt = -1.0;
+    bool loadingAtFull = false;
+    store->loadProgress.add([&](double ratio) {
+        if (ratio == 1.0 && fullAt < 0.0) fullAt = now();
+    });
+    enqueueState("audio/sfx/clothes_on.mp3");
+    enqueueState("images/start/{0}x/background.jpg");
+    const AssetStore::LoadId id = store->loadStateAssets("StartState");
+    store->whenLoaded(id, [&] { completeAt = now(); });
+    EXPECT_TRUE(store->isLoading());
+    for (int i = 0; i < 600 && completeAt < 0.0; ++i) {
+        frames();
+        if (fullAt >= 0.0 && completeAt < 0.0) loadingAtFull |= store->isLoading();
+    }
+    ASSERT_GE(fullAt, 0.0);
+    EXPECT_NEAR(completeAt - fullAt, AssetStore::COMPLETE_DELAY, 1.5 * STEP);
+    EXPECT_TRUE(loadingAtFull);
+    EXPECT_FALSE(store->isLoading());
+    EXPECT_EQ(completed, std::vector<AssetStore::LoadId>{id});
+    EXPECT_TRUE(store->checkStateLoaded("StartState"));
+    EXPECT_NE(store->stateAssetsManager->getSound("clothes_on"), nullptr);
+    EXPECT_TRUE(store->stateAssetsManager->hasTexture("background"));
+}
+
+TEST_F(AssetStoreTest, OverlappingLoadsEachCompleteForTheirOwnWaiters) {
+    enqueueState("images/start/{0}x/background.jpg");
+    const AssetStore::LoadId first = store->loadStateAssets("StartState");
+    // An on-demand load while the first runs.
+    const AssetStore::LoadId second = store->loadMainAssets({"audio/sfx/generic_button_bassy.mp3"});
+    int firstWoken = 0, secondWoken = 0;
+    store->whenLoaded(first, [&] { ++firstWoken; });
+    store->whenLoaded(second, [&] { ++secondWoken; });
+
+    // Whichever completes first, the flag stays up for the other.
+    bool loadingAfterOneCompleted = false;
+    store->loadComplete.add([&](AssetStore::LoadId) { loadingAfterOneCompleted |= completed.size() == 1 && store->isLoading(); });
+    for (int i = 0; i < 600 && completed.size() < 2; ++i) frames();
+    ASSERT_EQ(completed.size(), 2u);
+    EXPECT_TRUE(loadingAfterOneCompleted);
+    EXPECT_FALSE(store->isLoading());
+    EXPECT_EQ(firstWoken, 1);
+    EXPECT_EQ(secondWoken, 1);
+}
+
+TEST_F(AssetStoreTest, ClearingTheStateManagerDropsItsRunningLoadButRemembersTheName) {
+    enqueueState("images/start/{0}x/background.jpg");
+    const AssetStore::LoadId id = store->loadStateAssets("CaravanState");
+    bool woken = false;
+    store->whenLoaded(id, [&] { woken = true; });
+    store->clearStateManager();
+    EXPECT_FALSE(store->isLoading());
+    seconds(1.0);
+    EXPECT_FALSE(woken);
+    EXPECT_TRUE(completed.empty());
+    EXPECT_TRUE(store->checkStateLoaded("CaravanState"));
+    EXPECT_FALSE(store->checkStateLoaded("StartState"));
+
+    // An empty queue still loads and completes.
+    const AssetStore::LoadId empty = store->loadStateAssets("ParentsState");
+    runUntilDone(empty);
+    EXPECT_EQ(completed, std::vector<AssetStore::LoadId>{empty});
+}
+
+TEST_F(AssetStoreTest, MainSetAtScaleTwoKeepsTheIconBitmapsAndRegistersTheFont) {
+    std::vector<bool> keep = Assets::keepFlags();
+    keep[0] = true;  // the main atlas picture too, to cut a region from it
+    const AssetStore::LoadId id = store->loadMainAssets(Assets::mainList(), keep);
+    runUntilDone(id);
+    ASSERT_EQ(completed, std::vector<AssetStore::LoadId>{id});
+
+    AssetManagerExtended& main = *store->mainAssetsManager;
+    std::shared_ptr<platform::Bitmap> mask = main.getBitmapData("btn_avatar_alpha");
+    ASSERT_NE(mask, nullptr);
+    // 115 units square at two pixels a unit.
+    EXPECT_EQ(mask->width(), 230);
+    EXPECT_EQ(mask->height(), 230);
+    EXPECT_NE(main.getBitmapData("btn_avatar_up"), nullptr);
+    EXPECT_EQ(main.getBitmapData("clothes_top"), nullptr);
+
+    std::shared_ptr<platform::Bitmap> dot = main.getBitmapData("new_main", std::string("dot"));
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->width(), 10);
+    EXPECT_EQ(main.getBitmapData("new_main", std::string("no_such_region")), nullptr);
+
+    EXPECT_NE(platform::BitmapFont::find("Populaire"), nullptr);
+    EXPECT_TRUE(main.hasTexture("timeline"));
+    EXPECT_NE(main.getTextureAtlas("clothes_bottom"), nullptr);
+
+    // Purged only by the next main load: the kept bitmaps outlive a state purge.
+    store->clearStateManager();
+    EXPECT_NE(main.getBitmapData("btn_avatar_alpha"), nullptr);
+}
+
+} // namespace
