@@ -29,7 +29,10 @@ ScrollBackground::~ScrollBackground() {
 
 void ScrollBackground::takeTextureSize() {
     _textureWidth = _textureHeight = 0;
-    if (!_texture) return;
+    if (!_texture) {
+        platform::trace("ScrollBackground: no texture, nothing to tile");
+        return;
+    }
     // A trimmed region tiles by its full frame, so partial pixels of the frame still count as a unit.
     if (_texture->frame()) {
         _textureWidth = static_cast<int>(std::ceil(_texture->width()));
