@@ -1,0 +1,126 @@
+#pragma once
+
+#include "application/framework/StateHandler.h"
+#include "application/setup/GameLauncher.h"
+#include "application/states/PlaceholderState.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Random.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/display/Stage.h"
+#include "platform/host/Host.h"
+#include "platform/host/LaunchOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace scenario {
+
+// What the device reports: OS description, GPU profile, full-screen pixels.
+struct Device final {
+    std::string os = "Linux 6.1.0 x86_64";
+    std::string gpu = "standard";
+    int width = 1024;
+    int height = 768;
+};
+
+// The real game in a headless host at 1/60 s steps, on a fixed date, with its store in a temporary folder.
+class GameScenarioTest : public testing::Test {
+protected:
+    using Device = scenario::Device;
+
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() /
+                 ("scenario-" + std::to_string(::getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override {
+        stopGame();
+        std::filesystem::remove_all(folder);
+    }
+
+    void launch(const Device& device = Device(), platform::LocalDateTime date = {2015, 12, 10, 9, 0, 0, 0},
+                std::optional<std::string> analytics = std::nullopt) {
+        clock = std::make_shared<platform::ManualClock>(date);
+        platform::DeviceProfile profile;
+        profile.osDescription = device.os;
+        profile.gpuProfile = device.gpu;
+        profile.width = device.width;
+        profile.height = device.height;
+        profile.installDirectory = DUVA_SHARE_DIR;
+        platform::HostConfig config;
+        config.headless = true;
+        config.width = device.width;
+        config.height = device.height;
+        config.clock = clock;
+        config.random = std::make_shared<platform::SeededRandom>(7);
+        config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
+        host = std::make_unique<platform::Host>(config);
+        platform::LaunchOptions options;
+        options.width = device.width;
+        options.height = device.height;
+        options.date = date;
+        options.dataDir = folder / "data";
+        options.analyticsServer = std::move(analytics);
+        game = std::make_unique<GameLauncher>();
+        game->start(*host, options);
+    }
+    void stopGame() {
+        if (game) game->stop();
+        game.reset();
+        host.reset();
+    }
+
+    void frames(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            clock->advance(STEP);
+            host->advanceFrame(STEP);
+        }
+    }
+    void seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+    // Frames until the condition holds, at most maxSeconds of them; whether it came.
+    bool runUntil(const std::function<bool()>& done, double maxSeconds = 10.0) {
+        for (int i = 0; i < static_cast<int>(maxSeconds * 60.0) && !done(); ++i) frames();
+        return done();
+    }
+    StateHandler& states() { return StateHandler::getInstance(); }
+    // The switch to this screen has completed.
+    bool onScreen(const std::string& id) {
+        return StateHandler::hasInstance() && !states().isSwitching() && states().currentState() &&
+               states().currentState()->name() == id;
+    }
+    // Taps the placeholder button of the road to that screen.
+    bool tapRoad(const std::string& target) {
+        auto* screen = dynamic_cast<PlaceholderState*>(states().currentState());
+        if (!screen) return false;
+        for (std::size_t i = 0; i < screen->roads().size(); ++i) {
+            if (screen->roads()[i].target != target) continue;
+            platform::Point at = screen->roadButtonCentre(i);
+            host->queueTouch(platform::Host::TouchKind::Press, at.x, at.y);
+            frames();
+            host->queueTouch(platform::Host::TouchKind::Release, at.x, at.y);
+            frames();
+            return true;
+        }
+        return false;
+    }
+    std::filesystem::path storeFile() const { return folder / "data" / "duvazuzizu" / "brumlo" / "duvazuzizu2015.json"; }
+
+    static constexpr double STEP = 1.0 / 60.0;
+
+    std::filesystem::path folder;
+    std::shared_ptr<platform::ManualClock> clock;
+    std::unique_ptr<platform::Host> host;
+    std::unique_ptr<GameLauncher> game;
+};
+
+} // namespace scenario

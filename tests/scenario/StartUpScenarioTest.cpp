@@ -1,0 +1,138 @@
+#include "GameScenarioFixture.h"
+
+#include "application/data/GameConstants.h"
+#include "application/setup/Main2D.h"
+
+#include "platform/sound/SoundManager.h"
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace {
+
+using scenario::GameScenarioTest;
+
+nlohmann::json defaultStore() {
+    using nlohmann::json;
+    json levels = json::array();
+    for (int i = 0; i < 24; ++i)
+        levels.push_back({{"cleared", false}, {"collectedFurniture", json::array()}, {"collectedClothes", json::array()}});
+    levels.push_back({{"cleared", false},
+                      {"collectedFurniture", {254, 255, 256}},
+                      {"collectedClothes", {237, 238, 239, 240, 241, 242}}});
+    json clothes = json::object();
+    for (const char* slot : {"underwear", "hair", "bottom", "top", "bottom_over", "gloves", "legs", "waist", "neck",
+                             "face", "eyes", "hat", "decoration", "lefthand", "righthand"})
+        clothes[slot] = -1;
+    json player = {
+        {"level", levels},
+        {"backWall", 24},
+        {"hasMetSanta", false},
+        {"santaBonusClothes", {244, 245, 246, 247, 248, 249, 250, 251}},
+        {"santaBonusFurniture", {257, 259, 260, 261}},
+        {"hasSeenIntro", false},
+        {"hasSeenAvatarIntro", false},
+        {"hasSeenCaravanIntro", false},
+        {"score", 0},
+        {"furnitureList", {254, 255, 256}},
+        {"clothesList", {237, 238, 239, 240, 241, 242}},
+        {"caravanList", json::array()},
+        {"clothes", clothes},
+        {"character", {{"bodycolor", 0xD0B6A3}, {"haircolor", 0x64524C}, {"hairstyle", 0}, {"mood", 4}, {"name", "Spelare 1"}}},
+    };
+    return {{"version", 57}, {"users", {player}}, {"current", 0}};
+}
+
+TEST_F(GameScenarioTest, FirstLaunchReachesTheStartScreenAndWritesAFreshStore) {
+    launch();
+    ASSERT_NE(game->main(), nullptr);
+    // The native picture covers the stage from the start until the first screen is on view.
+    EXPECT_TRUE(host->hasNativeImage());
+    EXPECT_EQ(game->main()->stage(), AppSetup::Stage::LoadingMainAssets);
+    ASSERT_TRUE(std::filesystem::exists(storeFile()));
+
+    bool shownUnderPicture = false;
+    ASSERT_TRUE(runUntil([&] {
+        if (StateHandler::hasInstance() && states().currentState() && !states().isSwitching())
+            shownUnderPicture |= host->hasNativeImage();
+        return onScreen("StartState");
+    }));
+    // Removed in the very step that showed the start screen.
+    EXPECT_FALSE(shownUnderPicture);
+    EXPECT_FALSE(host->hasNativeImage());
+    EXPECT_EQ(game->main()->stage(), AppSetup::Stage::Running);
+    for (const char* id : {"StartState", "ParentsState", "GameState", "ExperimentState", "CaravanState",
+                           "Character2DState", "CalendarState"})
+        EXPECT_TRUE(states().hasState(id)) << id;
+
+    std::ifstream in(storeFile());
+    nlohmann::json stored = nlohmann::json::parse(in);
+    EXPECT_EQ(stored, defaultStore()) << stored.dump();
+    EXPECT_EQ(nlohmann::json::parse(*game->storeJson()), defaultStore());
+}
+
+TEST_F(GameScenarioTest, EachDeviceGetsItsStageAntiAliasingScaleAndLowSpec) {
+    struct Case {
+        const char* what;
+        Device device;
+        int stageHeight;
+        int antiAliasing;
+        double scaleFactor;
+        bool lowSpec;
+        bool iPad;
+        bool iOS;
+    };
+    const Case cases[] = {
+        {"1024x600, not Apple", {"Linux 6.1.0 x86_64", "standard", 1024, 600}, 375, 4, 2, false, false, false},
+        {"1024x600, weak GPU", {"Android 4.4 Nexus 7", "baselineConstrained", 1024, 600}, 375, 4, 1, true, false, false},
+        {"iPhone 4", {"iPhone OS 7.0 iPhone3,1", "standard", 960, 640}, 426, 1, 1, true, false, true},
+        {"iPhone 4S", {"iPhone OS 7.0 iPhone4,1", "standard", 960, 640}, 426, 4, 1, false, false, true},
+        {"iPad 2", {"iPhone OS 8.1 iPad2,1", "standard", 1024, 768}, 480, 1, 2, true, true, true},
+        {"iPad wider than 1024", {"iPhone OS 8.1 iPad3,4", "standard", 2048, 1536}, 480, 4, 2, false, true, true},
+        {"iPad with a weak GPU", {"iPhone OS 8.1 iPad3,4", "baseline", 2048, 1536}, 480, 4, 2, false, true, true},
+        {"854x480", {"Linux 6.1.0 x86_64", "standard", 854, 480}, 359, 4, 1, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        launch(c.device);
+        const GameConstants& gc = GameConstants::getInstance();
+        EXPECT_EQ(gc.stageWidth, 640);
+        EXPECT_EQ(gc.stageHeight, c.stageHeight);
+        EXPECT_EQ(gc.fullscreenWidth, c.device.width);
+        EXPECT_EQ(gc.fullscreenHeight, c.device.height);
+        EXPECT_EQ(game->main()->antiAliasing(), c.antiAliasing);
+        EXPECT_EQ(gc.scaleFactor, c.scaleFactor);
+        EXPECT_EQ(gc.isLowSpec, c.lowSpec);
+        EXPECT_EQ(gc.isiPad, c.iPad);
+        EXPECT_EQ(gc.iOS, c.iOS);
+        EXPECT_EQ(game->main()->handleLostContext(), !c.iOS);
+        EXPECT_FALSE(game->main()->multitouchEnabled());
+        // The stage is 640 units wide over the whole screen.
+        EXPECT_FLOAT_EQ(host->stage().stageWidth(), 640.0f);
+        EXPECT_NEAR(host->stage().stageHeight(), 640.0 * c.device.height / c.device.width, 1e-3);
+        // The main set of the chosen scale loads and the first screen comes.
+        EXPECT_TRUE(runUntil([&] { return onScreen("StartState"); }));
+        stopGame();
+    }
+}
+
+TEST_F(GameScenarioTest, FocusLossPausesEverySoundUntilFocusReturns) {
+    launch();
+    ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
+    platform::SoundManager& sound = host->soundManager();
+    host->notifyFocus(false);
+    frames();
+    EXPECT_TRUE(sound.paused());
+    // A second loss changes nothing; the return resumes.
+    host->notifyFocus(false);
+    frames();
+    host->notifyFocus(true);
+    frames();
+    EXPECT_FALSE(sound.paused());
+    host->notifyFocus(false);
+    frames();
+    EXPECT_TRUE(sound.paused());
+}
+
+} // namespace
