@@ -1,5 +1,7 @@
 #include "ScrollMenuFixture.h"
 
+#include "platform/tween/TweenEngine.h"
+
 #include <cmath>
 
 using widgettest::BoxItem;
@@ -97,6 +99,32 @@ TEST_F(ScrollMenuLayout, JumpsAndCentringPlaceTheListWhereAsked) {
         menu->centerItem(*entries[c.item], c.offset);
         EXPECT_FLOAT_EQ(menu->position(), c.position) << c.item;
         EXPECT_EQ(onList(), inView());
+    }
+}
+
+TEST_F(ScrollMenuLayout, ATouchOrDisablingStopsACallersPositionTween) {
+    build(10);
+    auto tweenTo = [this](float end) {
+        std::weak_ptr<ScrollMenu> weak = menu;
+        platform::TweenProperty position{[weak](float v) {
+                                             if (auto m = weak.lock()) m->setPosition(v);
+                                         },
+                                         [weak] { return weak.lock() ? weak.lock()->position() : 0.0f; }, end};
+        host->tweenEngine().to(menu.get(), 1.0, {position});
+    };
+    for (bool byTouch : {true, false}) {
+        SCOPED_TRACE(byTouch ? "touch" : "disable");
+        menu->setPosition(-250.0f);
+        tweenTo(0.0f);
+        seconds(0.3);
+        if (byTouch) press(200.0f, 110.0f);
+        else menu->enable(false);
+        const float stopped = menu->position();
+        EXPECT_LT(stopped, 0.0f);
+        EXPECT_GT(stopped, -250.0f);
+        seconds(1.0);
+        EXPECT_FLOAT_EQ(menu->position(), stopped);
+        if (byTouch) release(200.0f, 110.0f);
     }
 }
 

@@ -14,7 +14,7 @@ class PhotoLibrary;
 
 // Saves bitmaps as PNGs into the device's photo folder. A failed save raises onSaveFail and a trace line,
 // so it is never silent on the desktop; success only traces.
-class MobilePhotosave : public AbstractPhotosave {
+class MobilePhotosave final : public AbstractPhotosave {
 public:
     // An empty folder means the platform's photo folder. The save events arrive on host's frames; without a
     // host, the owner calls update() itself.

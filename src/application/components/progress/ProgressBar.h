@@ -8,7 +8,7 @@ class ScrollBackground;
 
 // A bar: an optional background picture, a tiled fill clipped to the progress, an optional foreground
 // picture, bottom to top. The fill can scroll as moving stripes.
-class ProgressBar : public platform::Sprite {
+class ProgressBar final : public platform::Sprite {
 public:
     explicit ProgressBar(std::shared_ptr<ScrollBackground> fill, platform::DisplayObjectPtr background = nullptr,
                          platform::DisplayObjectPtr foreground = nullptr);

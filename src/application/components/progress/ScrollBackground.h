@@ -18,7 +18,7 @@ class Texture;
 //
 // width()/height() here are the area in units, not DisplayObject's scaled size, which stays reachable through
 // the base class.
-class ScrollBackground : public platform::Sprite {
+class ScrollBackground final : public platform::Sprite {
 public:
     // A width or height of 0 takes the texture's. A missing or empty texture gives a strip without tiles.
     explicit ScrollBackground(std::shared_ptr<platform::Texture> texture, int width = 0, int height = 0,

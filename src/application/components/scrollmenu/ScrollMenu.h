@@ -27,7 +27,7 @@ class ScrollBackground;
 //
 // width()/height() here are the view, not DisplayObject's scaled size; position()/setPosition(float) is the
 // scroll offset along the axis, while setPosition(x, y) still places the menu.
-class ScrollMenu : public platform::Sprite {
+class ScrollMenu final : public platform::Sprite {
 public:
     using ItemPtr = std::shared_ptr<ScrollMenuItem>;
     using Filter = std::map<std::string, ScrollMenuValue>;
@@ -59,7 +59,8 @@ public:
     void enable(bool on);
 
     float position() const { return _position; }
-    // A jump without limits or rubber band, for callers that tween the position.
+    // A jump without limits or rubber band. Callers that tween it use the menu as the tween's target, so that
+    // a touch or disabling the menu stops their tween.
     void setPosition(float position) { updateView(position); }
     using platform::Sprite::setPosition;
 

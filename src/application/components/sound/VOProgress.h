@@ -13,7 +13,7 @@ class SoundData;
 
 // The voice-over widget: plays a voice-over through SoundHandler and shows on its bar how far the sound
 // manager has played it, until the voice-over ends.
-class VOProgress : public platform::Sprite {
+class VOProgress final : public platform::Sprite {
 public:
     explicit VOProgress(std::shared_ptr<ProgressBar> progressBar);
     ~VOProgress() override;
