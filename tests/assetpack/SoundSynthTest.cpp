@@ -28,21 +28,21 @@ TEST(SoundSynth, EveryKindHasItsExactLengthAndIsNeverSilentOrHarsh) {
         {"audio/vo/vo_short.mp3", 0.2, SoundKind::Voice, ""},
         {"audio/music/Mix_Juldur_01.mp3", 10.0, SoundKind::Music, ""},
     };
-    for (const SoundSpec& spec : cases) {
-        const auto samples = synthesizeSound(spec);
-        ASSERT_EQ(samples.size(), static_cast<std::size_t>(std::llround(spec.seconds * SAMPLE_RATE))) << spec.path;
+    for (const SoundSpec& desc : cases) {
+        const auto samples = synthesizeSound(desc);
+        ASSERT_EQ(samples.size(), static_cast<std::size_t>(std::llround(desc.seconds * SAMPLE_RATE))) << desc.path;
         float peak = 0;
         for (float v : samples)
             peak = std::max(peak, std::fabs(v));
-        EXPECT_GT(peak, 0.2f) << spec.path;
-        EXPECT_LE(peak, 0.6f) << spec.path << ": soft sounds leave headroom";
-        EXPECT_GT(rms(samples, 0, samples.size()), 0.01) << spec.path;
+        EXPECT_GT(peak, 0.2f) << desc.path;
+        EXPECT_LE(peak, 0.6f) << desc.path << ": soft sounds leave headroom";
+        EXPECT_GT(rms(samples, 0, samples.size()), 0.01) << desc.path;
     }
 }
 
 TEST(SoundSynth, MusicLoopsJoinWithoutAClickOrAFade) {
-    const SoundSpec spec{"audio/music/loop.mp3", 7.5, SoundKind::Music, ""};
-    const auto s = synthesizeSound(spec);
+    const SoundSpec desc{"audio/music/loop.mp3", 7.5, SoundKind::Music, ""};
+    const auto s = synthesizeSound(desc);
     const std::size_t n = s.size();
     // Across the seam the wave moves no more than it does anywhere inside the loop.
     float largestStep = 0;

@@ -36,8 +36,8 @@ std::vector<char32_t> characterSet(const std::string& extra) {
 
 } // namespace
 
-BitmapFont buildBitmapFont(const std::string& fontPath, const FontSpec& spec, const std::string& pageFile) {
-    const int pixelSize = spec.size;
+BitmapFont buildBitmapFont(const std::string& fontPath, const FontSpec& desc, const std::string& pageFile) {
+    const int pixelSize = desc.size;
     TextRenderer renderer(fontPath);
     FT_Face ft = renderer.face();
     FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize));
@@ -45,7 +45,7 @@ BitmapFont buildBitmapFont(const std::string& fontPath, const FontSpec& spec, co
     const int lineHeight = static_cast<int>((ft->size->metrics.height + 63) >> 6);
 
     std::vector<Glyph> glyphs;
-    for (char32_t c : characterSet(spec.extra)) {
+    for (char32_t c : characterSet(desc.extra)) {
         const FT_UInt index = FT_Get_Char_Index(ft, c);
         if (index == 0 || FT_Load_Glyph(ft, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
             continue;
@@ -74,7 +74,7 @@ BitmapFont buildBitmapFont(const std::string& fontPath, const FontSpec& spec, co
             p[0] = p[1] = p[2] = 255;
         }
     std::ostringstream fnt;
-    fnt << "info face=\"" << spec.face << "\" size=" << pixelSize
+    fnt << "info face=\"" << desc.face << "\" size=" << pixelSize
         << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=2,2\n";
     fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << sheet->width
         << " scaleH=" << sheet->height << " pages=1 packed=0\n";

@@ -433,14 +433,14 @@ Manifest Manifest::parse(const std::string& jsonText, const std::string& sourceN
             const std::string where = sourceName + ": startup";
             const json& startup = root["startup"];
             checkKeys(startup, keysOf({&LOOK_KEYS}, {"w", "h"}), where);
-            StartupSpec spec;
-            spec.w = static_cast<int>(positive(startup, "w", where));
-            spec.h = static_cast<int>(positive(startup, "h", where));
-            const Rgb sky = spec.paint.colour;
-            spec.paint = readPaint(startup, spec.paint.text, nullptr, where);
+            StartupSpec desc;
+            desc.w = static_cast<int>(positive(startup, "w", where));
+            desc.h = static_cast<int>(positive(startup, "h", where));
+            const Rgb sky = desc.paint.colour;
+            desc.paint = readPaint(startup, desc.paint.text, nullptr, where);
             if (!startup.contains("color"))
-                spec.paint.colour = sky;
-            manifest.startup = spec;
+                desc.paint.colour = sky;
+            manifest.startup = desc;
         }
     } catch (const json::exception& e) {
         fail(sourceName, e.what());

@@ -30,9 +30,9 @@ struct Emitter {
 
 // Descriptions are drawn mirrored top to bottom by the game, so in their own y-up space a positive angle and
 // negative gravity make a fountain that rises and falls on screen.
-Emitter emitterFor(const ParticleSpec& spec) {
+Emitter emitterFor(const ParticleSpec& desc) {
     Emitter e;
-    if (spec.style == "burst") {
+    if (desc.style == "burst") {
         // A round outburst: the radial emitter, particles circling out from the centre.
         e.type = 1;
         e.maxParticles = 70;
@@ -45,7 +45,7 @@ Emitter emitterFor(const ParticleSpec& spec) {
         e.minRadius = 140;
         e.rotatePerSecond = 120;
         e.rotatePerSecondVariance = 40;
-    } else if (spec.style == "confetti") {
+    } else if (desc.style == "confetti") {
         e.maxParticles = 90;
         e.angle = 90;
         e.angleVariance = 35;
@@ -60,8 +60,8 @@ Emitter emitterFor(const ParticleSpec& spec) {
         e.startVariance[0] = e.startVariance[1] = e.startVariance[2] = 0.4;
         e.finish[3] = 0.6;
         e.blendDestination = 771; // one minus source alpha: paper, not light
-    } else if (spec.style != "sparkle") {
-        throw std::runtime_error(spec.path + ": unknown particle style \"" + spec.style + "\"");
+    } else if (desc.style != "sparkle") {
+        throw std::runtime_error(desc.path + ": unknown particle style \"" + desc.style + "\"");
     }
     return e;
 }
@@ -90,8 +90,8 @@ void colour(pugi::xml_node root, const char* name, const double (&c)[4]) {
 
 } // namespace
 
-std::string particleXml(const ParticleSpec& spec, const std::string& textureFile) {
-    const Emitter e = emitterFor(spec);
+std::string particleXml(const ParticleSpec& desc, const std::string& textureFile) {
+    const Emitter e = emitterFor(desc);
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("particleEmitterConfig");
     pugi::xml_node texture = root.append_child("texture");

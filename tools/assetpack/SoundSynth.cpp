@@ -40,10 +40,10 @@ bool hasWord(const std::vector<std::string>& words, std::initializer_list<const 
     return false;
 }
 
-std::string effectStyle(const SoundSpec& spec) {
-    if (!spec.style.empty())
-        return spec.style;
-    const auto words = tokens(spec.path);
+std::string effectStyle(const SoundSpec& desc) {
+    if (!desc.style.empty())
+        return desc.style;
+    const auto words = tokens(desc.path);
     if (hasWord(words, {"button", "btn", "knapp", "click", "klick", "tap", "pop", "select"}, true))
         return "click";
     if (hasWord(words, {"swoosh", "swish", "whoosh", "woosh", "swipe", "slide", "flip", "fly", "wind", "drag", "vind"}, true) ||
@@ -227,13 +227,13 @@ int loopBeats(double seconds, double beatsPerMinute) {
     return std::max(4, static_cast<int>(std::lround(seconds * beatsPerMinute / 60.0 / 4.0)) * 4);
 }
 
-std::vector<float> synthesizeSound(const SoundSpec& spec, int sampleRate) {
-    const std::size_t count = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(spec.seconds * sampleRate)));
+std::vector<float> synthesizeSound(const SoundSpec& desc, int sampleRate) {
+    const std::size_t count = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(desc.seconds * sampleRate)));
     std::vector<float> out(count, 0.0f);
-    Random random(hashName(spec.path));
-    switch (spec.kind) {
+    Random random(hashName(desc.path));
+    switch (desc.kind) {
     case SoundKind::Music:
-        music(out, sampleRate, random, spec.seconds);
+        music(out, sampleRate, random, desc.seconds);
         normalise(out, 0.5);
         break;
     case SoundKind::Voice:
@@ -241,20 +241,20 @@ std::vector<float> synthesizeSound(const SoundSpec& spec, int sampleRate) {
         normalise(out, 0.45);
         break;
     case SoundKind::Effect: {
-        const std::string style = effectStyle(spec);
+        const std::string style = effectStyle(desc);
         if (style == "click")
-            click(out, sampleRate, random, spec.path.find("bass") != std::string::npos);
+            click(out, sampleRate, random, desc.path.find("bass") != std::string::npos);
         else if (style == "swoosh")
             swoosh(out, sampleRate, random);
         else
-            chime(out, sampleRate, random, spec.seconds);
+            chime(out, sampleRate, random, desc.seconds);
         normalise(out, 0.5);
         break;
     }
     }
     // Too short for a syllable or a note: a chime still says something is there.
     if (std::all_of(out.begin(), out.end(), [](float v) { return v == 0.0f; })) {
-        chime(out, sampleRate, random, spec.seconds);
+        chime(out, sampleRate, random, desc.seconds);
         normalise(out, 0.5);
     }
     return out;

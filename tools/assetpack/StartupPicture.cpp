@@ -10,40 +10,40 @@
 
 namespace assetpack {
 
-std::vector<std::uint8_t> startupJpeg(const StartupSpec& spec, TextRenderer& text) {
-    Canvas canvas(spec.w, spec.h);
-    const Rgb top = spec.paint.colour, bottom{236, 150, 120};
-    for (int y = 0; y < spec.h; ++y) {
-        const Rgb row = mix(top, bottom, static_cast<double>(y) / spec.h);
-        for (int x = 0; x < spec.w; ++x)
+std::vector<std::uint8_t> startupJpeg(const StartupSpec& desc, TextRenderer& text) {
+    Canvas canvas(desc.w, desc.h);
+    const Rgb top = desc.paint.colour, bottom{236, 150, 120};
+    for (int y = 0; y < desc.h; ++y) {
+        const Rgb row = mix(top, bottom, static_cast<double>(y) / desc.h);
+        for (int x = 0; x < desc.w; ++x)
             canvas.blend(x, y, row, 1.0);
     }
     Random random(hashName("startup"));
     ShapePainter painter(text);
-    const double unit = spec.h / 480.0;
+    const double unit = desc.h / 480.0;
     Paint star;
     star.shape = Shape::Star;
     star.colour = Rgb{255, 244, 190};
     star.label = false;
     for (int i = 0; i < 40; ++i) {
         const int size = std::max(3, static_cast<int>(random.range(4, 10) * unit));
-        const PixelRect at{static_cast<int>(random.unit() * spec.w), static_cast<int>(random.unit() * spec.h * 0.45), size, size};
-        if (at.x + size <= spec.w && at.y + size <= spec.h)
+        const PixelRect at{static_cast<int>(random.unit() * desc.w), static_cast<int>(random.unit() * desc.h * 0.45), size, size};
+        if (at.x + size <= desc.w && at.y + size <= desc.h)
             painter.paint(canvas, at, star, 1);
     }
     // Houses along the bottom, as on the calendar road.
     const int houseW = std::max(8, static_cast<int>(70 * unit));
-    for (int x = static_cast<int>(10 * unit), i = 0; x + houseW <= spec.w; x += houseW + static_cast<int>(18 * unit), ++i) {
+    for (int x = static_cast<int>(10 * unit), i = 0; x + houseW <= desc.w; x += houseW + static_cast<int>(18 * unit), ++i) {
         Paint house;
         house.shape = Shape::Block;
         house.colour = colourFromName("house" + std::to_string(i));
         house.label = false;
-        const int houseH = std::min(spec.h, static_cast<int>(random.range(60, 110) * unit));
-        painter.paint(canvas, {x, std::max(0, spec.h - houseH - static_cast<int>(16 * unit)), houseW, houseH}, house, unit);
+        const int houseH = std::min(desc.h, static_cast<int>(random.range(60, 110) * unit));
+        painter.paint(canvas, {x, std::max(0, desc.h - houseH - static_cast<int>(16 * unit)), houseW, houseH}, house, unit);
     }
-    if (spec.paint.label && !spec.paint.text.empty()) {
-        const PixelRect title{spec.w / 8, spec.h / 3, spec.w * 3 / 4, std::max(1, spec.h / 6)};
-        text.drawFitted(canvas, title, {0, 0, spec.w, spec.h}, spec.paint.text, Rgb{255, 255, 255}, top,
+    if (desc.paint.label && !desc.paint.text.empty()) {
+        const PixelRect title{desc.w / 8, desc.h / 3, desc.w * 3 / 4, std::max(1, desc.h / 6)};
+        text.drawFitted(canvas, title, {0, 0, desc.w, desc.h}, desc.paint.text, Rgb{255, 255, 255}, top,
                         static_cast<int>(72 * unit));
     }
     return encodeJpeg(canvas, 90);
