@@ -1,4 +1,5 @@
 // A stripe progress bar and a voice-over bar on a real (placeholder) screen, looked at in a screenshot.
+#include "tests/support/SilentSound.h"
 #include "../game/CoreFixture.h"
 
 #include "application/components/progress/ProgressBar.h"
@@ -18,27 +19,7 @@
 
 namespace {
 
-// A mono 16-bit WAV of silence: its length is exact.
-std::shared_ptr<platform::SoundData> silence(double seconds) {
-    const int rate = 22050;
-    const auto samples = static_cast<std::uint32_t>(seconds * rate);
-    std::vector<std::uint8_t> wav(44 + samples * 2, 0);
-    auto put32 = [&](std::size_t at, std::uint32_t v) { std::memcpy(&wav[at], &v, 4); };
-    auto put16 = [&](std::size_t at, std::uint16_t v) { std::memcpy(&wav[at], &v, 2); };
-    std::memcpy(&wav[0], "RIFF", 4);
-    put32(4, 36 + samples * 2);
-    std::memcpy(&wav[8], "WAVEfmt ", 8);
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, 1);
-    put32(24, rate);
-    put32(28, rate * 2);
-    put16(32, 2);
-    put16(34, 16);
-    std::memcpy(&wav[36], "data", 4);
-    put32(40, samples * 2);
-    return platform::SoundData::decode(wav.data(), wav.size(), "vo_look");
-}
+std::shared_ptr<platform::SoundData> silence(double seconds) { return testsupport::silence(seconds, "vo_look"); }
 
 class WidgetsOnAScreen : public coretest::CoreTest {
 protected:

@@ -1,18 +1,11 @@
 #include "platform/analytics/AnalyticsClient.h"
+#include "tests/support/LocalHttpServer.h"
 
 #include "platform/core/Trace.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,72 +15,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// An HTTP server on 127.0.0.1 that records request targets; a silent one accepts and never answers.
-class TinyServer {
-public:
-    explicit TinyServer(bool answer) : _answer(answer) {
-        _listen = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(_listen, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        ::getsockname(_listen, reinterpret_cast<sockaddr*>(&addr), &len);
-        _port = ntohs(addr.sin_port);
-        ::listen(_listen, 128);
-        _thread = std::thread([this] { serve(); });
-    }
-    ~TinyServer() {
-        _stop = true;
-        _thread.join();
-        for (int fd : _open) ::close(fd);
-        ::close(_listen);
-    }
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(_port) + "/collect"; }
-    std::vector<std::string> targets() {
-        std::lock_guard lock(_mutex);
-        return _targets;
-    }
-
-private:
-    void serve() {
-        while (!_stop) {
-            pollfd p{_listen, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            int fd = ::accept(_listen, nullptr, nullptr);
-            if (fd < 0) continue;
-            if (!_answer) {
-                _open.push_back(fd);
-                continue;
-            }
-            std::string request;
-            char buffer[4096];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-                if (n <= 0) break;
-                request.append(buffer, static_cast<std::size_t>(n));
-            }
-            // "GET <target> HTTP/1.1"
-            std::size_t a = request.find(' '), b = request.find(' ', a + 1);
-            if (a != std::string::npos && b != std::string::npos) {
-                std::lock_guard lock(_mutex);
-                _targets.push_back(request.substr(a + 1, b - a - 1));
-            }
-            const char reply[] = "HTTP/1.1 204 No Content\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
-            ::send(fd, reply, sizeof reply - 1, MSG_NOSIGNAL);
-            ::close(fd);
-        }
-    }
-
-    bool _answer;
-    int _listen = -1;
-    int _port = 0;
-    std::atomic<bool> _stop{false};
-    std::thread _thread;
-    std::mutex _mutex;
-    std::vector<std::string> _targets;
-    std::vector<int> _open;
-};
+using TinyServer = testsupport::LocalHttpServer;
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
