@@ -180,6 +180,29 @@ TEST_F(UserDataTest, OtherVersionEmptiesTheStore) {
     EXPECT_EQ(open().characterSettings().name, "B");
 }
 
+TEST_F(UserDataTest, UnreadableFileIsKeptAsideAndAFreshStoreStarts) {
+    for (const std::string& bytes : {std::string("{\"version\": 57, \"users\": [{\"lev"), std::string("[57]")}) {
+        SCOPED_TRACE(bytes);
+        fs::remove_all(dir);
+        fs::create_directories(storeFile().parent_path());
+        std::ofstream(storeFile(), std::ios::binary) << bytes;
+        UserData& ud = open();
+        EXPECT_EQ(ud.numberOfUsers(), 1);
+        EXPECT_EQ(onDisk(), (json{{"version", 57}, {"current", 0}, {"users", {newPlayerRecord("Spelare 1")}}}));
+        // The player's old bytes are never lost: they stay beside the fresh store.
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(storeFile().parent_path())) {
+            if (entry.path() == storeFile()) continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::stringstream text;
+            text << in.rdbuf();
+            if (text.str() == bytes) ++kept;
+        }
+        EXPECT_EQ(kept, 1);
+        userData.reset();
+    }
+}
+
 TEST_F(UserDataTest, HostileStoreFiles) {
     auto with = [](json record) { return json{{"version", 57}, {"current", 0}, {"users", {record}}}; };
     json badLists = newPlayerRecord("A");

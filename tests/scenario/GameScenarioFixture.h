@@ -71,7 +71,7 @@ protected:
         options.date = date;
         options.dataDir = folder / "data";
         options.analyticsServer = std::move(analytics);
-        game = std::make_unique<GameLauncher>();
+        game = std::make_unique<GameLauncher>(GameLauncher::Frames::Stepped);
         game->start(*host, options);
     }
     void stopGame() {

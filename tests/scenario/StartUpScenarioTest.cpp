@@ -111,6 +111,9 @@ TEST_F(GameScenarioTest, EachDeviceGetsItsStageAntiAliasingScaleAndLowSpec) {
         // The stage is 640 units wide over the whole screen.
         EXPECT_FLOAT_EQ(host->stage().stageWidth(), 640.0f);
         EXPECT_NEAR(host->stage().stageHeight(), 640.0 * c.device.height / c.device.width, 1e-3);
+        // The 640 x 480 safe area sits in the middle of the stage.
+        EXPECT_FLOAT_EQ(gc.safeArea.x, 0.0f);
+        EXPECT_NEAR(gc.safeArea.y, (640.0 * c.device.height / c.device.width - 480.0) / 2.0, 1e-3);
         // The main set of the chosen scale loads and the first screen comes.
         EXPECT_TRUE(runUntil([&] { return onScreen("StartState"); }));
         stopGame();

@@ -85,6 +85,9 @@ void AppSetup::initGameSettings() {
     _gc->stageHeight = static_cast<int>(std::floor(_baseHeight));
     _gc->fullscreenWidth = _fullWidth;
     _gc->fullscreenHeight = _fullHeight;
+    // The 640 x 480 area every device shows, centred on the logical stage.
+    _gc->safeArea.x = (static_cast<float>(BASE_WIDTH) - _gc->safeArea.width) / 2.0f;
+    _gc->safeArea.y = (static_cast<float>(_baseHeight) - _gc->safeArea.height) / 2.0f;
 
     UserData::getInstance();
 }

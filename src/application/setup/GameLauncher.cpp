@@ -28,8 +28,7 @@ void GameLauncher::start(platform::Host& host, const platform::LaunchOptions& op
     if (options.analyticsServer) AnalyticsTracking::setServer(*options.analyticsServer);
     _main = std::make_unique<Main2D>(host);
     _main->launch();
-    // A stepped clock (the driver) runs frames faster than real time: loads then end within their frame.
-    if (dynamic_cast<const platform::ManualClock*>(&host.clock())) AssetStore::getInstance().setFinishLoadsInFrame(true);
+    if (_frames == Frames::Stepped) AssetStore::getInstance().setFinishLoadsInFrame(true);
 }
 
 void GameLauncher::stop() {

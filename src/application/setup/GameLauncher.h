@@ -12,7 +12,11 @@ public:
     // How long stop() lets page views already sent reach the server.
     static constexpr long ANALYTICS_DRAIN_MS = 2000;
 
-    GameLauncher() = default;
+    // How the host's frames relate to real time. The driver and tests step frames faster than real time, so a
+    // load must end within the frame that starts it for a script's frames to see the same loading on any machine.
+    enum class Frames { RealTime, Stepped };
+
+    explicit GameLauncher(Frames frames = Frames::RealTime) : _frames(frames) {}
     ~GameLauncher() override;
 
     // Store folder, analytics server and clock from the options and the host, then the start-up sequence.
@@ -27,5 +31,6 @@ public:
     Main2D* main() const { return _main.get(); }
 
 private:
+    Frames _frames;
     std::unique_ptr<Main2D> _main;
 };
