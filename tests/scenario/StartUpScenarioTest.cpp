@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -42,6 +44,17 @@ nlohmann::json defaultStore() {
         {"character", {{"bodycolor", 0xD0B6A3}, {"haircolor", 0x64524C}, {"hairstyle", 0}, {"mood", 4}, {"name", "Spelare 1"}}},
     };
     return {{"version", 57}, {"users", {player}}, {"current", 0}};
+}
+
+// "key=value" lines as the driver prints them.
+std::map<std::string, std::string> keyValues(const std::optional<std::vector<std::string>>& lines) {
+    std::map<std::string, std::string> values;
+    if (!lines) return values;
+    for (const std::string& line : *lines) {
+        const auto eq = line.find('=');
+        if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return values;
 }
 
 TEST_F(GameScenarioTest, FirstLaunchReachesTheStartScreenAndWritesAFreshStore) {
@@ -114,10 +127,44 @@ TEST_F(GameScenarioTest, EachDeviceGetsItsStageAntiAliasingScaleAndLowSpec) {
         // The 640 x 480 safe area sits in the middle of the stage.
         EXPECT_FLOAT_EQ(gc.safeArea.x, 0.0f);
         EXPECT_NEAR(gc.safeArea.y, (640.0 * c.device.height / c.device.width - 480.0) / 2.0, 1e-3);
+        // The driver's "facts" prints the same values.
+        std::map<std::string, std::string> facts = keyValues(game->factsLines());
+        EXPECT_EQ(facts["stageHeight"], std::to_string(c.stageHeight));
+        EXPECT_EQ(facts["antiAliasing"], std::to_string(c.antiAliasing));
+        EXPECT_EQ(facts["scaleFactor"], c.scaleFactor == 2 ? "2" : "1");
+        EXPECT_EQ(facts["isLowSpec"], c.lowSpec ? "true" : "false");
         // The main set of the chosen scale loads and the first screen comes.
         EXPECT_TRUE(runUntil([&] { return onScreen("StartState"); }));
         stopGame();
     }
+}
+
+// Today's level comes from the launch's clock, and every switch reads it again.
+TEST_F(GameScenarioTest, LaunchDateGivesTodaysLevel) {
+    auto today = [this] { return keyValues(game->todayLines())["todayDate"]; };
+    struct Case {
+        platform::LocalDateTime date;
+        int today;
+    };
+    const Case cases[] = {
+        {{2015, 11, 28, 23, 59, 0, 0}, 24}, {{2015, 11, 29, 0, 0, 0, 0}, 24}, {{2015, 11, 29, 0, 0, 0, 1}, 0},
+        {{2015, 12, 2, 12, 0, 0, 0}, 1},    {{2015, 12, 24, 8, 0, 0, 0}, 23}, {{2015, 12, 31, 8, 0, 0, 0}, 23},
+        {{2016, 1, 1, 0, 0, 0, 0}, 24},     {{2014, 12, 1, 8, 0, 0, 0}, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.today);
+        launch(Device(), c.date);
+        EXPECT_EQ(today(), std::to_string(c.today));
+        stopGame();
+    }
+
+    launch(Device(), {2015, 12, 1, 23, 59, 0, 0});
+    ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
+    EXPECT_EQ(today(), "0");
+    clock->advance(120.0);
+    EXPECT_EQ(today(), "0");  // kept until the next switch
+    ASSERT_TRUE(tapRoad("CalendarState"));
+    EXPECT_EQ(today(), "1");
 }
 
 TEST_F(GameScenarioTest, FocusLossPausesEverySoundUntilFocusReturns) {
