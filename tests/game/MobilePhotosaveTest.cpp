@@ -90,17 +90,17 @@ TEST_F(MobilePhotosaveTest, AFolderThatCannotBeWrittenRaisesOnSaveFailAndATrace)
     std::ofstream(folder / "file") << "in the way";
     fs::create_directories(folder / "locked");
     fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-    // Permissions do not bind a superuser; that case is then left to the folder that cannot be made.
+    // Permissions do not bind a superuser, who still cannot add files to the kernel's process folder.
     const bool lockHolds = !std::ofstream(folder / "locked" / "probe");
+    const fs::path readOnly = lockHolds ? folder / "locked" : fs::path("/proc/self");
 
     struct Case {
         const char* name;
         fs::path folder;
     };
-    const Case cases[] = {{"cannot be made", folder / "file" / "photos"}, {"read-only", folder / "locked"}};
+    const Case cases[] = {{"cannot be made", folder / "file" / "photos"}, {"read-only", readOnly}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.folder == folder / "locked" && !lockHolds) continue;
         traces.clear();
         MobilePhotosave saver(c.folder);
         int failures = 0;
@@ -111,7 +111,6 @@ TEST_F(MobilePhotosaveTest, AFolderThatCannotBeWrittenRaisesOnSaveFailAndATrace)
         EXPECT_EQ(failures, 1);
         EXPECT_TRUE(traced("Error saving image"));
     }
-    if (!lockHolds) std::cerr << "running as a superuser: the read-only folder case was skipped\n";
 }
 
 TEST_F(MobilePhotosaveTest, WithoutAPhotoFolderNothingIsSavedOrReported) {

@@ -155,6 +155,8 @@ TEST_F(WindowManagerTest, OnlyTheLatestWaitingScreenFollowsAndKeepsItsAutoClose)
     frames();
     EXPECT_TRUE(made[1].expired());
 
+    // The old screen takes longer to hide than c's auto-close time, which counts from c's own showing.
+    seconds(1.2);
     log.clear();
     slow->finishHide();
     EXPECT_EQ(log, (Log{"destroy slow", "onScreenHide slow", "show c", "onScreenShow c"}));

@@ -126,7 +126,8 @@ void WindowManager::setCloseOnTouchOutside(bool on) {
 void WindowManager::setAutoClose(bool on) {
     _autoClose = on;
     _autoCloseCall.kill();
-    if (on && _currentScreen) armAutoClose();
+    // While a replacement waits, its time starts when it shows: armed now, it would close the screen it waits for.
+    if (on && _currentScreen && !_nextScreen) armAutoClose();
 }
 
 void WindowManager::armAutoClose() {
