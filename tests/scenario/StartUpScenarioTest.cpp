@@ -85,6 +85,20 @@ TEST_F(GameScenarioTest, FirstLaunchReachesTheStartScreenAndWritesAFreshStore) {
     EXPECT_EQ(nlohmann::json::parse(*game->storeJson()), defaultStore());
 }
 
+// The main set reaches 100 % in its first frame here; loadComplete follows 0.15 s later and start() 0.2 s after that.
+TEST_F(GameScenarioTest, StartComesAFixedTimeAfterTheMainAssetsLoad) {
+    launch();
+    std::map<AppSetup::Stage, int> enteredAt;
+    for (int frame = 1; frame <= 120 && !onScreen("StartState"); ++frame) {
+        frames();
+        enteredAt.try_emplace(game->main()->stage(), frame);
+    }
+    ASSERT_TRUE(enteredAt.count(AppSetup::Stage::WaitingToStart));
+    ASSERT_TRUE(enteredAt.count(AppSetup::Stage::FirstSwitch));
+    EXPECT_NEAR(enteredAt[AppSetup::Stage::WaitingToStart], 0.15 * 60, 1.0);
+    EXPECT_NEAR(enteredAt[AppSetup::Stage::FirstSwitch] - enteredAt[AppSetup::Stage::WaitingToStart], 0.2 * 60, 1.0);
+}
+
 TEST_F(GameScenarioTest, EachDeviceGetsItsStageAntiAliasingScaleAndLowSpec) {
     struct Case {
         const char* what;
