@@ -2,6 +2,8 @@
 
 #include "platform/core/Trace.h"
 
+#include <SDL.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -84,6 +86,10 @@ void PhotoLibrary::addBitmap(std::shared_ptr<const Bitmap> bitmap) {
 }
 
 void PhotoLibrary::run() {
+    // SDL keeps a failed save's error text per thread; it is freed when this worker ends.
+    struct TlsCleanup {
+        ~TlsCleanup() { SDL_TLSCleanup(); }
+    } tlsCleanup;
     for (;;) {
         std::shared_ptr<const Bitmap> bitmap;
         {
