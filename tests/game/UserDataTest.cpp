@@ -181,7 +181,7 @@ TEST_F(UserDataTest, OtherVersionEmptiesTheStore) {
 }
 
 TEST_F(UserDataTest, UnreadableFileIsKeptAsideAndAFreshStoreStarts) {
-    for (const std::string& bytes : {std::string("{\"version\": 57, \"users\": [{\"lev"), std::string("[57]")}) {
+    for (const char* bytes : {"{\"version\": 57, \"users\": [{\"lev", "[57]"}) {
         SCOPED_TRACE(bytes);
         fs::remove_all(dir);
         fs::create_directories(storeFile().parent_path());
