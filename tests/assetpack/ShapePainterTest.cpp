@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <functional>
 
@@ -146,5 +147,28 @@ TEST(ShapePainter, TheNameIsWrittenInContrastingInk) {
         paint.label = false;
         const Drawn plain = draw(paint);
         EXPECT_EQ(plain.colour(50, 30), c.fill);
+    }
+}
+
+TEST(Canvas, ExtrudedEdgesRepeatTheRegionOnePixelOutAndNoFurther) {
+    Canvas canvas(8, 8);
+    const PixelRect region{3, 3, 2, 2};
+    const Rgb colours[4] = {{200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {200, 200, 0}};
+    for (int i = 0; i < 4; ++i)
+        canvas.blend(region.x + i % 2, region.y + i / 2, colours[i], 1.0);
+    canvas.extrudeEdges(region);
+    auto rgbaAt = [&](int x, int y) {
+        const std::uint8_t* p = canvas.at(x, y);
+        return std::array<int, 4>{p[0], p[1], p[2], p[3]};
+    };
+    // Every pixel of the one-pixel ring repeats the nearest region pixel, corners included.
+    for (int y = 2; y <= 5; ++y)
+        for (int x = 2; x <= 5; ++x)
+            EXPECT_EQ(rgbaAt(x, y), rgbaAt(std::clamp(x, 3, 4), std::clamp(y, 3, 4))) << x << "," << y;
+    // Two pixels out is untouched padding.
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(rgbaAt(i, 1)[3], 0);
+        EXPECT_EQ(rgbaAt(1, i)[3], 0);
+        EXPECT_EQ(rgbaAt(6, i)[3], 0);
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -40,6 +41,24 @@ void Canvas::flatten(Rgb background) {
         _pixels[i + 1] = channel(_pixels[i + 1], background.g);
         _pixels[i + 2] = channel(_pixels[i + 2], background.b);
         _pixels[i + 3] = 255;
+    }
+}
+
+void Canvas::extrudeEdges(const PixelRect& r) {
+    if (r.w <= 0 || r.h <= 0) return;
+    auto copy = [this](int fromX, int fromY, int toX, int toY) {
+        if (toX < 0 || toY < 0 || toX >= _width || toY >= _height) return;
+        std::memcpy(at(toX, toY), at(fromX, fromY), 4);
+    };
+    const int right = r.x + r.w - 1, bottom = r.y + r.h - 1;
+    for (int x = r.x; x <= right; ++x) {
+        copy(x, r.y, x, r.y - 1);
+        copy(x, bottom, x, bottom + 1);
+    }
+    for (int y = r.y - 1; y <= bottom + 1; ++y) {
+        const int fromY = std::clamp(y, r.y, bottom);
+        copy(r.x, fromY, r.x - 1, y);
+        copy(right, fromY, right + 1, y);
     }
 }
 

@@ -26,6 +26,9 @@ public:
     void blend(int x, int y, Rgb colour, double alpha);
     // Composites everything over an opaque colour, for formats without alpha.
     void flatten(Rgb background);
+    // Copies the rectangle's edge pixels one pixel outward, so linear filtering at a region's edge samples the
+    // region itself rather than the transparent gap beside it (tiled strips would show seams otherwise).
+    void extrudeEdges(const PixelRect& r);
 
 private:
     int _width;

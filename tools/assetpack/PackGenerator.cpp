@@ -148,6 +148,9 @@ void addAtlasTasks(const AtlasSpec& atlas, const fs::path& outDir, std::vector<T
             Canvas canvas(sheet->width, sheet->height);
             for (std::size_t i = 0; i < atlas.regions.size(); ++i)
                 worker.painter.paint(canvas, sheet->places[i], atlas.regions[i].paint, scale);
+            // After all painting: padding is 2 px, so the 1 px borders of neighbours never meet.
+            for (const PixelRect& place : sheet->places)
+                canvas.extrudeEdges(place);
             const std::string image = fs::path(base).filename().string() + ".png";
             writeFile(outDir / (base + ".png"), encodePng(canvas));
             writeFile(outDir / (base + ".xml"), atlasXml(atlas, image, sheet->places, scale));
