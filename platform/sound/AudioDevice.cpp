@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdlib>
+
 namespace platform {
 
 AudioDevice& AudioDevice::instance() {
@@ -49,7 +51,19 @@ bool AudioDevice::ensureOpen() {
     // Nothing of ours uses SDL_mixer's own channel reservation: start from none and grow on demand.
     Mix_AllocateChannels(0);
     _open = _bytesPerSecond > 0;
+    std::atexit(&AudioDevice::closeAtExit);
     return _open;
+}
+
+void AudioDevice::closeAtExit() {
+    AudioDevice& device = instance();
+    std::lock_guard lock(device._mutex);
+    if (!device._tried) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device._open = false;
+    device._bytesPerSecond = 0;
 }
 
 int AudioDevice::acquireChannel() {
@@ -74,7 +88,7 @@ void AudioDevice::releaseChannel(int channel) {
     if (channel < 0) return;
     std::lock_guard lock(_mutex);
     if (static_cast<std::size_t>(channel) < _channelUsed.size()) {
-        Mix_HaltChannel(channel);
+        if (_open) Mix_HaltChannel(channel);
         _channelUsed[static_cast<std::size_t>(channel)] = false;
     }
 }

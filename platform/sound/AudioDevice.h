@@ -26,6 +26,8 @@ public:
 private:
     AudioDevice() = default;
     bool tryOpen();
+    // Stops the mixer's thread before the process ends, so nothing of ours still runs while exit handlers do.
+    static void closeAtExit();
 
     std::mutex _mutex;
     bool _tried = false;
