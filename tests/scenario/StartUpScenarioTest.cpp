@@ -99,59 +99,64 @@ TEST_F(GameScenarioTest, StartComesAFixedTimeAfterTheMainAssetsLoad) {
     EXPECT_NEAR(enteredAt[AppSetup::Stage::FirstSwitch] - enteredAt[AppSetup::Stage::WaitingToStart], 0.2 * 60, 1.0);
 }
 
-TEST_F(GameScenarioTest, EachDeviceGetsItsStageAntiAliasingScaleAndLowSpec) {
-    struct Case {
-        const char* what;
-        Device device;
-        int stageHeight;
-        int antiAliasing;
-        double scaleFactor;
-        bool lowSpec;
-        bool iPad;
-        bool iOS;
-    };
-    const Case cases[] = {
-        {"1024x600, not Apple", {"Linux 6.1.0 x86_64", "standard", 1024, 600}, 375, 4, 2, false, false, false},
-        {"1024x600, weak GPU", {"Android 4.4 Nexus 7", "baselineConstrained", 1024, 600}, 375, 4, 1, true, false, false},
-        {"iPhone 4", {"iPhone OS 7.0 iPhone3,1", "standard", 960, 640}, 426, 1, 1, true, false, true},
-        {"iPhone 4S", {"iPhone OS 7.0 iPhone4,1", "standard", 960, 640}, 426, 4, 1, false, false, true},
-        {"iPad 2", {"iPhone OS 8.1 iPad2,1", "standard", 1024, 768}, 480, 1, 2, true, true, true},
-        {"iPad wider than 1024", {"iPhone OS 8.1 iPad3,4", "standard", 2048, 1536}, 480, 4, 2, false, true, true},
-        {"iPad with a weak GPU", {"iPhone OS 8.1 iPad3,4", "baseline", 2048, 1536}, 480, 4, 2, false, true, true},
-        {"854x480", {"Linux 6.1.0 x86_64", "standard", 854, 480}, 359, 4, 1, false, false, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        launch(c.device);
-        const GameConstants& gc = GameConstants::getInstance();
-        EXPECT_EQ(gc.stageWidth, 640);
-        EXPECT_EQ(gc.stageHeight, c.stageHeight);
-        EXPECT_EQ(gc.fullscreenWidth, c.device.width);
-        EXPECT_EQ(gc.fullscreenHeight, c.device.height);
-        EXPECT_EQ(game->main()->antiAliasing(), c.antiAliasing);
-        EXPECT_EQ(gc.scaleFactor, c.scaleFactor);
-        EXPECT_EQ(gc.isLowSpec, c.lowSpec);
-        EXPECT_EQ(gc.isiPad, c.iPad);
-        EXPECT_EQ(gc.iOS, c.iOS);
-        EXPECT_EQ(game->main()->handleLostContext(), !c.iOS);
-        EXPECT_FALSE(game->main()->multitouchEnabled());
-        // The stage is 640 units wide over the whole screen.
-        EXPECT_FLOAT_EQ(host->stage().stageWidth(), 640.0f);
-        EXPECT_NEAR(host->stage().stageHeight(), 640.0 * c.device.height / c.device.width, 1e-3);
-        // The 640 x 480 safe area sits in the middle of the stage.
-        EXPECT_FLOAT_EQ(gc.safeArea.x, 0.0f);
-        EXPECT_NEAR(gc.safeArea.y, (640.0 * c.device.height / c.device.width - 480.0) / 2.0, 1e-3);
-        // The driver's "facts" prints the same values.
-        std::map<std::string, std::string> facts = keyValues(game->factsLines());
-        EXPECT_EQ(facts["stageHeight"], std::to_string(c.stageHeight));
-        EXPECT_EQ(facts["antiAliasing"], std::to_string(c.antiAliasing));
-        EXPECT_EQ(facts["scaleFactor"], c.scaleFactor == 2 ? "2" : "1");
-        EXPECT_EQ(facts["isLowSpec"], c.lowSpec ? "true" : "false");
-        // The main set of the chosen scale loads and the first screen comes.
-        EXPECT_TRUE(runUntil([&] { return onScreen("StartState"); }));
-        stopGame();
-    }
+// One launch per device row, each in its own test so that every row starts from a fresh process under ctest.
+struct DeviceRow {
+    const char* what;
+    scenario::Device device;
+    int stageHeight;
+    int antiAliasing;
+    double scaleFactor;
+    bool lowSpec;
+    bool iPad;
+    bool iOS;
+};
+
+class DeviceRowScenario : public GameScenarioTest, public testing::WithParamInterface<DeviceRow> {};
+
+const DeviceRow DEVICE_ROWS[] = {
+    {"NotApple1024x600", {"Linux 6.1.0 x86_64", "standard", 1024, 600}, 375, 4, 2, false, false, false},
+    {"WeakGpu1024x600", {"Android 4.4 Nexus 7", "baselineConstrained", 1024, 600}, 375, 4, 1, true, false, false},
+    {"IPhone4", {"iPhone OS 7.0 iPhone3,1", "standard", 960, 640}, 426, 1, 1, true, false, true},
+    {"IPhone4S", {"iPhone OS 7.0 iPhone4,1", "standard", 960, 640}, 426, 4, 1, false, false, true},
+    {"IPad2", {"iPhone OS 8.1 iPad2,1", "standard", 1024, 768}, 480, 1, 2, true, true, true},
+    {"IPadWiderThan1024", {"iPhone OS 8.1 iPad3,4", "standard", 2048, 1536}, 480, 4, 2, false, true, true},
+    {"IPadWithAWeakGpu", {"iPhone OS 8.1 iPad3,4", "baseline", 2048, 1536}, 480, 4, 2, false, true, true},
+    {"Screen854x480", {"Linux 6.1.0 x86_64", "standard", 854, 480}, 359, 4, 1, false, false, false},
+};
+
+TEST_P(DeviceRowScenario, GetsItsStageAntiAliasingScaleAndLowSpec) {
+    const DeviceRow& c = GetParam();
+    launch(c.device);
+    const GameConstants& gc = GameConstants::getInstance();
+    EXPECT_EQ(gc.stageWidth, 640);
+    EXPECT_EQ(gc.stageHeight, c.stageHeight);
+    EXPECT_EQ(gc.fullscreenWidth, c.device.width);
+    EXPECT_EQ(gc.fullscreenHeight, c.device.height);
+    EXPECT_EQ(game->main()->antiAliasing(), c.antiAliasing);
+    EXPECT_EQ(gc.scaleFactor, c.scaleFactor);
+    EXPECT_EQ(gc.isLowSpec, c.lowSpec);
+    EXPECT_EQ(gc.isiPad, c.iPad);
+    EXPECT_EQ(gc.iOS, c.iOS);
+    EXPECT_EQ(game->main()->handleLostContext(), !c.iOS);
+    EXPECT_FALSE(game->main()->multitouchEnabled());
+    // The stage is 640 units wide over the whole screen.
+    EXPECT_FLOAT_EQ(host->stage().stageWidth(), 640.0f);
+    EXPECT_NEAR(host->stage().stageHeight(), 640.0 * c.device.height / c.device.width, 1e-3);
+    // The 640 x 480 safe area sits in the middle of the stage.
+    EXPECT_FLOAT_EQ(gc.safeArea.x, 0.0f);
+    EXPECT_NEAR(gc.safeArea.y, (640.0 * c.device.height / c.device.width - 480.0) / 2.0, 1e-3);
+    // The driver's "facts" prints the same values.
+    std::map<std::string, std::string> facts = keyValues(game->factsLines());
+    EXPECT_EQ(facts["stageHeight"], std::to_string(c.stageHeight));
+    EXPECT_EQ(facts["antiAliasing"], std::to_string(c.antiAliasing));
+    EXPECT_EQ(facts["scaleFactor"], c.scaleFactor == 2 ? "2" : "1");
+    EXPECT_EQ(facts["isLowSpec"], c.lowSpec ? "true" : "false");
+    // The main set of the chosen scale loads and the first screen comes.
+    EXPECT_TRUE(runUntil([&] { return onScreen("StartState"); }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Devices, DeviceRowScenario, testing::ValuesIn(DEVICE_ROWS),
+                         [](const testing::TestParamInfo<DeviceRow>& info) { return std::string(info.param.what); });
 
 // Today's level comes from the launch's clock, and every switch reads it again.
 TEST_F(GameScenarioTest, LaunchDateGivesTodaysLevel) {
