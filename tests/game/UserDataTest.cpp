@@ -1,3 +1,4 @@
+#include "tests/support/NewPlayerRecord.h"
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/AbstractTracking.h"
@@ -31,33 +32,7 @@ public:
     std::vector<Page> pages;
 };
 
-// A new player's record, written out by hand.
-json newPlayerRecord(const std::string& name) {
-    json levels = json::array();
-    for (int i = 0; i < 24; ++i) levels.push_back({{"cleared", false}, {"collectedFurniture", json::array()},
-                                                   {"collectedClothes", json::array()}});
-    levels.push_back({{"cleared", false}, {"collectedFurniture", {254, 255, 256}},
-                      {"collectedClothes", {237, 238, 239, 240, 241, 242}}});
-    json clothes = json::object();
-    for (const char* slot : {"underwear", "hair", "bottom", "top", "bottom_over", "gloves", "legs", "waist", "neck",
-                             "face", "eyes", "hat", "decoration", "lefthand", "righthand"})
-        clothes[slot] = -1;
-    return {{"level", levels},
-            {"backWall", 24},
-            {"hasMetSanta", false},
-            {"santaBonusClothes", {244, 245, 246, 247, 248, 249, 250, 251}},
-            {"santaBonusFurniture", {257, 259, 260, 261}},
-            {"hasSeenIntro", false},
-            {"hasSeenAvatarIntro", false},
-            {"hasSeenCaravanIntro", false},
-            {"score", 0},
-            {"furnitureList", {254, 255, 256}},
-            {"clothesList", {237, 238, 239, 240, 241, 242}},
-            {"caravanList", json::array()},
-            {"clothes", clothes},
-            {"character",
-             {{"bodycolor", 0xD0B6A3}, {"haircolor", 0x64524C}, {"hairstyle", 0}, {"mood", 4}, {"name", name}}}};
-}
+using testsupport::newPlayerRecord;
 
 const std::vector<int> STARTER_FURNITURE = {254, 255, 256};
 

@@ -1,4 +1,5 @@
 #include "GameScenarioFixture.h"
+#include "tests/support/NewPlayerRecord.h"
 
 #include "application/data/GameConstants.h"
 #include "application/setup/Main2D.h"
@@ -16,34 +17,7 @@ namespace {
 using scenario::GameScenarioTest;
 
 nlohmann::json defaultStore() {
-    using nlohmann::json;
-    json levels = json::array();
-    for (int i = 0; i < 24; ++i)
-        levels.push_back({{"cleared", false}, {"collectedFurniture", json::array()}, {"collectedClothes", json::array()}});
-    levels.push_back({{"cleared", false},
-                      {"collectedFurniture", {254, 255, 256}},
-                      {"collectedClothes", {237, 238, 239, 240, 241, 242}}});
-    json clothes = json::object();
-    for (const char* slot : {"underwear", "hair", "bottom", "top", "bottom_over", "gloves", "legs", "waist", "neck",
-                             "face", "eyes", "hat", "decoration", "lefthand", "righthand"})
-        clothes[slot] = -1;
-    json player = {
-        {"level", levels},
-        {"backWall", 24},
-        {"hasMetSanta", false},
-        {"santaBonusClothes", {244, 245, 246, 247, 248, 249, 250, 251}},
-        {"santaBonusFurniture", {257, 259, 260, 261}},
-        {"hasSeenIntro", false},
-        {"hasSeenAvatarIntro", false},
-        {"hasSeenCaravanIntro", false},
-        {"score", 0},
-        {"furnitureList", {254, 255, 256}},
-        {"clothesList", {237, 238, 239, 240, 241, 242}},
-        {"caravanList", json::array()},
-        {"clothes", clothes},
-        {"character", {{"bodycolor", 0xD0B6A3}, {"haircolor", 0x64524C}, {"hairstyle", 0}, {"mood", 4}, {"name", "Spelare 1"}}},
-    };
-    return {{"version", 57}, {"users", {player}}, {"current", 0}};
+    return {{"version", 57}, {"users", {testsupport::newPlayerRecord("Spelare 1")}}, {"current", 0}};
 }
 
 // "key=value" lines as the driver prints them.
