@@ -1,5 +1,7 @@
 #pragma once
 
+#include "application/framework/ReadOuts.h"
+
 #include "platform/core/Signal.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -50,6 +52,10 @@ public:
     std::string gpuProfile() const;
     bool isBackgroundImageShown() const;
 
+    // The read-outs the screens register when the screen ids are registered, for tools such as the driver.
+    ReadOuts& readOuts() { return _readOuts; }
+    const ReadOuts& readOuts() const { return _readOuts; }
+
     // Tears down every service of the game while the host still exists, the current screen first.
     static void shutdownServices();
 
@@ -72,6 +78,7 @@ protected:
 private:
     void _onAssetLoadComplete();
 
+    ReadOuts _readOuts;
     double _baseHeight = 0.0;
     Stage _stage = Stage::Constructed;
     int _antiAliasing = 4;

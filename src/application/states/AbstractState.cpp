@@ -30,6 +30,7 @@ AbstractState::AbstractState()
       _soundHandler(&SoundHandler::getInstance()),
       _windowManager(&WindowManager::getInstance()),
       _host(platform::Host::current()),
+      _services(GameServices::of(*_host)),
       _view(std::make_shared<platform::Sprite>()) {}
 
 AbstractState::~AbstractState() = default;

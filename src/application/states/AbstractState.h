@@ -1,5 +1,7 @@
 #pragma once
 
+#include "application/framework/GameServices.h"
+
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/host/HostedScreen.h"
@@ -54,6 +56,8 @@ protected:
     // Sets isInitialized and dispatches onInitialized.
     void onInitComplete();
     platform::Sprite& view() { return *_view; }
+    // The clocks, tween engine, sound manager, stage, renderer and random source this screen works with.
+    const GameServices& services() const { return _services; }
 
     static constexpr double PI = std::numbers::pi;
     static constexpr double HALF_PI = std::numbers::pi / 2.0;
@@ -75,6 +79,7 @@ protected:
     SoundHandler* _soundHandler;
     WindowManager* _windowManager;
     platform::Host* _host;
+    GameServices _services;
 
 private:
     std::shared_ptr<platform::Sprite> _view;
