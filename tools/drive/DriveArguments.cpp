@@ -51,8 +51,9 @@ const char* DriveArguments::usage() {
            "  --pictures DIR      photo library folder\n"
            "  --script FILE       commands from a file ('-' reads standard input)\n"
            "  --steps \"cmd; ...\"  commands on the command line\n"
-           "commands: wait S, frames N, tap X Y, press X Y, move X Y, release X Y, drag X1 Y1 X2 Y2 S,\n"
-           "  key NAME, focus lost|gained, shot FILE, quit, state, facts, today, store\n";
+           "commands: wait S, frames N, tap X Y, tap NAME, press X Y, move X Y, release X Y,\n"
+           "  drag X1 Y1 X2 Y2 S, key NAME, hold KEY N, focus lost|gained, shot FILE, quit, tree [NAME],\n"
+           "  pixel X Y, goto ID, and the game's read-outs (state, facts, today, store, ...)\n";
 }
 
 DriveArguments DriveArguments::parse(const std::vector<std::string>& args) {
@@ -77,7 +78,7 @@ DriveArguments DriveArguments::parse(const std::vector<std::string>& args) {
             break;
         }
         const std::string& value = args[++i];
-        platform::LaunchOptions& o = result.options;
+        LaunchOptions& o = result.options;
         if (name == "--size") {
             if (!parseSize(value, o.width, o.height))
                 result.errors.push_back("--size wants WxH in pixels, got '" + value + "'");
