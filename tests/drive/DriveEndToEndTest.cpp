@@ -74,10 +74,25 @@ TEST_F(DriveEndToEnd, ReadsTheTreeAndAPixelAndTapsAButtonByName) {
     EXPECT_NE(run.out.find("state=StartState\n", calendar), std::string::npos) << run.out;
 }
 
-TEST_F(DriveEndToEnd, UnusableScriptRunsNothing) {
-    Result run = runDriver(folder, "--steps 'wait 1; shot out.png; fly 3' 2>/dev/null");
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_FALSE(fs::exists(folder / "out.png"));
+TEST_F(DriveEndToEnd, UnusableScriptsAndOptionsRunNothing) {
+    for (const char* arguments : {
+             "--data data --steps 'wait 1; shot out.png; fly 3'",
+             "--data data --steps 'shot out.png; wait 1e9'",
+             "--data data --steps 'shot out.png; frames 2147483648'",
+             "--data data --script .",
+             "--data '' --steps 'shot out.png'",
+         }) {
+        Result run = runDriver(folder, std::string(arguments) + " 2>/dev/null");
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_TRUE(run.out.empty()) << arguments << ": " << run.out;
+        EXPECT_FALSE(fs::exists(folder / "out.png")) << arguments;
+    }
+}
+
+TEST_F(DriveEndToEnd, AShotThatCannotBeWrittenFailsTheRun) {
+    Result run = runDriver(folder, "--data data --steps 'shot /dev/full; shot out.png' 2>/dev/null");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(fs::exists(folder / "out.png")) << "the rest of the script still runs";
 }
 
 } // namespace

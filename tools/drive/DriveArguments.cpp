@@ -1,6 +1,7 @@
 #include "tools/drive/DriveArguments.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -100,10 +101,12 @@ DriveArguments DriveArguments::parse(const std::vector<std::string>& args) {
                 result.errors.push_back("--seed wants a whole number, got '" + value + "'");
         } else if (name == "--analytics") {
             o.analyticsServer = value;
-        } else if (name == "--data") {
-            o.dataDir = value;
-        } else if (name == "--pictures") {
-            o.picturesDir = value;
+        } else if (name == "--data" || name == "--pictures") {
+            // An empty folder name would fall back to the player's own folders.
+            if (value.empty())
+                result.errors.push_back(name + " needs a folder name");
+            else
+                (name == "--data" ? o.dataDir : o.picturesDir) = value;
         } else if (haveScript) {
             result.errors.push_back("give either --script or --steps, once");
         } else if (name == "--steps") {
@@ -114,6 +117,9 @@ DriveArguments DriveArguments::parse(const std::vector<std::string>& args) {
             bool read = false;
             if (value == "-") {
                 read = readAll(std::cin, result.script);
+            } else if (std::error_code ec; std::filesystem::is_directory(value, ec)) {
+                result.errors.push_back("--script names a folder: " + value);
+                continue;
             } else {
                 std::ifstream file(value, std::ios::binary);
                 read = file && readAll(file, result.script);
