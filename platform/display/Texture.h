@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/core/Geometry.h"
+#include "platform/core/LiveCount.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -25,8 +27,11 @@ public:
     int pixelWidth() const { return _pixelWidth; }
     int pixelHeight() const { return _pixelHeight; }
     bool isRenderTarget() const { return _renderTarget; }
+    // GPU textures alive now.
+    static std::int64_t liveCount() { return LiveCount<TextureSource>::live(); }
 
 private:
+    [[no_unique_address]] LiveCount<TextureSource> _counted;
     SDL_Texture* _texture;
     int _pixelWidth;
     int _pixelHeight;
@@ -61,8 +66,11 @@ public:
     SDL_Texture* sdlTexture() const { return _source ? _source->sdlTexture() : nullptr; }
     // Texture coordinates (0..1) of the region's corners.
     const Rectangle& uv() const { return _uv; }
+    // Textures (whole sources and regions) alive now.
+    static std::int64_t liveCount() { return LiveCount<Texture>::live(); }
 
 private:
+    [[no_unique_address]] LiveCount<Texture> _counted;
     std::shared_ptr<TextureSource> _source;
     Rectangle _region;
     std::optional<Rectangle> _frame;
