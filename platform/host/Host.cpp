@@ -314,7 +314,7 @@ void Host::drawScreen() {
 
 void Host::renderFrame() {
     drawScreen();
-    SDL_RenderPresent(_renderer->sdlRenderer());
+    _renderer->present();
 }
 
 void Host::advanceFrame(double dt) {
