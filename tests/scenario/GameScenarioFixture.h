@@ -64,14 +64,16 @@ protected:
         config.clock = clock;
         config.random = std::make_shared<platform::SeededRandom>(7);
         config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
-        host = std::make_unique<platform::Host>(config);
         LaunchOptions options;
         options.width = device.width;
         options.height = device.height;
         options.date = date;
         options.dataDir = folder / "data";
+        options.picturesDir = folder / "pictures";
         options.analyticsServer = std::move(analytics);
         game = std::make_unique<GameLauncher>(GameLauncher::Frames::Stepped);
+        config.application = game->application(options);
+        host = std::make_unique<platform::Host>(config);
         game->start(*host, options);
     }
     void stopGame() {

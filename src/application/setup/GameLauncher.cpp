@@ -28,10 +28,21 @@ GameLauncher::GameLauncher(Frames frames) : _frames(frames) {
 
 GameLauncher::~GameLauncher() { stop(); }
 
+platform::Application GameLauncher::application(const LaunchOptions& options) const {
+    platform::Application app;
+    app.name = NAME;
+    app.windowTitle = NAME;
+    app.userAgent = NAME;
+    if (options.dataDir) app.dataFolder = *options.dataDir / NAME;
+    if (options.picturesDir) app.photoFolder = *options.picturesDir / NAME;
+    return app;
+}
+
 void GameLauncher::start(platform::Host& host, const LaunchOptions& options) {
     _host = &host;
-    UserData::configure(host.clock(), options.dataDir.value_or(std::filesystem::path{}));
+    UserData::configure(host.clock(), host.application().dataFolder);
     if (options.analyticsServer) AnalyticsTracking::setServer(*options.analyticsServer);
+    AnalyticsTracking::setUserAgent(host.application().userAgent);
     _main = std::make_unique<Main2D>(host);
     _main->launch();
     if (_frames == Frames::Stepped) AssetStore::getInstance().setFinishLoadsInFrame(true);

@@ -20,6 +20,9 @@ public:
     explicit GameLauncher(Frames frames = Frames::RealTime);
     ~GameLauncher() override;
 
+    static constexpr const char* NAME = "duvazuzizu";
+
+    platform::Application application(const LaunchOptions& options) const override;
     // Store folder, analytics server and clock from the options and the host, then the start-up sequence.
     void start(platform::Host& host, const LaunchOptions& options) override;
     void stop() override;
