@@ -7,6 +7,7 @@
 #include "application/framework/GameServices.h"
 #include "application/states/character/Character.h"
 
+#include "platform/core/Random.h"
 #include "platform/display/Stage.h"
 
 #include <memory>
@@ -21,7 +22,9 @@ protected:
         CoreTest::SetUp();
         startHost();
         loadMainAssets();
-        services.emplace(GameServices::of(*host));
+        const GameServices real = GameServices::of(*host);
+        services.emplace(GameServices{real.tweens, real.clock, real.sound, real.stage, real.renderer, random,
+                                      real.time, real.host});
     }
     void TearDown() override {
         for (auto& avatar : made)
@@ -46,6 +49,11 @@ protected:
         throw std::logic_error("no clothes of that slot");
     }
 
+    // Every rest between mood runs lasts 8 x value seconds.
+    struct FixedRandom final : platform::Random {
+        double value = 0.5;
+        double next() override { return value; }
+    } random;
     std::optional<GameServices> services;
     std::vector<std::shared_ptr<Character>> made;
 };
