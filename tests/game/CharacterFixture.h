@@ -8,6 +8,9 @@
 #include "application/states/character/Character.h"
 
 #include "platform/core/Random.h"
+#include "platform/store/KeyValueStore.h"
+
+#include <nlohmann/json.hpp>
 #include "platform/display/Stage.h"
 
 #include <memory>
@@ -40,6 +43,17 @@ protected:
         host->stage().addChild(avatar);
         made.push_back(avatar);
         return avatar;
+    }
+
+    // Replaces the player store on disk with data, read afresh by the next use of UserData.
+    void writeStore(const nlohmann::json& data) {
+        UserData::resetInstanceForTests();
+        {
+            platform::KeyValueStore store(UserData::STORE_NAME, folder / "data");
+            store.data() = data;
+            ASSERT_EQ(store.flush(), platform::KeyValueStore::FlushStatus::Written);
+        }
+        UserData::configure(*clock, folder / "data");
     }
 
     // The first catalogue row worn in that slot.
