@@ -139,6 +139,8 @@ void AppSetup::start() {
     states.addState<CaravanState>(CaravanState::STATENAME);
     states.addState<Character2DState>(Character2DState::STATENAME);
     states.addState<AndroidCalendarState>(AndroidCalendarState::STATENAME);
+    StartState::addReadOuts(readOuts());
+    Character2DState::addReadOuts(readOuts());
     states.setState(StartState::STATENAME, false);
     WindowManager::getInstance();
 }
