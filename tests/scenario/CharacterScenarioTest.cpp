@@ -43,7 +43,7 @@ protected:
     }
     std::map<std::string, std::string> ask(const std::string& query) {
         std::map<std::string, std::string> values;
-        auto answer = game->main()->readOuts().ask(query, {});
+        auto answer = game->readOuts().ask(query, {});
         if (!answer) return values;
         for (const std::string& line : *answer) {
             const auto eq = line.find('=');
