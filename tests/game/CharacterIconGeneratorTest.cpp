@@ -72,7 +72,7 @@ TEST_F(IconTest, OnlyPlayersAddedGetPicturesCutFromTheirCell) {
     const std::uint32_t torso = up->getPixel(60, 100);
     EXPECT_EQ(torso & 0xFFu, 0xFFu);
     EXPECT_FALSE(pixelIs(*up, 60, 100, 0xF6C85FFF, 8)) << "the avatar is missing from its cell";
-    EXPECT_TRUE(pixelIs(*up, 1, 1, 0x00000000, 0) || (up->getPixel(1, 1) & 0xFFu) == 0u);
+    EXPECT_EQ(up->getPixel(1, 1) & 0xFFu, 0u);
     // Down: shrunk to 0.8 about the centre, half as bright.
     EXPECT_TRUE(pixelIs(*down, 59, 91, shaded(up->getPixel(60, 100)), 12));
     EXPECT_EQ(down->getPixel(5, 57) & 0xFFu, 0u);
@@ -116,6 +116,8 @@ TEST_F(IconTest, LentAvatarStaysTheCallersAndMadeOnesAreReleased) {
     lent->setPart(Character::HAT, Character::getTextureNameFromClothesData(firstOfType(Character::HAT)));
 
     std::shared_ptr<Character> made;
+    // A button still showing the first drawing keeps a picture it can draw after the redraw replaced it.
+    std::shared_ptr<platform::Image> button;
     for (int visit = 0; visit < 2; ++visit) {
         CharacterIconGenerator generator(*services);
         generator.addCharacter(0, lent);
@@ -133,8 +135,12 @@ TEST_F(IconTest, LentAvatarStaysTheCallersAndMadeOnesAreReleased) {
         EXPECT_EQ(lent->parent(), nullptr);
         EXPECT_FALSE(lent->isDestroyed());
         EXPECT_TRUE(made->isDestroyed());
+        if (!button) button = std::make_shared<platform::Image>(UserData::getInstance().player_icons_up[0]);
     }
-    EXPECT_TRUE(UserData::getInstance().player_icons_up[0]);
+    EXPECT_NE(UserData::getInstance().player_icons_up[0], button->texture());
+    auto kept = pixels(button->texture());
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->getPixel(57, 30) & 0xFFu, 0xFFu);
 
     // Bad indexes and null avatars are traced and ignored.
     CharacterIconGenerator generator(*services);
