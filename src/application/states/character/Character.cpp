@@ -71,9 +71,11 @@ Character::Character(const GameServices& services) : _services(services) {
     addChild(_shadow);
     addChild(_body);
 
-    // Every part image takes the body's size once, and keeps it when its picture changes.
+    // Every part image takes the body's size once, and keeps it when its picture changes; an empty slot holds
+    // no picture.
     for (int slot = 0; slot < NUM_SLOTS; ++slot) {
         auto image = std::make_shared<Image>(bodyTexture);
+        image->setTexture(nullptr);
         image->setName("avatar_" + std::string(partNames[at(slot)]));
         image->setVisible(false);
         _parts[at(slot)] = image;
