@@ -10,7 +10,7 @@
 #include "platform/display/Texture.h"
 #include "platform/image/Bitmap.h"
 
-#include "../support/NewPlayerRecord.h"
+#include "tests/support/NewPlayerRecord.h"
 
 using charactertest::CharacterTest;
 using widgettest::pixelIs;

@@ -1,6 +1,6 @@
 #include "GameScenarioFixture.h"
 
-#include "../support/NewPlayerRecord.h"
+#include "tests/support/NewPlayerRecord.h"
 
 #include "application/data/ClothesLibrary.h"
 #include "application/data/UserData.h"

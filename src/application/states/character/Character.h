@@ -27,7 +27,7 @@ class Tween;
 // The avatar: a shadow, a tinted body, an animated mood face and fifteen part slots drawn in slot order, all on
 // one canvas whose origin is the body picture's top-left corner. A new avatar wears the current player's look
 // and stands still until animateMood(). Make it with std::make_shared; call destroy() when done.
-class Character : public platform::Sprite {
+class Character final : public platform::Sprite {
 public:
     static constexpr int UNDERWEAR = 0;
     static constexpr int HAIR = 1;
