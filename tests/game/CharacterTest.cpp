@@ -312,15 +312,18 @@ TEST_F(CharacterTest, BadCallsAreTracedAndIgnored) {
 
 TEST_F(CharacterTest, DestroyLeavesNothingRunningAndTheNamesIntact) {
     auto avatar = makeAvatar();
+    const auto clip = avatar->moodClip();
+    avatar->animateMood();
+    seconds(clip->totalTime() + 0.1);
+    ASSERT_TRUE(avatar->isMoodResting());
     avatar->setPart(Character::HAT, clothesName(firstOfType(Character::HAT)), true);
     avatar->fadeOutToHidePart(Character::HAT, 0.5);
     avatar->bodycolor(0x000000);
-    avatar->animateMood();
-    const auto clip = avatar->moodClip();
     const auto hat = avatar->getPartImage(Character::HAT);
     avatar->destroy();
     avatar->destroy();
     EXPECT_FALSE(services->clock.contains(clip.get()));
+    EXPECT_FALSE(services->clock.containsTweens(avatar.get())) << "the rest before the next run is still pending";
     EXPECT_FALSE(services->tweens.isTweening(hat.get()));
     EXPECT_EQ(avatar->parent(), nullptr);
     EXPECT_EQ(avatar->numChildren(), 0);
