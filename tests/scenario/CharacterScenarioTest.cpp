@@ -35,7 +35,7 @@ protected:
         a["clothes"]["legs"] = firstUidOfType(2);
         a["clothes"]["bottom"] = firstUidOfType(3);
         a["clothes"]["hat"] = firstUidOfType(11);
-        platform::KeyValueStore store(UserData::STORE_NAME, folder / "data");
+        platform::KeyValueStore store(UserData::STORE_NAME, folder / "data" / "duvazuzizu");
         store.data() = {{"version", UserData::DATA_VERSION},
                         {"current", 0},
                         {"users", {a, testsupport::newPlayerRecord("B")}}};
