@@ -54,6 +54,13 @@ std::optional<int> intIn(const json* value, int lo, int hi) {
     return static_cast<int>(v);
 }
 
+// 57, also when written as 57.0.
+bool isDataVersion(const json* value) {
+    if (!value) return false;
+    if (value->is_number_float()) return value->get<double>() == UserData::DATA_VERSION;
+    return intIn(value, UserData::DATA_VERSION, UserData::DATA_VERSION).has_value();
+}
+
 bool flagOf(const json& record, const char* key) {
     const json* value = field(record, key);
     return value && value->is_boolean() && value->get<bool>();
@@ -162,7 +169,7 @@ UserData::UserData(SingletonEnforcer, const platform::Clock& clock, std::filesys
     gc();
     setTodayDate();
     _playerlevels = freshLevels();
-    _store = std::make_unique<platform::KeyValueStore>(STORE_NAME, std::move(dataRoot));
+    _store = std::make_unique<platform::KeyValueStore>(STORE_NAME, clock, std::move(dataRoot));
     _getSavedData();
 }
 
@@ -196,13 +203,21 @@ const json& UserData::storeData() const { return _store->data(); }
 // --- loading -------------------------------------------------------------------------------------------------
 
 void UserData::_getSavedData() {
-    if (!intIn(field(_store->data(), "version"), DATA_VERSION, DATA_VERSION)) {
+    json& data = _store->data();
+    const bool ownVersion = isDataVersion(field(data, "version"));
+    const json* users = field(data, "users");
+    const bool playersReadable =
+        !users || (users->is_array() && std::all_of(users->begin(), users->end(), [](const json& record) {
+            return record.is_object();
+        }));
+    // Whatever the load discards stays on disk beside the fresh store, so no child's progress is ever deleted.
+    if (!data.empty() && (!ownVersion || !playersReadable)) _store->keepAside();
+    if (!ownVersion) {
         platform::trace("UserData: no store of this version; starting a new one");
         _store->clear();
         _store->data()["version"] = DATA_VERSION;
+        users = nullptr;
     }
-    json& data = _store->data();
-    const json* users = field(data, "users");
     if (!users || !users->is_array() || users->empty()) {
         if (users) platform::trace("UserData: stored players unreadable; starting with a new player");
         data["users"] = json::array();
