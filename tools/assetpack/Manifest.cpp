@@ -271,8 +271,8 @@ Paint readPaint(const json& entry, const std::string& name, const CatalogueItem*
 
 const Keys REGION_KEYS = keysOf({&LOOK_KEYS}, {"name", "w", "h", "size", "trim", "inset"});
 
-RegionSpec readRegion(const json& entry, const CatalogueItem* row, const std::string& where) {
-    RegionSpec region;
+RegionEntry readRegion(const json& entry, const CatalogueItem* row, const std::string& where) {
+    RegionEntry region;
     region.name = required(entry, "name", where);
     const std::string here = where + " \"" + region.name + "\"";
     const UnitSize size = readSize(entry, row, here);
@@ -351,7 +351,7 @@ Manifest Manifest::parse(const std::string& jsonText, const std::string& sourceN
         checkKeys(root, {"atlases", "pictures", "sounds", "particles", "fonts", "startup"}, sourceName);
         readList(root, "atlases", sourceName, [&](const json& entry, const std::string& where) {
             checkKeys(entry, {"path", "regions", "each"}, where);
-            AtlasSpec atlas;
+            AtlasEntry atlas;
             atlas.path = required(entry, "path", where);
             const std::string here = where + " " + atlas.path;
             for (const json& region : entry.value("regions", json::array())) {
@@ -374,7 +374,7 @@ Manifest Manifest::parse(const std::string& jsonText, const std::string& sourceN
         static const Keys PICTURE_KEYS = keysOf({&LOOK_KEYS}, {"path", "w", "h", "size", "each"});
         readList(root, "pictures", sourceName, [&](const json& entry, const std::string& where) {
             readExpanded(entry, PICTURE_KEYS, where, [&](const json& one, const CatalogueItem* row, const std::string& w) {
-                PictureSpec picture;
+                PictureEntry picture;
                 picture.path = required(one, "path", w);
                 const std::string here = w + " " + picture.path;
                 const UnitSize size = readSize(one, row, here);
@@ -387,7 +387,7 @@ Manifest Manifest::parse(const std::string& jsonText, const std::string& sourceN
         readList(root, "sounds", sourceName, [&](const json& entry, const std::string& where) {
             readExpanded(entry, {"path", "seconds", "kind", "style", "each"}, where,
                          [&](const json& one, const CatalogueItem*, const std::string& w) {
-                SoundSpec sound;
+                SoundEntry sound;
                 sound.path = required(one, "path", w);
                 const std::string here = w + " " + sound.path;
                 sound.seconds = positive(one, "seconds", here);
@@ -408,7 +408,7 @@ Manifest Manifest::parse(const std::string& jsonText, const std::string& sourceN
         });
         readList(root, "particles", sourceName, [&](const json& entry, const std::string& where) {
             checkKeys(entry, {"path", "style", "texture"}, where);
-            ParticleSpec particle;
+            ParticleEntry particle;
             particle.path = required(entry, "path", where);
             particle.style = entry.value("style", std::string("sparkle"));
             if (particle.style != "sparkle" && particle.style != "burst" && particle.style != "confetti")
@@ -418,7 +418,7 @@ Manifest Manifest::parse(const std::string& jsonText, const std::string& sourceN
         });
         readList(root, "fonts", sourceName, [&](const json& entry, const std::string& where) {
             checkKeys(entry, {"path", "face", "size", "extra"}, where);
-            FontSpec font;
+            FontEntry font;
             font.path = required(entry, "path", where);
             font.size = static_cast<int>(positive(entry, "size", where + " " + font.path));
             font.face = entry.value("face", std::string());
@@ -433,7 +433,7 @@ Manifest Manifest::parse(const std::string& jsonText, const std::string& sourceN
             const std::string where = sourceName + ": startup";
             const json& startup = root["startup"];
             checkKeys(startup, keysOf({&LOOK_KEYS}, {"w", "h"}), where);
-            StartupSpec desc;
+            StartupEntry desc;
             desc.w = static_cast<int>(positive(startup, "w", where));
             desc.h = static_cast<int>(positive(startup, "h", where));
             const Rgb sky = desc.paint.colour;

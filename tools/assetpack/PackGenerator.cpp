@@ -78,7 +78,7 @@ std::string describe(const Paint& paint) {
     return out.str();
 }
 
-std::string atlasXml(const AtlasSpec& atlas, const std::string& imageFile, const std::vector<PixelRect>& places, int scale) {
+std::string atlasXml(const AtlasEntry& atlas, const std::string& imageFile, const std::vector<PixelRect>& places, int scale) {
     pugi::xml_document doc;
     pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
@@ -86,7 +86,7 @@ std::string atlasXml(const AtlasSpec& atlas, const std::string& imageFile, const
     pugi::xml_node root = doc.append_child("TextureAtlas");
     root.append_attribute("imagePath") = imageFile.c_str();
     for (std::size_t i = 0; i < atlas.regions.size(); ++i) {
-        const RegionSpec& region = atlas.regions[i];
+        const RegionEntry& region = atlas.regions[i];
         pugi::xml_node sub = root.append_child("SubTexture");
         sub.append_attribute("name") = region.name.c_str();
         sub.append_attribute("x") = places[i].x;
@@ -109,9 +109,9 @@ std::string atlasXml(const AtlasSpec& atlas, const std::string& imageFile, const
     return out.str();
 }
 
-void addAtlasTasks(const AtlasSpec& atlas, const fs::path& outDir, std::vector<Task>& tasks) {
+void addAtlasTasks(const AtlasEntry& atlas, const fs::path& outDir, std::vector<Task>& tasks) {
     std::set<std::string> names;
-    for (const RegionSpec& region : atlas.regions)
+    for (const RegionEntry& region : atlas.regions)
         if (!names.insert(region.name).second)
             throw std::runtime_error(atlas.path + ": region \"" + region.name + "\" is listed twice");
     for (int scale : scalesOf(atlas.path)) {
@@ -121,7 +121,7 @@ void addAtlasTasks(const AtlasSpec& atlas, const fs::path& outDir, std::vector<T
         std::ostringstream signature;
         signature << "atlas " << scale << ' ' << fs::path(base).filename().string();
         double area = 0;
-        for (const RegionSpec& region : atlas.regions) {
+        for (const RegionEntry& region : atlas.regions) {
             signature << '|' << region.name << ',' << region.w << ',' << region.h << ',' << describe(region.paint);
             if (region.trim)
                 for (double v : *region.trim)
@@ -132,7 +132,7 @@ void addAtlasTasks(const AtlasSpec& atlas, const fs::path& outDir, std::vector<T
         task.cost = area * 1.5;
         task.run = [&atlas, scale, base, outDir](Worker& worker) {
             std::vector<PixelRect> sizes;
-            for (const RegionSpec& region : atlas.regions)
+            for (const RegionEntry& region : atlas.regions)
                 sizes.push_back({0, 0, pixels(region.w, scale), pixels(region.h, scale)});
             const auto sheet = packRects(sizes, ATLAS_PADDING, MAX_ATLAS_SIDE);
             if (!sheet) {
@@ -159,7 +159,7 @@ void addAtlasTasks(const AtlasSpec& atlas, const fs::path& outDir, std::vector<T
     }
 }
 
-void addPictureTasks(const PictureSpec& picture, const fs::path& outDir, std::vector<Task>& tasks) {
+void addPictureTasks(const PictureEntry& picture, const fs::path& outDir, std::vector<Task>& tasks) {
     for (int scale : scalesOf(picture.path)) {
         const std::string path = atScale(picture.path, scale);
         Task task;
@@ -182,7 +182,7 @@ void addPictureTasks(const PictureSpec& picture, const fs::path& outDir, std::ve
     }
 }
 
-void addSoundTask(const SoundSpec& sound, const fs::path& outDir, std::vector<Task>& tasks) {
+void addSoundTask(const SoundEntry& sound, const fs::path& outDir, std::vector<Task>& tasks) {
     Task task;
     task.outputs = {sound.path};
     std::ostringstream signature;
@@ -197,7 +197,7 @@ void addSoundTask(const SoundSpec& sound, const fs::path& outDir, std::vector<Ta
     tasks.push_back(std::move(task));
 }
 
-void addParticleTasks(const ParticleSpec& particle, const fs::path& outDir, std::vector<Task>& tasks) {
+void addParticleTasks(const ParticleEntry& particle, const fs::path& outDir, std::vector<Task>& tasks) {
     const fs::path folder = fs::path(particle.path).parent_path();
     // Named after the atlas region the game draws them with; the picture beside keeps the file complete.
     const std::string textureFile = (particle.texture.empty() ? std::string("particle") : particle.texture) + ".png";
@@ -215,7 +215,7 @@ void addParticleTasks(const ParticleSpec& particle, const fs::path& outDir, std:
     tasks.push_back(std::move(texture));
 }
 
-void addFontTask(const FontSpec& font, const fs::path& outDir, const std::string& fontPath, std::vector<Task>& tasks) {
+void addFontTask(const FontEntry& font, const fs::path& outDir, const std::string& fontPath, std::vector<Task>& tasks) {
     const fs::path fnt = font.path;
     const std::string pageFile = fnt.stem().string() + ".png";
     const std::string page = (fnt.parent_path() / pageFile).generic_string();
