@@ -249,9 +249,7 @@ void checkPath(const std::string& path) {
         throw std::runtime_error("\"" + path + "\" is not a path inside the pack");
 }
 
-} // namespace
-
-PackResult generatePack(const Manifest& manifest, const PackOptions& options) {
+std::vector<Task> planTasks(const Manifest& manifest, const PackOptions& options) {
     std::vector<Task> planned;
     for (const auto& atlas : manifest.atlases)
         addAtlasTasks(atlas, options.outDir, planned);
@@ -263,9 +261,11 @@ PackResult generatePack(const Manifest& manifest, const PackOptions& options) {
         addParticleTasks(particle, options.outDir, planned);
     for (const auto& font : manifest.fonts)
         addFontTask(font, options.outDir, options.fontPath, planned);
+    return planned;
+}
 
-    // One task per file: the same file asked for twice must be asked for alike.
-    std::map<std::string, const Task*> owners;
+// One task per file: the same file asked for twice must be asked for alike. Fills owners with every output.
+std::vector<Task*> uniqueTasks(std::vector<Task>& planned, std::map<std::string, const Task*>& owners) {
     std::vector<Task*> tasks;
     for (Task& task : planned) {
         bool duplicate = false;
@@ -281,9 +281,11 @@ PackResult generatePack(const Manifest& manifest, const PackOptions& options) {
         if (!duplicate)
             tasks.push_back(&task);
     }
-    for (const auto& [output, task] : owners)
-        fs::create_directories((options.outDir / output).parent_path());
+    return tasks;
+}
 
+// Runs the tasks on options.threads threads; the first error stops the rest and is thrown here.
+void runTasks(std::vector<Task*> tasks, const PackOptions& options) {
     // Largest first, so no big atlas starts last while the other threads idle.
     std::stable_sort(tasks.begin(), tasks.end(), [](const Task* a, const Task* b) { return a->cost > b->cost; });
     std::atomic<std::size_t> next{0};
@@ -311,14 +313,12 @@ PackResult generatePack(const Manifest& manifest, const PackOptions& options) {
         thread.join();
     if (firstError)
         std::rethrow_exception(firstError);
+}
 
-    PackResult result;
-    for (const auto& [output, task] : owners) {
-        result.files.push_back(output);
-        result.bytes += fs::file_size(options.outDir / output);
-    }
-    const std::set<std::string> current(result.files.begin(), result.files.end());
-    for (const std::string& old : readFileList(options.outDir)) {
+// Removes the files of the previous pack that this one no longer has, and lists this one's.
+void replaceFileList(const std::vector<std::string>& files, const fs::path& outDir) {
+    const std::set<std::string> current(files.begin(), files.end());
+    for (const std::string& old : readFileList(outDir)) {
         if (current.count(old))
             continue;
         try {
@@ -327,12 +327,30 @@ PackResult generatePack(const Manifest& manifest, const PackOptions& options) {
             continue; // never follow a list entry out of the pack
         }
         std::error_code ignored;
-        fs::remove(options.outDir / old, ignored);
+        fs::remove(outDir / old, ignored);
     }
     std::ostringstream list;
-    for (const std::string& file : result.files)
+    for (const std::string& file : files)
         list << file << '\n';
-    writeFile(options.outDir / FILE_LIST, list.str());
+    writeFile(outDir / FILE_LIST, list.str());
+}
+
+} // namespace
+
+PackResult generatePack(const Manifest& manifest, const PackOptions& options) {
+    std::vector<Task> planned = planTasks(manifest, options);
+    std::map<std::string, const Task*> owners;
+    std::vector<Task*> tasks = uniqueTasks(planned, owners);
+    for (const auto& [output, task] : owners)
+        fs::create_directories((options.outDir / output).parent_path());
+    runTasks(std::move(tasks), options);
+
+    PackResult result;
+    for (const auto& [output, task] : owners) {
+        result.files.push_back(output);
+        result.bytes += fs::file_size(options.outDir / output);
+    }
+    replaceFileList(result.files, options.outDir);
     return result;
 }
 
