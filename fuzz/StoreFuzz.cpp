@@ -1,5 +1,8 @@
 // The store file is outside input: whatever it holds, opening it never crashes, and a record that loads writes
-// back and loads again as the same record.
+// back and loads again as the same record, both in the store itself and through the game's player store.
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
+
 #include "platform/core/Clock.h"
 #include "platform/core/Trace.h"
 #include "platform/store/KeyValueStore.h"
@@ -36,13 +39,38 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+namespace {
+
+void writeFresh(const fs::path& file, const std::uint8_t* data, std::size_t size) {
+    fs::remove_all(root() / "duvazuzizu");
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+}
+
+// What the game makes of the file: the players it finds, written back and read again, are the same players.
+void playerStoreRoundTrip(const platform::Clock& clock) {
+    nlohmann::json written;
+    int users = 0, current = 0;
+    {
+        UserData first(SingletonEnforcer{}, clock, root());
+        first.saveProgress();
+        written = first.storeData();
+        users = first.numberOfUsers();
+        current = first.currentUser();
+    }
+    UserData second(SingletonEnforcer{}, clock, root());
+    if (second.numberOfUsers() != users || second.currentUser() != current) std::abort();
+    second.saveProgress();
+    if (second.storeData() != written) std::abort();
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const platform::ManualClock clock;
+    GameConstants::getInstance();
     const fs::path folder = root() / "duvazuzizu";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    std::ofstream(folder / "save.json", std::ios::binary).write(reinterpret_cast<const char*>(data),
-                                                               static_cast<std::streamsize>(size));
+    writeFresh(folder / "save.json", data, size);
 
     platform::KeyValueStore first("save", clock, root());
     const nlohmann::json loaded = first.data();
@@ -56,5 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         platform::KeyValueStore third("save", clock, root());
         if (third.data() != second.data()) std::abort();
     }
+
+    writeFresh(platform::KeyValueStore(UserData::STORE_NAME, clock, root()).filePath(), data, size);
+    playerStoreRoundTrip(clock);
     return 0;
 }
