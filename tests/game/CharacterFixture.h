@@ -49,7 +49,7 @@ protected:
     void writeStore(const nlohmann::json& data) {
         UserData::resetInstanceForTests();
         {
-            platform::KeyValueStore store(UserData::STORE_NAME, folder / "data");
+            platform::KeyValueStore store(UserData::STORE_NAME, *clock, folder / "data");
             store.data() = data;
             ASSERT_EQ(store.flush(), platform::KeyValueStore::FlushStatus::Written);
         }

@@ -35,7 +35,8 @@ protected:
         a["clothes"]["legs"] = firstUidOfType(2);
         a["clothes"]["bottom"] = firstUidOfType(3);
         a["clothes"]["hat"] = firstUidOfType(11);
-        platform::KeyValueStore store(UserData::STORE_NAME, folder / "data" / "duvazuzizu");
+        platform::SystemClock wallClock;
+        platform::KeyValueStore store(UserData::STORE_NAME, wallClock, folder / "data" / "duvazuzizu");
         store.data() = {{"version", UserData::DATA_VERSION},
                         {"current", 0},
                         {"users", {a, testsupport::newPlayerRecord("B")}}};

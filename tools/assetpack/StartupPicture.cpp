@@ -10,7 +10,7 @@
 
 namespace assetpack {
 
-std::vector<std::uint8_t> startupJpeg(const StartupSpec& desc, TextRenderer& text) {
+std::vector<std::uint8_t> startupJpeg(const StartupEntry& desc, TextRenderer& text) {
     Canvas canvas(desc.w, desc.h);
     const Rgb top = desc.paint.colour, bottom{236, 150, 120};
     for (int y = 0; y < desc.h; ++y) {
