@@ -139,6 +139,7 @@ void AppSetup::start() {
     states.addState<CaravanState>(CaravanState::STATENAME);
     states.addState<Character2DState>(Character2DState::STATENAME);
     states.addState<AndroidCalendarState>(AndroidCalendarState::STATENAME);
+    AndroidCalendarState::addReadOuts(_readOuts);
     states.setState(StartState::STATENAME, false);
     WindowManager::getInstance();
 }
