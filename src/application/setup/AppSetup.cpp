@@ -140,6 +140,7 @@ void AppSetup::start() {
     states.addState<Character2DState>(Character2DState::STATENAME);
     states.addState<AndroidCalendarState>(AndroidCalendarState::STATENAME);
     AndroidCalendarState::addReadOuts(_readOuts);
+    SoundHandler::addReadOuts(_readOuts);
     states.setState(StartState::STATENAME, false);
     WindowManager::getInstance();
 }
