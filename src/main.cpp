@@ -2,7 +2,7 @@
 #include "application/setup/GameLauncher.h"
 
 #include "platform/host/Host.h"
-#include "platform/host/LaunchOptions.h"
+#include "application/setup/LaunchOptions.h"
 
 #include <exception>
 #include <iostream>
@@ -11,7 +11,7 @@ int main() {
     try {
         platform::Host host(platform::HostConfig{});
         GameLauncher game;
-        game.start(host, platform::LaunchOptions{});
+        game.start(host, LaunchOptions{});
         host.run();
         game.stop();
         return 0;

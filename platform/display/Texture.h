@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 struct SDL_Texture;
 
@@ -61,6 +62,10 @@ public:
     SDL_Texture* sdlTexture() const { return _source ? _source->sdlTexture() : nullptr; }
     // Texture coordinates (0..1) of the region's corners.
     const Rectangle& uv() const { return _uv; }
+    // The asset name it was loaded under (an atlas region's own name), so tools can say what an image shows;
+    // empty for textures the code made itself.
+    const std::string& name() const { return _name; }
+    void setName(std::string name) { _name = std::move(name); }
 
 private:
     std::shared_ptr<TextureSource> _source;
@@ -68,6 +73,7 @@ private:
     std::optional<Rectangle> _frame;
     Rectangle _uv{0.0f, 0.0f, 1.0f, 1.0f};
     float _scale = 1.0f;
+    std::string _name;
 };
 
 } // namespace platform

@@ -347,10 +347,14 @@ void Host::run() {
     }
 }
 
-bool Host::screenshot(const std::filesystem::path& path) {
+std::shared_ptr<Bitmap> Host::capture() {
     // Drawn again rather than read after present, when the back buffer's content is undefined.
     drawScreen();
-    std::shared_ptr<Bitmap> pixels = _renderer->readPixels();
+    return _renderer->readPixels();
+}
+
+bool Host::screenshot(const std::filesystem::path& path) {
+    std::shared_ptr<Bitmap> pixels = capture();
     return pixels && pixels->savePng(path);
 }
 

@@ -120,7 +120,9 @@ public:
     void quit() { _quitRequested = true; }
     bool quitRequested() const { return _quitRequested; }
 
-    // PNG of the screen as it stands, native layer included, at the screen's pixel size.
+    // The screen as it stands, native layer included, at the screen's pixel size; null when it cannot be read.
+    std::shared_ptr<Bitmap> capture();
+    // The same as a PNG file; false when it cannot be written.
     bool screenshot(const std::filesystem::path& path);
     const FrameStats& frameStats() const { return _stats; }
 

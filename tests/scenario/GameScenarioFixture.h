@@ -10,7 +10,7 @@
 #include "platform/device/DeviceFacts.h"
 #include "platform/display/Stage.h"
 #include "platform/host/Host.h"
-#include "platform/host/LaunchOptions.h"
+#include "application/setup/LaunchOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -66,7 +66,7 @@ protected:
         config.random = std::make_shared<platform::SeededRandom>(7);
         config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
         host = std::make_unique<platform::Host>(config);
-        platform::LaunchOptions options;
+        LaunchOptions options;
         options.width = device.width;
         options.height = device.height;
         options.date = date;

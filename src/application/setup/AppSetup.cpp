@@ -145,6 +145,13 @@ void AppSetup::start() {
     WindowManager::getInstance();
 }
 
+void AppSetup::addReadOuts(ReadOuts& readOuts) {
+    readOuts.add("state", "the screen on view", [](const std::vector<std::string>&) -> ReadOuts::Answer {
+        if (!StateHandler::hasInstance()) return std::nullopt;
+        return std::vector<std::string>{"state=" + StateHandler::getInstance().currentStateName()};
+    });
+}
+
 void AppSetup::addBackgroundImage() {
     _startupPicture = platform::Bitmap::decode(STARTUP_IMAGE, STARTUP_IMAGE_SIZE);
     if (!_startupPicture || !_host.showNativeImage(*_startupPicture)) {
