@@ -2,7 +2,6 @@
 #include "tests/support/NewPlayerRecord.h"
 
 #include "application/framework/ReadOuts.h"
-#include "application/setup/Main2D.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,7 +33,7 @@ protected:
     }
     std::map<std::string, std::string> ask(const std::string& query) {
         std::map<std::string, std::string> values;
-        ReadOuts::Answer answer = game->main()->readOuts().ask(query, {});
+        ReadOuts::Answer answer = game->readOuts().ask(query, {});
         if (!answer) return values;
         for (const std::string& line : *answer) {
             const std::size_t eq = line.find('=');

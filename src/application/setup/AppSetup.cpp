@@ -139,8 +139,6 @@ void AppSetup::start() {
     states.addState<CaravanState>(CaravanState::STATENAME);
     states.addState<Character2DState>(Character2DState::STATENAME);
     states.addState<AndroidCalendarState>(AndroidCalendarState::STATENAME);
-    AndroidCalendarState::addReadOuts(_readOuts);
-    SoundHandler::addReadOuts(_readOuts);
     states.setState(StartState::STATENAME, false);
     WindowManager::getInstance();
 }
@@ -150,6 +148,8 @@ void AppSetup::addReadOuts(ReadOuts& readOuts) {
         if (!StateHandler::hasInstance()) return std::nullopt;
         return std::vector<std::string>{"state=" + StateHandler::getInstance().currentStateName()};
     });
+    SoundHandler::addReadOuts(readOuts);
+    AndroidCalendarState::addReadOuts(readOuts);
 }
 
 void AppSetup::addBackgroundImage() {
