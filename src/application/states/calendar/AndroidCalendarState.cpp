@@ -659,7 +659,6 @@ void AndroidCalendarState::goodNight() {
     tweens.to(_skyNight.get(), 5.0, {platform::tweens::alpha(_skyNight, 1.0f)}, {.ease = platform::Ease::QuartInOut});
     _foreground->tweenToColor(NIGHT_TINT, 2.0);
     lightsOn();
-    onGoodNight();
 }
 
 void AndroidCalendarState::setNight() {
@@ -675,7 +674,6 @@ void AndroidCalendarState::setNight() {
     _moon->setRotation(PI_F);
     _foreground->setColor(NIGHT_TINT);
     lightsOn();
-    onSetNight();
 }
 
 void AndroidCalendarState::goodMorning() {
@@ -695,7 +693,6 @@ void AndroidCalendarState::goodMorning() {
     tweens.to(_skyNight.get(), 5.0, {platform::tweens::alpha(_skyNight, 0.0f)}, {.ease = platform::Ease::QuartInOut});
     _foreground->tweenToColor(0xFFFFFF, 2.0);
     _vanLights->off();
-    onGoodMorning();
 }
 
 void AndroidCalendarState::playMusic() { _soundHandler->playBackgroundMusic(MUSIC); }

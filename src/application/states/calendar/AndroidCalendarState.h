@@ -79,9 +79,10 @@ public:
     int nearestLevel() const { return _nearestLevel; }
     float treeX() const;
 
-    void goodNight();
-    void setNight();
-    void goodMorning();
+    // Night turns: dusk over 5 s, instant night, dawn over 5 s.
+    virtual void goodNight();
+    virtual void setNight();
+    virtual void goodMorning();
 
 protected:
     // Steps a variant replaces.
@@ -96,10 +97,6 @@ protected:
     virtual void followNight();
     virtual void introFrame();
     virtual void beforeGiftsUpdate() {}
-    // Night turns: dusk, instant night and dawn.
-    virtual void onGoodNight() {}
-    virtual void onSetNight() {}
-    virtual void onGoodMorning() {}
     // s: the van's whole speed this frame.
     virtual void steerArrowRule(int s);
 
