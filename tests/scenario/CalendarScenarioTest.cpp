@@ -2,10 +2,14 @@
 #include "tests/support/NewPlayerRecord.h"
 
 #include "application/framework/ReadOuts.h"
+#include "application/framework/sound/SoundHandler.h"
+#include "application/states/calendar/AndroidCalendarState.h"
+#include "application/states/calendar/HouseInfo.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -201,6 +205,86 @@ TEST_F(CalendarScenarioTest, GiftsThrownFromTheTreeArePickedAndKept) {
     const auto list = player["furnitureList"].get<std::vector<int>>();
     EXPECT_NE(std::find(list.begin(), list.end(), 261), list.end());
     EXPECT_EQ(ask("calendar")["gifts_button"], "false");
+}
+
+} // namespace
+
+namespace {
+
+class CalendarScreenTest : public CalendarScenarioTest {
+protected:
+    AndroidCalendarState& calendar() { return *dynamic_cast<AndroidCalendarState*>(states().currentState()); }
+};
+
+TEST_F(CalendarScreenTest, OnlyAShownSignOfAnOpenHouseLeadsIntoIt) {
+    writeStore(3, true, true);
+    launch(Device(), {2015, 12, 10, 9, 0, 0, 0});
+    toCalendar();
+    seconds(1.5);
+    calendar().houseInfo().hide();
+    seconds(1);
+    ASSERT_TRUE(tapNamed("houseInfoBoard"));
+    seconds(2);
+    EXPECT_FALSE(calendar().isPlayingIntro());
+    EXPECT_FALSE(states().isSwitching());
+
+    calendar().houseInfo().show();
+    seconds(1.5);
+    ASSERT_TRUE(tapNamed("houseInfoBoard"));
+    EXPECT_TRUE(calendar().isPlayingIntro());
+    ASSERT_TRUE(runUntil([&] { return onScreen("GameState"); }));
+    EXPECT_EQ(UserData::getInstance().currentLevel(), 3);
+}
+
+TEST_F(CalendarScreenTest, DuskDuringADawnGoesOnFromWhereTheNightStood) {
+    writeStore(3, true, true);
+    launch(Device(), {2015, 12, 10, 9, 0, 0, 0});
+    toCalendar();
+    calendar().setNight();
+    frames();
+    calendar().goodMorning();
+    seconds(1);
+    const double overlay = number("overlay_alpha");
+    const double moon = number("moon_alpha");
+    ASSERT_GT(overlay, 0.1);
+    ASSERT_LT(overlay, 0.7);
+    calendar().goodNight();
+    frames();
+    EXPECT_GE(number("overlay_alpha"), overlay);
+    EXPECT_GE(number("moon_alpha"), moon - 0.01);
+    seconds(5.5);
+    EXPECT_EQ(number("overlay_alpha"), 0.75);
+    EXPECT_NEAR(std::fabs(number("disc_rotation")), 3.14159, 1e-3);
+    EXPECT_EQ(ask("calendar")["night_time"], "true");
+}
+
+TEST_F(CalendarScreenTest, ARisenGiftCardTakesNoTouchAndIsGone) {
+    writeStore(24, true, true);
+    launch(Device(), {2016, 1, 15, 9, 0, 0, 0});
+    toCalendar();
+    hold("right", 95);
+    ASSERT_TRUE(tapNamed("bonus"));
+    host->queueKey("left", true);
+    ASSERT_TRUE(runUntil([&] { return findNamed("giftCard") != nullptr; }, 20.0));
+    EXPECT_FALSE(findNamed("giftCard")->touchable());
+    seconds(1.7);
+    EXPECT_EQ(findNamed("giftCard"), nullptr);
+    host->queueKey("left", false);
+}
+
+TEST_F(CalendarScreenTest, LeavingDuringTheIntroKeepsOtherListenersOfTheVoiceOverEnd) {
+    writeStore(0, false, true);
+    launch();
+    toCalendar();
+    seconds(2);
+    int ends = 0;
+    platform::ScopedConnection other = SoundHandler::getInstance().onVOEnd.add([&](const std::string&) { ++ends; });
+    ASSERT_TRUE(states().setState("StartState"));
+    ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
+    EXPECT_TRUE(other.connected());
+    // The calendar's own one-shot went with it: the music it would start never comes.
+    EXPECT_EQ(SoundHandler::getInstance().currentMusicId(), "");
+    EXPECT_GE(ends, 1);
 }
 
 } // namespace

@@ -975,6 +975,7 @@ void AndroidCalendarState::onPickBonusItem(const std::shared_ptr<BonusLevelItem>
     if (level >= 0) {
         const AssetManagerExtended& assets = *_assetstore->stateAssetsManager;
         auto card = std::make_shared<platform::Sprite>();
+        card->setName("giftCard");
         card->addChild(std::make_shared<platform::Image>(assets.getTexture("gift_card_bg")));
         card->addChild(std::make_shared<platform::Image>(assets.getTexture(
             "gift_" + item->type + "_card_" + std::to_string(level) + "_" + std::to_string(id))));
