@@ -6,6 +6,7 @@
 
 #include "platform/display/Image.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -76,8 +77,16 @@ TEST_F(VanTest, CoastingLosesTheSameShareOfSpeedPerSecondAtAnyStepAndStopsWithAR
     coaster->update(FRAME);
     EXPECT_EQ(coaster->speed, 0.0);
     EXPECT_NEAR(coaster->body().rotation(), 0.03f, 1e-6);
-    seconds(2.5);
-    EXPECT_NEAR(coaster->body().rotation(), 0.0f, 1e-3);
+    // The rock steps with the van's own frames and has settled after 2 s.
+    float largest = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        coaster->update(FRAME);
+        largest = std::max(largest, std::fabs(coaster->body().rotation()));
+    }
+    EXPECT_GT(largest, 0.0f);
+    EXPECT_LT(largest, 0.03f);
+    for (int i = 0; i < 70; ++i) coaster->update(FRAME);
+    EXPECT_EQ(coaster->body().rotation(), 0.0f);
 }
 
 TEST_F(VanTest, StepsOfNoTimeOrBadTimeLeaveTheVanAsItIsAndLongOnesStayFinite) {

@@ -3,10 +3,10 @@
 #include "application/data/UserData.h"
 #include "application/framework/assets/AssetManagerExtended.h"
 
-#include "platform/display/DisplayTweens.h"
 #include "platform/display/Image.h"
 #include "platform/display/Texture.h"
 #include "platform/host/Host.h"
+#include "platform/tween/Easing.h"
 #include "platform/tween/TweenEngine.h"
 
 #include <algorithm>
@@ -95,8 +95,17 @@ void Van::setPosition(float x) {
     _prevY = y();
 }
 
+void Van::rock(double timeDelta) {
+    if (_rockElapsed < 0.0 || !(timeDelta > 0.0)) return;
+    _rockElapsed = std::min(ROCK_SECONDS, _rockElapsed + timeDelta);
+    _body->setRotation(ROCK * (1.0f - platform::ease(platform::Ease::ElasticOut,
+                                                       static_cast<float>(_rockElapsed / ROCK_SECONDS))));
+    if (_rockElapsed >= ROCK_SECONDS) _rockElapsed = -1.0;
+}
+
 void Van::update(double timeDelta) {
     if (!isAdded) return;
+    rock(timeDelta);
     if (!isStarted) {
         speed = x() - _prevX;
         _prevX = x();
@@ -125,6 +134,7 @@ void Van::update(double timeDelta) {
 
     const double f = timeDelta * 60.0;
     if (_hasInput) {
+        _rockElapsed = -1.0;
         _throttle += _tuning.acceleration;
         _velocityX += static_cast<float>(_steering * _throttle * f);
         _body->setRotation(_body->rotation() + (LEAN_BACK - _body->rotation()) * LEAN_RATE);
@@ -138,9 +148,10 @@ void Van::update(double timeDelta) {
 
     if (std::fabs(_velocityX) < MIN_SPEED && !_hasInput && _velocityX != 0.0f) {
         _velocityX = 0.0f;
+        // Rocks back to 0 over ROCK_SECONDS with an elastic ease-out, stepped here so that stopping allocates
+        // nothing.
         _body->setRotation(ROCK);
-        _tweens.to(_body.get(), ROCK_SECONDS, {platform::tweens::rotation(_body, 0.0f)},
-                   {.ease = platform::Ease::ElasticOut});
+        _rockElapsed = 0.0;
     }
 
     if (!_onGround) {
@@ -162,6 +173,7 @@ void Van::update(double timeDelta) {
 void Van::destroy() {
     _added.disconnect();
     _removed.disconnect();
+    _rockElapsed = -1.0;
     if (_body) _tweens.killTweensOf(_body.get());
     _tweens.killTweensOf(this);
     removeChildren(true);

@@ -62,6 +62,7 @@ public:
 private:
     void onAdded();
     void onRemoved();
+    void rock(double timeDelta);
 
     platform::TweenEngine& _tweens;
     platform::InputActions& _input;
@@ -73,6 +74,8 @@ private:
     float _steering = 0.0f;
     double _throttle = 0.0;
     bool _onGround = false;
+    // Seconds into the rock after a stop; negative while the body does not rock.
+    double _rockElapsed = -1.0;
     bool _hasInput = false;
     float _prevX = 0.0f;
     float _prevY = 0.0f;
