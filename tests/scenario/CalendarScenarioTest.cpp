@@ -288,3 +288,22 @@ TEST_F(CalendarScreenTest, LeavingDuringTheIntroKeepsOtherListenersOfTheVoiceOve
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CalendarScenarioTest, LowSpecDevicesKeepTheZoomAndSteadyLights) {
+    writeStore(0, true, true);
+    Device device;
+    device.gpu = "baseline";
+    launch(device, {2016, 1, 15, 9, 0, 0, 0});
+    toCalendar();
+    hold("right", 40);  // low-spec throttle: full speed in 27 frames, into the night past house 0
+    seconds(3);
+    auto road = ask("calendar");
+    EXPECT_EQ(road["day"], "false");
+    EXPECT_EQ(road["zoom"], "1");
+    EXPECT_EQ(road["lights_flicker"], "false");
+    EXPECT_EQ(road["lights_alpha"], "1");
+}
+
+} // namespace

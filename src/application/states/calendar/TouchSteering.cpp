@@ -1,5 +1,6 @@
 #include "application/states/calendar/TouchSteering.h"
 
+#include "platform/display/Button.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/host/InputActions.h"
 
@@ -56,6 +57,9 @@ void TouchSteering::handleTouch(platform::TouchEvent& event) {
     const platform::Touch& touch = event.touches.front();
     switch (touch.phase) {
     case platform::TouchPhase::Began:
+        // A press on a control (a house, the caravan, the voice-over bar) is that control's, not a steer.
+        for (const platform::DisplayObject* object : touch.chain)
+            if (dynamic_cast<const platform::Button*>(object)) return;
         _touchId = touch.id;
         _startY = touch.globalY;
         _jumped = false;

@@ -11,8 +11,8 @@ class TouchEvent;
 } // namespace platform
 
 // Touch controls of the van for the host's input actions. A finger held left or right of the van steers that
-// way, harder the further from the van (full at a quarter of the stage width); a quick upward flick jumps. It
-// feeds the touch source only, so the keys keep working beside it.
+// way, harder the further from the van (full at a quarter of the stage width); a quick upward flick jumps.
+// Presses on buttons are left to them. It feeds the touch source only, so the keys keep working beside it.
 class TouchSteering final {
 public:
     static constexpr float DEAD_ZONE = 12.0f;     // units either side of the van
