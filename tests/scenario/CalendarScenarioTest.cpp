@@ -307,3 +307,41 @@ TEST_F(CalendarScenarioTest, LowSpecDevicesKeepTheZoomAndSteadyLights) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CalendarScenarioTest, TheVanWaitsWhereItWasLeftAndANightParkingBringsTheNightBack) {
+    writeStore(0, true, true);
+    launch(Device(), {2016, 1, 15, 9, 0, 0, 0});
+    toCalendar();
+    hold("left", 30);
+    seconds(2);
+    const std::string x = ask("calendar")["van_x"];
+    ASSERT_TRUE(tapRoad("CaravanState"));
+    ASSERT_TRUE(runUntil([&] { return onScreen("CaravanState"); }));
+    EXPECT_FALSE(UserData::getInstance().isParkedAtNight);
+    EXPECT_EQ(UserData::getInstance().busDirection, -1);
+    ASSERT_TRUE(tapRoad("CalendarState"));
+    ASSERT_TRUE(runUntil([&] { return onScreen("CalendarState"); }));
+    auto road = ask("calendar");
+    EXPECT_EQ(road["van_x"], std::to_string(static_cast<int>(std::stod(x))));
+    EXPECT_EQ(road["van_facing"], "-1");
+    EXPECT_EQ(road["day"], "true");
+
+    // Parked by night, the road opens by night even beside an open house.
+    hold("right", 150);
+    seconds(2);
+    ASSERT_EQ(ask("calendar")["day"], "false");
+    ASSERT_TRUE(tapRoad("CaravanState"));
+    ASSERT_TRUE(runUntil([&] { return onScreen("CaravanState"); }));
+    EXPECT_TRUE(UserData::getInstance().isParkedAtNight);
+    UserData::getInstance().busPosition = 400;
+    ASSERT_TRUE(tapRoad("CalendarState"));
+    ASSERT_TRUE(runUntil([&] { return onScreen("CalendarState"); }));
+    road = ask("calendar");
+    EXPECT_EQ(road["day"], "false");
+    EXPECT_EQ(road["overlay_alpha"], "0.75");
+    EXPECT_EQ(road["hasBeenToTheNight"], "true");
+}
+
+} // namespace
