@@ -51,15 +51,18 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
     ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
     EXPECT_EQ(pagesSince(0), (std::vector<std::string>{"open-application", "startpage"}));
 
+    // The calendar's road opens at once, without its intro.
+    UserData::getInstance().setHasSeenIntro(true);
+    UserData::getInstance().setHasSeenAvatarIntro(true);
     struct Step {
         const char* road;
         const char* page;
-        std::uint32_t colour;  // of the placeholder's stage
+        std::uint32_t colour;  // of a placeholder's stage; 0 for a real screen, which is checked as not black
     };
     const Step steps[] = {
-        {"CalendarState", "calender", 0x2E6B3D}, {"GameState", "game", 0x8C3D3D},
-        {"CaravanState", "caravan", 0x7A5C2E},   {"Character2DState", "character", 0x6B3D8C},
-        {"CaravanState", "caravan", 0x7A5C2E},   {"CalendarState", "calender", 0x2E6B3D},
+        {"CalendarState", "calender", 0},      {"GameState", "game", 0x8C3D3D},
+        {"CaravanState", "caravan", 0x7A5C2E}, {"Character2DState", "character", 0x6B3D8C},
+        {"CaravanState", "caravan", 0x7A5C2E}, {"CalendarState", "calender", 0},
         {"StartState", "startpage", 0x1F3A5F},   {"ParentsState", "parentspage", 0x3D6B8C},
         {"StartState", "startpage", 0x1F3A5F},
     };
@@ -74,7 +77,10 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
         EXPECT_EQ(screenColour(5, 5), 0x000000u);
         ASSERT_TRUE(runUntil([&] { return onScreen(step.road); }));
         EXPECT_FALSE(overlayOnStage());
-        EXPECT_EQ(screenColour(5, 5), step.colour);
+        if (step.colour != 0)
+            EXPECT_EQ(screenColour(5, 5), step.colour);
+        else
+            EXPECT_NE(screenColour(320, 200), 0x000000u);
     }
     // The game's page carries the level entered from the calendar: the next playable one, 0, as 1.
     bool gameView = false;

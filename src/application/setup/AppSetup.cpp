@@ -148,6 +148,8 @@ void AppSetup::addReadOuts(ReadOuts& readOuts) {
         if (!StateHandler::hasInstance()) return std::nullopt;
         return std::vector<std::string>{"state=" + StateHandler::getInstance().currentStateName()};
     });
+    SoundHandler::addReadOuts(readOuts);
+    AndroidCalendarState::addReadOuts(readOuts);
     StartState::addReadOuts(readOuts);
     Character2DState::addReadOuts(readOuts);
 }
