@@ -27,7 +27,11 @@ protected:
         player["hasSeenIntro"] = true;
         std::filesystem::create_directories(storeFile().parent_path());
         std::ofstream(storeFile()) << nlohmann::json{{"version", 57}, {"users", {player}}, {"current", 0}}.dump();
-        launch(scenario::Device(), {2016, 1, 10, 9, 0, 0, 0});
+        // A small screen keeps the headless frames cheap; the rules are in stage units.
+        scenario::Device device;
+        device.width = 640;
+        device.height = 480;
+        launch(device, {2016, 1, 10, 9, 0, 0, 0});
         states().addState<AlternateCalendarState>(AlternateCalendarState::STATENAME);
         ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
         ASSERT_TRUE(game->gotoScreen("CalendarState"));
@@ -111,6 +115,15 @@ TEST_F(CalendarVariantScenarioTest, TheTreeStandsLowerOverTheVanLightsAndKeepsIt
         EXPECT_NEAR(static_cast<int>((green >> shift) & 0xFF), static_cast<int>((0x2F7D3Au >> shift) & 0xFF), 6)
             << std::hex << green;
     const int vanNight = brightness(colourAt(van.body(), {4.0f, van.body().height() / 2.0f}));
+
+    // The gifts come out over the van lights and under the whole tree.
+    const platform::Rectangle bonus = named("bonus")->getBounds(nullptr);
+    host->queueTouch(platform::Host::TouchKind::Press, bonus.x + bonus.width / 2, bonus.y + bonus.height / 2);
+    frames();
+    host->queueTouch(platform::Host::TouchKind::Release, bonus.x + bonus.width / 2, bonus.y + bonus.height / 2);
+    frames();
+    EXPECT_EQ(indexOf("gifts"), indexOf("julgran_top") - 1);
+    EXPECT_EQ(indexOf("gifts"), indexOf("vanLights") + 1);
 
     // Back by day the headlight goes off and the van is bright again.
     host->queueKey("left", true);
