@@ -198,5 +198,4 @@ private:
     platform::ConnectionGroup _introConnections;
     platform::ConnectionGroup _voConnections;
     platform::ConnectionGroup _connections;
-    bool _bonusVisitStarted = false;
 };
