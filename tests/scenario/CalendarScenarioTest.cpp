@@ -68,6 +68,7 @@ protected:
 TEST_F(CalendarScenarioTest, NewPlayerSeesTheIntroByNightAndIsLedToTheDressUp) {
     launch();
     ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
+    EXPECT_FALSE(game->readOuts().ask("calendar", {}));  // not on view
     ASSERT_TRUE(tapRoad("CalendarState"));
     seconds(5);
     auto road = ask("calendar");
