@@ -1,5 +1,7 @@
 #include "application/data/AssetSizes.h"
 #include "application/data/GameConstants.h"
+#include "application/framework/ReadOuts.h"
+#include "application/states/game/GameState.h"
 #include "application/states/game/GetTodayRoomItemPositions.h"
 #include "application/states/game/StandingDepth.h"
 
@@ -234,6 +236,22 @@ TEST_F(RoomLayoutsTest, EveryRoomIsFurnishedWithinTheRules) {
             }
         }
     }
+}
+
+TEST(LayoutReadOutTest, PrintsTheRecordsOfALevel) {
+    ReadOuts readOuts;
+    GameState::addReadOuts(readOuts);
+    const ReadOuts::Answer level0 = readOuts.ask("layout", {"0"});
+    ASSERT_TRUE(level0);
+    ASSERT_EQ(level0->size(), 11u);
+    EXPECT_EQ(level0->front(), "records=10");
+    EXPECT_EQ((*level0)[1], R"({"id":0,"type":"WINDOW","x":553.75,"y":349.0,"scale":1.0})");
+    EXPECT_EQ((*level0)[5], R"({"id":2,"type":"ROOM","x":345.75,"yPos":391.875,"zPos":66.07919730392157,)"
+                            R"("scale":0.8526348039215687})");
+    EXPECT_EQ(readOuts.ask("layout", {"24"}), (std::vector<std::string>{"records=0"}));
+    for (const std::vector<std::string>& bad :
+         {std::vector<std::string>{}, {"x"}, {"-1"}, {"3a"}, {"1", "2"}, {"99999999999"}})
+        EXPECT_EQ(readOuts.ask("layout", bad), (std::vector<std::string>{"error=layout takes one level number"}));
 }
 
 TEST(StandingDepthTest, DepthModelAndSideWalls) {

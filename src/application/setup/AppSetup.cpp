@@ -135,6 +135,7 @@ void AppSetup::start() {
     states.addState<StartState>(StartState::STATENAME);
     states.addState<ParentsState>(ParentsState::STATENAME);
     states.addState<GameState>(GameState::STATENAME);
+    GameState::addReadOuts(_readOuts);
     states.addState<ExperimentState>(ExperimentState::STATENAME);
     states.addState<CaravanState>(CaravanState::STATENAME);
     states.addState<Character2DState>(Character2DState::STATENAME);
