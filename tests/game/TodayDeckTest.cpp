@@ -30,7 +30,6 @@ public:
 class TodayDeckTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameConstants::resetInstanceForTests();
         dir = fs::temp_directory_path() / ("deck-" + std::to_string(std::random_device{}()));
         userData = std::make_unique<UserData>(SingletonEnforcer{}, clock, dir);
     }
@@ -49,7 +48,7 @@ protected:
         return deck;
     }
 
-    GameConstants& gc = GameConstants::getInstance();
+    GameConstants& gc = (GameConstants::resetInstanceForTests(), GameConstants::getInstance());
     platform::ManualClock clock{platform::LocalDateTime{2016, 3, 1, 12, 0, 0, 0}};
     fs::path dir;
     std::unique_ptr<UserData> userData;
