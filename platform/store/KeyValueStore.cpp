@@ -3,7 +3,6 @@
 #include "platform/core/Trace.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -22,18 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const GAME_FOLDER = "duvazuzizu";
 const char* const TEMP_MARK = ".tmp-";
-
-fs::path defaultDataRoot() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* pw = getpwuid(getuid());
-        home = pw ? pw->pw_dir : nullptr;
-    }
-    return fs::path(home ? home : ".") / ".local" / "share";
-}
 
 // Only plain relative names: every "/"-separated part must be a real folder or file name.
 bool isSafeName(const std::string& name) {
@@ -83,13 +71,16 @@ std::string timestamp() {
 
 } // namespace
 
-KeyValueStore::KeyValueStore(std::string name, fs::path dataRoot) : _name(std::move(name)) {
+KeyValueStore::KeyValueStore(std::string name, fs::path dataFolder) : _name(std::move(name)) {
     if (!isSafeName(_name)) {
         traceValues("Store: refused name", _name);
         return;
     }
-    if (dataRoot.empty()) dataRoot = defaultDataRoot();
-    _path = dataRoot / GAME_FOLDER / (_name + ".json");
+    if (dataFolder.empty()) {
+        traceValues("Store: no folder for", _name);
+        return;
+    }
+    _path = dataFolder / (_name + ".json");
 
     std::error_code ec;
     // Temporary files left by a write that was cut off are never the record.

@@ -10,16 +10,16 @@
 
 namespace platform {
 
-// A named local store holding one JSON data record in one file:
-// <dataRoot>/duvazuzizu/<name>.json, where dataRoot defaults to $XDG_DATA_HOME or ~/.local/share.
-// The name may contain "/" (sub-folders); a name that would leave the folder is refused.
+// A named local store holding one JSON data record in one file, <dataFolder>/<name>.json, dataFolder being the
+// application's. The name may contain "/" (sub-folders); a name that would leave the folder, or an
+// empty folder, is refused.
 class KeyValueStore final {
 public:
     enum class FlushStatus { Written, Pending, Error };
 
     // Reads the file at once. An unreadable or non-object file is moved aside (never deleted) and the record
     // starts empty.
-    explicit KeyValueStore(std::string name, std::filesystem::path dataRoot = {});
+    KeyValueStore(std::string name, std::filesystem::path dataFolder);
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 

@@ -68,7 +68,7 @@ TEST_F(StoreTest, RoundTripsNestedRecordUnderSubFolders) {
         EXPECT_EQ(seen, (std::vector<Status>{Status::Written}));
         file = store.filePath();
     }
-    EXPECT_EQ(file, _root / "duvazuzizu" / "brumlo" / "duvazuzizu2015.json");
+    EXPECT_EQ(file, _root / "brumlo" / "duvazuzizu2015.json");
     KeyValueStore again("brumlo/duvazuzizu2015", _root);
     EXPECT_EQ(again.data()["version"], 57);
     EXPECT_EQ(again.data()["ratio"].get<double>(), 0.1 + 0.2);
@@ -81,12 +81,6 @@ TEST_F(StoreTest, RoundTripsNestedRecordUnderSubFolders) {
     EXPECT_TRUE(KeyValueStore("brumlo/duvazuzizu2015", _root).data().empty());
 }
 
-TEST_F(StoreTest, DefaultRootIsXdgDataHome) {
-    ::setenv("XDG_DATA_HOME", _root.c_str(), 1);
-    KeyValueStore store("settings");
-    ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(store.filePath(), _root / "duvazuzizu" / "settings.json");
-}
 
 TEST_F(StoreTest, NamesThatLeaveTheFolderAreRefused) {
     for (const char* name : {"../escape", "a/../../escape", "/etc/passwd", "", "a//b", "./x", "a/.."}) {
@@ -95,12 +89,16 @@ TEST_F(StoreTest, NamesThatLeaveTheFolderAreRefused) {
         EXPECT_FALSE(store.canWrite()) << name;
         EXPECT_EQ(store.flush(), Status::Error) << name;
     }
+    // Without a folder there is nowhere of the game's own to write.
+    KeyValueStore nowhere("save", {});
+    EXPECT_FALSE(nowhere.canWrite());
+    EXPECT_EQ(nowhere.flush(), Status::Error);
     // Nothing was written anywhere near the root.
     EXPECT_TRUE(fs::is_empty(_root));
 }
 
 TEST_F(StoreTest, UnreadableFileIsMovedAsideAndKept) {
-    fs::path file = _root / "duvazuzizu" / "save.json";
+    fs::path file = _root / "save.json";
     for (const std::string bad : {"{\"version\": 57, \"users\": [", "[1, 2, 3]"}) {
         writeFile(file, bad);
         KeyValueStore store("save", _root);
@@ -135,7 +133,7 @@ TEST_F(StoreTest, FailedFlushLeavesTheOldFileUntouched) {
     EXPECT_EQ(readFile(store.filePath()), before);
 
     // The store's folder cannot be made when a file stands in its way.
-    writeFile(_root / "blocked" / "duvazuzizu", "not a folder");
+    writeFile(_root / "blocked", "not a folder");
     KeyValueStore blocked("save", _root / "blocked");
     EXPECT_EQ(blocked.flush(), Status::Error);
 }
@@ -161,7 +159,7 @@ TEST_F(StoreTest, KilledWriterAlwaysLeavesOneWholeVersion) {
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer failed with exit status " << WEXITSTATUS(status);
 
-        fs::path file = _root / "duvazuzizu" / "brumlo" / "atomic.json";
+        fs::path file = _root / "brumlo" / "atomic.json";
         if (!fs::exists(file)) continue;  // killed before its first write
         std::string text = readFile(file);
         nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -174,6 +172,6 @@ TEST_F(StoreTest, KilledWriterAlwaysLeavesOneWholeVersion) {
     EXPECT_GT(lastSeen, 0);
     // Opening the store clears the temporary files that killed writes left behind.
     KeyValueStore store("brumlo/atomic", _root);
-    for (const auto& entry : fs::directory_iterator(_root / "duvazuzizu" / "brumlo"))
+    for (const auto& entry : fs::directory_iterator(_root / "brumlo"))
         EXPECT_EQ(entry.path().filename(), "atomic.json");
 }
