@@ -135,7 +135,6 @@ void AppSetup::start() {
     states.addState<StartState>(StartState::STATENAME);
     states.addState<ParentsState>(ParentsState::STATENAME);
     states.addState<GameState>(GameState::STATENAME);
-    GameState::addReadOuts(_readOuts);
     states.addState<ExperimentState>(ExperimentState::STATENAME);
     states.addState<CaravanState>(CaravanState::STATENAME);
     states.addState<Character2DState>(Character2DState::STATENAME);
@@ -151,6 +150,7 @@ void AppSetup::addReadOuts(ReadOuts& readOuts) {
     });
     StartState::addReadOuts(readOuts);
     Character2DState::addReadOuts(readOuts);
+    GameState::addReadOuts(readOuts);
 }
 
 void AppSetup::addBackgroundImage() {
