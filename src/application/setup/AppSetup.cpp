@@ -150,6 +150,7 @@ void AppSetup::addReadOuts(ReadOuts& readOuts) {
     });
     StartState::addReadOuts(readOuts);
     Character2DState::addReadOuts(readOuts);
+    GameState::addReadOuts(readOuts);
 }
 
 void AppSetup::addBackgroundImage() {
