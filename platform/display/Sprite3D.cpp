@@ -223,37 +223,18 @@ void Sprite3D::renderGrid(Painter& painter, const Texture* texture, const Rectan
 
 namespace tweens {
 
-namespace {
-
-template <typename Set, typename Get>
-TweenProperty property(const std::shared_ptr<Sprite3D>& sprite, float end, Set set, Get get) {
-    std::weak_ptr<Sprite3D> weak = sprite;
-    TweenProperty p;
-    p.set = [weak, set](float v) {
-        if (auto s = weak.lock()) set(*s, v);
-    };
-    p.get = [weak, get]() -> float {
-        auto s = weak.lock();
-        return s ? get(*s) : 0.0f;
-    };
-    p.end = end;
-    return p;
-}
-
-} // namespace
-
 TweenProperty rotationX(const std::shared_ptr<Sprite3D>& sprite, float end) {
-    return property(
+    return TweenProperty::of(
         sprite, end, [](Sprite3D& s, float v) { s.setRotationX(v); }, [](Sprite3D& s) { return s.rotationX(); });
 }
 
 TweenProperty rotationY(const std::shared_ptr<Sprite3D>& sprite, float end) {
-    return property(
+    return TweenProperty::of(
         sprite, end, [](Sprite3D& s, float v) { s.setRotationY(v); }, [](Sprite3D& s) { return s.rotationY(); });
 }
 
 TweenProperty z(const std::shared_ptr<Sprite3D>& sprite, float end) {
-    return property(sprite, end, [](Sprite3D& s, float v) { s.setZ(v); }, [](Sprite3D& s) { return s.z(); });
+    return TweenProperty::of(sprite, end, [](Sprite3D& s, float v) { s.setZ(v); }, [](Sprite3D& s) { return s.z(); });
 }
 
 } // namespace tweens

@@ -130,6 +130,7 @@ Host::Host(HostConfig config) : _headless(config.headless) {
 Host::~Host() {
     // The screen and everything on the stage go before the clocks and the renderer they use.
     _screen.reset();
+    _releases.flush();
     _frameHooks.removeAll();
     _stage.reset();
     _tweens.reset();
@@ -305,6 +306,7 @@ void Host::step(double dt) {
     }
     _sound->update(dt);
     _frameHooks.dispatch(dt);
+    _releases.flush();
 }
 
 void Host::drawScreen() {

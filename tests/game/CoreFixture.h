@@ -3,6 +3,7 @@
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/AbstractTracking.h"
+#include "application/framework/GameServices.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/assets/Assets.h"
 #include "application/setup/AppSetup.h"
@@ -77,6 +78,7 @@ protected:
         host = std::make_unique<platform::Host>(config);
         const float stageHeight = 640.0f * static_cast<float>(height) / static_cast<float>(width);
         host->setStageSize(640.0f, stageHeight);
+        GameServices::install(*host);
         UserData::configure(*clock, folder / "data");
         GameConstants& gc = GameConstants::getInstance();
         gc.scaleFactor = scaleFactor;

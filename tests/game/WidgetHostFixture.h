@@ -2,6 +2,7 @@
 
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
+#include "application/framework/GameServices.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/WindowManager.h"
 #include "application/framework/assets/AssetStore.h"
@@ -43,11 +44,13 @@ protected:
         config.clock = clock;
         host = std::make_unique<platform::Host>(config);
         host->setStageSize(640, 480);
+        GameServices::install(*host);
         UserData::configure(*clock, folder / "data");
         GameConstants::getInstance().scaleFactor = 1.0;
     }
     void TearDown() override {
         resetSingletons();
+        GameServices::uninstall();
         host.reset();
         GameConstants::resetInstanceForTests();
         std::filesystem::remove_all(folder);
@@ -87,6 +90,8 @@ protected:
     std::filesystem::path folder;
     std::shared_ptr<platform::ManualClock> clock;
     std::unique_ptr<platform::Host> host;
+    // The services the fixture's host installed, for components a test makes.
+    GameServices services() const { return GameServices::of(*host); }
 };
 
 // Channels of 0xRRGGBBAA within a tolerance.

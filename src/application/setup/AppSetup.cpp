@@ -3,6 +3,7 @@
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/AnalyticsTracking.h"
+#include "application/framework/GameServices.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/WindowManager.h"
 #include "application/framework/assets/AssetStore.h"
@@ -69,7 +70,7 @@ void AppSetup::initialize() {
 
 void AppSetup::initGameSettings() {
     _gc = &GameConstants::getInstance();
-    MobileCapabilities::DeviceDetails details = MobileCapabilities::getDeviceDetails();
+    MobileCapabilities::DeviceDetails details = MobileCapabilities::getDeviceDetails(_host.deviceFacts());
     _gc->deviceInfo = details;
     copyFact(details, "name", _gc->deviceName);
     copyFact(details, "type", _gc->deviceType);
@@ -171,4 +172,5 @@ void AppSetup::shutdownServices() {
     UserData::resetInstanceForTests();
     GameConstants::resetInstanceForTests();
     AnalyticsTracking::resetInstanceForTests();
+    GameServices::uninstall();
 }

@@ -3,6 +3,7 @@
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/AnalyticsTracking.h"
+#include "application/framework/GameServices.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 
@@ -24,6 +25,7 @@ std::string number(double value) {
 GameLauncher::~GameLauncher() { stop(); }
 
 void GameLauncher::start(platform::Host& host, const platform::LaunchOptions& options) {
+    GameServices::install(host);
     UserData::configure(host.clock(), options.dataDir.value_or(std::filesystem::path{}));
     if (options.analyticsServer) AnalyticsTracking::setServer(*options.analyticsServer);
     _main = std::make_unique<Main2D>(host);

@@ -22,7 +22,7 @@ void Main2D::initAssetStore() {
 
 void Main2D::initGameSettings() {
     AppSetup::initGameSettings();
-    _gc->photoSave = std::make_shared<MobilePhotosave>(std::filesystem::path{}, &_host);
+    _gc->photoSave = std::make_shared<MobilePhotosave>(_host);
     _gc->tracking = AnalyticsTracking::getInstance();
 }
 

@@ -18,7 +18,7 @@ class MobilePhotosave final : public AbstractPhotosave {
 public:
     // An empty folder means the platform's photo folder. The save events arrive on host's frames; without a
     // host, the owner calls update() itself.
-    explicit MobilePhotosave(std::filesystem::path folder = {}, platform::Host* host = nullptr);
+    explicit MobilePhotosave(platform::Host& host, std::filesystem::path folder = {});
     ~MobilePhotosave() override;
 
     // The library keeps the bitmap until its save has ended, so the caller may drop it at once.

@@ -4,6 +4,7 @@
 #include "application/framework/assets/AssetPathHelper.h"
 #include "utils/SingletonEnforcer.h"
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 
 #include <cstdint>
@@ -94,5 +95,5 @@ private:
     bool _finishLoadsInFrame = false;
     platform::ScopedConnection _frameHook;
     // Lets a progress callback notice that the store is gone.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    platform::Lifetime _lifetime;
 };

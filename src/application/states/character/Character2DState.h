@@ -7,5 +7,5 @@ class Character2DState final : public PlaceholderState {
 public:
     static constexpr const char* STATENAME = "Character2DState";
 
-    Character2DState();
+    explicit Character2DState(const GameServices& services);
 };

@@ -1,3 +1,4 @@
 #include "application/states/game/GameState.h"
 
-GameState::GameState() : PlaceholderState(STATENAME, 0x8C3D3D, {{"CalendarState"}, {"CaravanState"}}) {}
+GameState::GameState(const GameServices& services)
+    : PlaceholderState(services, STATENAME, 0x8C3D3D, {{"CalendarState"}, {"CaravanState"}}) {}

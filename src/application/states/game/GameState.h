@@ -7,5 +7,5 @@ class GameState final : public PlaceholderState {
 public:
     static constexpr const char* STATENAME = "GameState";
 
-    GameState();
+    explicit GameState(const GameServices& services);
 };

@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-StartState::StartState()
-    : PlaceholderState(STATENAME, 0x1F3A5F, {{"CalendarState"}, {"ParentsState"}}) {}
+StartState::StartState(const GameServices& services)
+    : PlaceholderState(services, STATENAME, 0x1F3A5F, {{"CalendarState"}, {"ParentsState"}}) {}
 
 void StartState::initialize() {
     PlaceholderState::initialize();
