@@ -3,14 +3,6 @@
 #include <utility>
 
 namespace {
-std::shared_ptr<AnalyticsTracking>& instanceSlot() {
-    static std::shared_ptr<AnalyticsTracking> instance;
-    return instance;
-}
-std::optional<std::string>& serverSetting() {
-    static std::optional<std::string> server;
-    return server;
-}
 // Variables a page view may carry; each view deletes them all first so none leaks into the next.
 constexpr const char* ALL_PROPS[] = {AbstractTracking::TRACK_GAME, AbstractTracking::LEVEL, AbstractTracking::PLAYERS,
                                      AbstractTracking::GARDEROBEN, AbstractTracking::HUSBILEN};
@@ -22,26 +14,6 @@ AnalyticsTracking::AnalyticsTracking(std::string server) : _server(std::move(ser
 }
 
 AnalyticsTracking::~AnalyticsTracking() = default;
-
-std::shared_ptr<AnalyticsTracking> AnalyticsTracking::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot = std::make_shared<AnalyticsTracking>(serverSetting().value_or(platform::AnalyticsClient::defaultServer()));
-    return slot;
-}
-
-void AnalyticsTracking::setServer(std::string server) {
-    if (instanceSlot()) {
-        platform::trace("AnalyticsTracking:setServer after the first view; ignored");
-        return;
-    }
-    serverSetting() = std::move(server);
-}
-
-void AnalyticsTracking::resetInstanceForTests() {
-    instanceSlot().reset();
-    serverSetting().reset();
-}
 
 void AnalyticsTracking::config() {
     AbstractTracking::config();

@@ -2,7 +2,6 @@
 
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
-#include "application/framework/AnalyticsTracking.h"
 #include "application/framework/GameServices.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/WindowManager.h"
@@ -26,6 +25,7 @@
 #include "platform/image/Bitmap.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 void copyFact(const MobileCapabilities::DeviceDetails& details, const char* key, std::string& field) {
@@ -109,6 +109,9 @@ void AppSetup::onContextCreated() {
 }
 
 void AppSetup::initAssetStore() {
+    // The store reads the scale factor once, when it is made: one made before this point loads at the wrong scale.
+    if (AssetStore::hasInstance() && AssetStore::getInstance().scaleFactor != _scaleFactor)
+        throw std::logic_error("AppSetup: the asset store was made before the scale factor was chosen");
     _gc->scaleFactor = _scaleFactor;
     _assetStore = &AssetStore::getInstance();
     _assetStore->assetPathHelper = std::make_unique<AssetPathHelper>(_scaleFactor);
@@ -171,6 +174,5 @@ void AppSetup::shutdownServices() {
     AssetStore::resetInstanceForTests();
     UserData::resetInstanceForTests();
     GameConstants::resetInstanceForTests();
-    AnalyticsTracking::resetInstanceForTests();
     GameServices::uninstall();
 }

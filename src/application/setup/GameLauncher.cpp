@@ -27,17 +27,18 @@ GameLauncher::~GameLauncher() { stop(); }
 void GameLauncher::start(platform::Host& host, const platform::LaunchOptions& options) {
     GameServices::install(host);
     UserData::configure(host.clock(), options.dataDir.value_or(std::filesystem::path{}));
-    if (options.analyticsServer) AnalyticsTracking::setServer(*options.analyticsServer);
-    _main = std::make_unique<Main2D>(host);
+    _tracking = std::make_shared<AnalyticsTracking>(
+        options.analyticsServer.value_or(platform::AnalyticsClient::defaultServer()));
+    _main = std::make_unique<Main2D>(host, _tracking);
     _main->launch();
     if (_frames == Frames::Stepped) AssetStore::getInstance().setFinishLoadsInFrame(true);
 }
 
 void GameLauncher::stop() {
     if (!_main) return;
-    if (auto tracking = std::dynamic_pointer_cast<AnalyticsTracking>(GameConstants::getInstance().tracking))
-        tracking->waitIdle(ANALYTICS_DRAIN_MS);
+    if (_tracking) _tracking->waitIdle(ANALYTICS_DRAIN_MS);
     _main.reset();
+    _tracking.reset();
     AppSetup::shutdownServices();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/framework/AnalyticsTracking.h"
 #include "application/setup/Main2D.h"
 
 #include "platform/host/GameHooks.h"
@@ -32,5 +33,6 @@ public:
 
 private:
     Frames _frames;
+    std::shared_ptr<AnalyticsTracking> _tracking;
     std::unique_ptr<Main2D> _main;
 };
