@@ -1,6 +1,7 @@
 #include "platform/display/Sprite3D.h"
 
 #include "platform/display/Image.h"
+#include "platform/display/Painter.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
@@ -209,12 +210,8 @@ void Sprite3D::renderGrid(Painter& painter, const Texture* texture, const Rectan
         for (int i = 0; i < cells; ++i) {
             const int topLeft = j * side + i;
             const int bottomLeft = topLeft + side;
-            *index++ = topLeft;
-            *index++ = topLeft + 1;
-            *index++ = bottomLeft;
-            *index++ = topLeft + 1;
-            *index++ = bottomLeft + 1;
-            *index++ = bottomLeft;
+            writeQuadIndices(index, topLeft, topLeft + 1, bottomLeft, bottomLeft + 1);
+            index += 6;
         }
     }
     painter.drawTriangles(texture, _vertices.data(), static_cast<int>(numVertices), _indices.data(),

@@ -12,12 +12,15 @@
 #include "platform/device/DeviceFacts.h"
 #include "platform/host/Host.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,16 +52,13 @@ class CoreTest : public testing::Test {
 protected:
     void SetUp() override {
         AppSetup::shutdownServices();
-        folder = std::filesystem::temp_directory_path() /
-                 ("core-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        temp.emplace("core");
+        folder = temp->path();
     }
     void TearDown() override {
         AppSetup::shutdownServices();
         host.reset();
-        std::filesystem::remove_all(folder);
+        temp.reset();
     }
 
     // A device of this size at the given scale factor (what start-up would have chosen).
@@ -113,6 +113,7 @@ protected:
 
     static constexpr double STEP = 1.0 / 60.0;
 
+    std::optional<testsupport::TempFolder> temp;
     std::filesystem::path folder;
     std::shared_ptr<platform::ManualClock> clock;
     std::unique_ptr<platform::Host> host;

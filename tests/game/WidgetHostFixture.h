@@ -14,6 +14,8 @@
 #include "platform/host/Host.h"
 #include "platform/image/Bitmap.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace widgettest {
@@ -31,11 +34,8 @@ class WidgetHostTest : public testing::Test {
 protected:
     void SetUp() override {
         resetSingletons();
-        folder = std::filesystem::temp_directory_path() /
-                 ("widgets-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        temp.emplace("widgets");
+        folder = temp->path();
         clock = std::make_shared<platform::ManualClock>(platform::LocalDateTime{2015, 12, 10, 12, 0, 0, 0});
         platform::HostConfig config;
         config.headless = true;
@@ -53,7 +53,7 @@ protected:
         GameServices::uninstall();
         host.reset();
         GameConstants::resetInstanceForTests();
-        std::filesystem::remove_all(folder);
+        temp.reset();
     }
 
     static void resetSingletons() {
@@ -87,6 +87,7 @@ protected:
         return platform::Texture::fromBitmap(platform::Bitmap(width, height, rgba), scale);
     }
 
+    std::optional<testsupport::TempFolder> temp;
     std::filesystem::path folder;
     std::shared_ptr<platform::ManualClock> clock;
     std::unique_ptr<platform::Host> host;
