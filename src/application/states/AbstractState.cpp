@@ -46,6 +46,8 @@ void AbstractState::destroy() {
     _lifetime.end();
     _slots.disconnectAll();
     _view->removeChildren(true);
+    // Ends the view's own tweens and listeners too; the host still holds it until the switch takes it off.
+    _view->dispose();
     if (_windowManager) _windowManager->hideAllScreens();
     onInitialized.removeAll();
     onShow.removeAll();

@@ -72,12 +72,12 @@ void PlaceholderState::initialize() {
 }
 
 void PlaceholderState::show() {
-    if (_drivesLoop && _host) _host->setPlaying(true);
+    if (_drivesLoop) services().host.setPlaying(true);
     AbstractState::show();
 }
 
 void PlaceholderState::hide() {
-    if (_drivesLoop && _host) _host->setPlaying(false);
+    if (_drivesLoop) services().host.setPlaying(false);
     for (const auto& button : _buttons) button->setTouchable(false);
     AbstractState::hide();
 }

@@ -20,20 +20,18 @@ std::unique_ptr<AssetStore>& instanceSlot() {
 }
 } // namespace
 
-AssetStore::AssetStore(SingletonEnforcer, double scaleFactor, platform::AnimationClock& clock, platform::Host* host)
+AssetStore::AssetStore(SingletonEnforcer, double scaleFactor, platform::AnimationClock& clock, platform::Host& host)
     : mainAssetsManager(std::make_unique<AssetManagerExtended>(static_cast<float>(scaleFactor))),
       stateAssetsManager(std::make_unique<AssetManagerExtended>(static_cast<float>(scaleFactor))),
       assetPathHelper(std::make_unique<AssetPathHelper>(scaleFactor)),
       scaleFactor(scaleFactor),
       _clock(clock) {
-    if (host) {
-        std::filesystem::path root = host->deviceFacts().installDirectory();
-        if (!root.empty()) {
-            mainAssetsManager->setRoot(root);
-            stateAssetsManager->setRoot(root);
-        }
-        _frameHook = host->addFrameHook([this](double) { update(); });
+    std::filesystem::path root = host.deviceFacts().installDirectory();
+    if (!root.empty()) {
+        mainAssetsManager->setRoot(root);
+        stateAssetsManager->setRoot(root);
     }
+    _frameHook = host.addFrameHook([this](double) { update(); });
 }
 
 AssetStore::~AssetStore() {
@@ -48,7 +46,7 @@ AssetStore& AssetStore::getInstance() {
     if (!slot) {
         const GameServices& services = GameServices::installed();
         slot = std::make_unique<AssetStore>(SingletonEnforcer{}, GameConstants::getInstance().scaleFactor,
-                                            services.clock, &services.host);
+                                            services.clock, services.host);
     }
     return *slot;
 }

@@ -33,8 +33,8 @@ public:
     static constexpr double COMPLETE_DELAY = 0.15;
 
     // The managers take the scale factor; the animation clock times the completions. The store runs the
-    // managers' per-frame work from the host's frame hook when a host is given, else from update().
-    AssetStore(SingletonEnforcer, double scaleFactor, platform::AnimationClock& clock, platform::Host* host = nullptr);
+    // managers' per-frame work from the host's frame hook and reads the install folder from the host.
+    AssetStore(SingletonEnforcer, double scaleFactor, platform::AnimationClock& clock, platform::Host& host);
     ~AssetStore();
     AssetStore(const AssetStore&) = delete;
     AssetStore& operator=(const AssetStore&) = delete;

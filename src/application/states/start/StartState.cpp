@@ -31,14 +31,14 @@ void StartState::initialize() {
 
 void StartState::show() {
     PlaceholderState::show();
-    if (!_startupImage || !_host) return;
+    if (!_startupImage) return;
     platform::TweenOptions options;
     std::weak_ptr<platform::Image> image = _startupImage;
     options.onComplete = [image] {
         if (auto shown = image.lock()) shown->removeFromParent();
     };
-    _host->tweenEngine().to(_startupImage.get(), STARTUP_FADE, {platform::tweens::alpha(_startupImage, 0.0f)},
-                            std::move(options));
+    services().tweens.to(_startupImage.get(), STARTUP_FADE, {platform::tweens::alpha(_startupImage, 0.0f)},
+                         std::move(options));
 }
 
 void StartState::destroy() {
@@ -46,7 +46,7 @@ void StartState::destroy() {
         PlaceholderState::destroy();
         return;
     }
-    if (_startupImage && _host) _host->tweenEngine().killTweensOf(_startupImage.get());
+    if (_startupImage) services().tweens.killTweensOf(_startupImage.get());
     _startupImage.reset();
     // The picture is shown once per run.
     if (_gameconstants) _gameconstants->startupImageTexture.reset();
