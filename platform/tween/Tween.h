@@ -17,8 +17,9 @@ struct TweenEntry;
 }
 
 // One animated value: the setter is called every step with start + (end - start) * eased progress; the getter
-// is read once, when the tween starts (after its delay); without one the value starts from 0. A display property may do more in its setter
-// (alpha also setting visible), which is why a property is only this triple.
+// is read once, when the tween starts (after its delay); without one the value starts from 0. A display property
+// may do more in its setter (alpha also setting visible), which is why a property is only this triple. Build one
+// with of(), never over a raw reference into an object that may die first.
 struct TweenProperty final {
     std::function<void(float)> set{};
     std::function<float()> get{};
@@ -36,11 +37,6 @@ struct TweenProperty final {
                     return o ? static_cast<float>(get(*o)) : 0.0f;
                 },
                 end};
-    }
-    // A float field of an object held weakly.
-    template <typename T>
-    static TweenProperty of(const std::shared_ptr<T>& object, float T::*field, float end) {
-        return of(object, end, [field](T& o, float v) { o.*field = v; }, [field](T& o) { return o.*field; });
     }
     // Set and get run only while the owner lives: for a component's own state, when the component is not held
     // by a shared_ptr. They may use the owner, whose end stops them.
