@@ -126,7 +126,7 @@ void AppSetup::startLoadAssets() {
 void AppSetup::_onAssetLoadComplete() {
     _mainLoad.disconnect();
     _stage = Stage::WaitingToStart;
-    _startDelay = _host.tweenEngine().delayedCall(START_DELAY, [this] { start(); });
+    _startDelay = _host.tweenEngine().delayedCall(START_DELAY, [this] { start(); }, this);
 }
 
 void AppSetup::start() {

@@ -2,6 +2,7 @@
 
 #include "application/framework/ReadOuts.h"
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -51,6 +52,8 @@ public:
     double scaleFactor() const { return _scaleFactor; }
     std::string gpuProfile() const;
     bool isBackgroundImageShown() const;
+    // The start delay is bound to the set-up.
+    const platform::Lifetime& lifetime() const { return _lifetime; }
 
     // The read-outs the screens register when the screen ids are registered, for tools such as the driver.
     ReadOuts& readOuts() { return _readOuts; }
@@ -89,4 +92,5 @@ private:
     platform::ScopedConnection _mainLoad;
     platform::ScopedConnection _firstSwitch;
     platform::TweenHandle _startDelay;
+    platform::Lifetime _lifetime;
 };

@@ -112,12 +112,11 @@ AssetStore::LoadId AssetStore::startLoad(AssetManagerExtended& manager) {
         if (alive.ended() || ratio < 1.0) return;
         auto it = _loads.find(id);
         if (it == _loads.end() || it->second.completion) return;
-        it->second.completion = _clock.delayedCall(COMPLETE_DELAY, [this, id, alive] {
-            if (alive.ended()) return;
+        it->second.completion = _clock.delayedCall(COMPLETE_DELAY, [this, id] {
             // Leaves the running set first, so a listener sees isLoading as it is after this load.
             if (_loads.erase(id) == 0) return;
             loadComplete.dispatch(id);
-        });
+        }, {&it->second, _lifetime});
     });
     return id;
 }
