@@ -75,6 +75,7 @@ protected:
 
     // Dropped by destroy(), like the singletons of SingletonPointers.
     WindowManager* _windowManager;
+    // The services' host, kept for the screens that drive the loop.
     platform::Host* _host;
     GameServices _services;
 
