@@ -46,7 +46,11 @@ public:
     bool ended() const { return _ended; }
 
 private:
-    static std::weak_ptr<const void> endedToken() { return std::weak_ptr<const char>(std::make_shared<const char>('\0')); }
+    // One token that has expired already, shared by every watch of an ended life.
+    static const std::weak_ptr<const void>& endedToken() {
+        static const std::weak_ptr<const void> token = std::make_shared<const char>('\0');
+        return token;
+    }
 
     mutable std::shared_ptr<const char> _token;
     bool _ended = false;
