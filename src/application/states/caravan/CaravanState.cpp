@@ -1,3 +1,4 @@
 #include "application/states/caravan/CaravanState.h"
 
-CaravanState::CaravanState() : PlaceholderState(STATENAME, 0x7A5C2E, {{"CalendarState"}, {"Character2DState"}}) {}
+CaravanState::CaravanState(const GameServices& services)
+    : PlaceholderState(services, STATENAME, 0x7A5C2E, {{"CalendarState"}, {"Character2DState"}}) {}

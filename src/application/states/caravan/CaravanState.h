@@ -7,5 +7,5 @@ class CaravanState final : public PlaceholderState {
 public:
     static constexpr const char* STATENAME = "CaravanState";
 
-    CaravanState();
+    explicit CaravanState(const GameServices& services);
 };

@@ -131,7 +131,6 @@ void CardSprite3D::play(Steps steps, std::function<void()> done) {
     if (_destroyed) return;
     if (done) steps.push_back(platform::Tween::call(std::move(done)));
     platform::SequenceOptions options;
-    options.alive = weak_from_this();
     _services.tweens.sequence(this, std::move(steps), std::move(options));
 }
 

@@ -5,7 +5,8 @@
 
 #include <charconv>
 
-GameState::GameState() : PlaceholderState(STATENAME, 0x8C3D3D, {{"CalendarState"}, {"CaravanState"}}) {}
+GameState::GameState(const GameServices& services)
+    : PlaceholderState(services, STATENAME, 0x8C3D3D, {{"CalendarState"}, {"CaravanState"}}) {}
 
 void GameState::addReadOuts(ReadOuts& readOuts) {
     readOuts.add("layout", "level layouts", [](const std::vector<std::string>& args) -> ReadOuts::Answer {

@@ -9,7 +9,7 @@ class GameState final : public PlaceholderState {
 public:
     static constexpr const char* STATENAME = "GameState";
 
-    GameState();
+    explicit GameState(const GameServices& services);
 
     // layout N: a level's room, records=COUNT then one JSON line per record in list order.
     static void addReadOuts(ReadOuts& readOuts);

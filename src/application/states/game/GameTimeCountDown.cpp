@@ -33,7 +33,7 @@ constexpr double PULSE_PAUSE = 0.2;
 GameTimeCountDown::GameTimeCountDown(const GameServices& services, const AssetManagerExtended& assets,
                                      SoundHandler& sounds)
     : _services(services), _sounds(sounds) {
-    _bar = std::make_shared<ScrollBackground>(pictureOf(assets, "bar_big_black_and_white"), int(WIDTH), int(HEIGHT),
+    _bar = std::make_shared<ScrollBackground>(services.tweens, pictureOf(assets, "bar_big_black_and_white"), int(WIDTH), int(HEIGHT),
                                               true, false);
     _bar->setColor(GREEN_COLOR);
     auto background = std::make_shared<platform::Image>(pictureOf(assets, "bar_big_bg"));
@@ -69,7 +69,6 @@ void GameTimeCountDown::fadeIn(bool) {
     setAlpha(0.0f);
     platform::TweenOptions options;
     options.delay = FADE_IN_DELAY;
-    options.alive = weak_from_this();
     _services.tweens.to(this, FADE_TIME, {platform::tweens::alpha(shared_from_this(), 1.0f)}, std::move(options));
 }
 
@@ -81,7 +80,6 @@ void GameTimeCountDown::startCount(double duration, float to, bool countingDown)
     progress.set = [this](float value) { _progressbar->setProgress(value); };
     progress.end = to;
     platform::TweenOptions options;
-    options.alive = weak_from_this();
     options.onStart = [this] { _progressbar->startAnimation(); };
     if (countingDown) {
         options.onUpdate = [this] { checkTime(); };
@@ -117,7 +115,7 @@ void GameTimeCountDown::addTimeBonus() {
     _yellowBar->setAlpha(1.0f);
     _yellowBar->setVisible(true);
     _services.tweens.to(_yellowBar.get(), YELLOW_FADE_TIME, {platform::tweens::alpha(_yellowBar, 0.0f)},
-                        {.alive = weak_from_this()});
+                        {});
     if (!isCountingDown()) {
         clipYellowBar(1.0 - progress());
         return;
@@ -160,7 +158,7 @@ void GameTimeCountDown::startRedPhase() {
     back.ease = platform::Ease::CubicIn;
     pulse.emplace_back(nullptr, PULSE_HALF, std::vector{platform::tweens::alpha(_bar, 1.0f)}, back);
     pulse.push_back(platform::Tween::wait(PULSE_PAUSE));
-    _services.tweens.sequence(_bar.get(), std::move(pulse), {.repeat = -1, .alive = weak_from_this()});
+    _services.tweens.sequence(_bar.get(), std::move(pulse), {.repeat = -1});
 }
 
 void GameTimeCountDown::stopRedPhase() {
@@ -188,7 +186,7 @@ void GameTimeCountDown::stopAndHide() {
     if (_destroyed) return;
     stopCountDown();
     _services.tweens.to(this, FADE_TIME, {platform::tweens::alpha(shared_from_this(), 0.0f)},
-                        {.alive = weak_from_this()});
+                        {});
 }
 
 void GameTimeCountDown::resetCountDown() {
