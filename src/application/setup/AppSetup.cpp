@@ -137,6 +137,7 @@ void AppSetup::start() {
     states.addState<GameState>(GameState::STATENAME);
     states.addState<ExperimentState>(ExperimentState::STATENAME);
     states.addState<CaravanState>(CaravanState::STATENAME);
+    CaravanState::addReadOuts(_readOuts);
     states.addState<Character2DState>(Character2DState::STATENAME);
     states.addState<AndroidCalendarState>(AndroidCalendarState::STATENAME);
     states.setState(StartState::STATENAME, false);
