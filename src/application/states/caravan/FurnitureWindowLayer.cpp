@@ -135,6 +135,10 @@ void FurnitureWindowLayer::addNewItem(unsigned id, const std::string& type) {
 
 void FurnitureWindowLayer::removeOverlaps(const std::shared_ptr<platform::Quad>& mask) {
     if (!mask || mask->parent() != _maskContainer.get()) return;
+    // A window that is itself being removed takes no other with it.
+    const auto owner = std::find(_skyMaskList.begin(), _skyMaskList.end(), mask);
+    if (owner != _skyMaskList.end() && isBeingRemoved(_itemList[static_cast<std::size_t>(owner - _skyMaskList.begin())].get()))
+        return;
     const platform::Rectangle bounds = mask->getBounds(_maskContainer.get());
     for (std::size_t i = 0; i < _itemList.size(); ++i) {
         const ImageExtendedPtr& window = _itemList[i];
