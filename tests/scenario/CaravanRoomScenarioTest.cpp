@@ -112,7 +112,6 @@ TEST_F(CaravanRoomScenarioTest, APreparedRoomIsShownAsSavedAndBadRecordsStayInTh
     EXPECT_EQ(player["backWall"], 7);
     // Nothing changed on this visit: the stored list is as it was, bad records and all.
     EXPECT_EQ(player["caravanList"], stored);
-
 }
 
 } // namespace
