@@ -2,16 +2,18 @@
 #include "application/setup/GameLauncher.h"
 
 #include "platform/host/Host.h"
-#include "platform/host/LaunchOptions.h"
+#include "application/setup/LaunchOptions.h"
 
 #include <exception>
 #include <iostream>
 
 int main() {
     try {
-        platform::Host host(platform::HostConfig{});
         GameLauncher game;
-        game.start(host, platform::LaunchOptions{});
+        platform::HostConfig config;
+        config.application = game.application(LaunchOptions{});
+        platform::Host host(config);
+        game.start(host, LaunchOptions{});
         host.run();
         game.stop();
         return 0;

@@ -18,6 +18,8 @@ const SystemClock SYSTEM_CLOCK;
 
 constexpr int PLACEHOLDER_SIZE = 32;
 constexpr std::uint32_t PLACEHOLDER_RGBA = 0xFF00FFFF;
+// What a missing texture shows as, in read-outs of the display tree.
+constexpr const char* PLACEHOLDER_NAME = "(missing)";
 
 template <typename Map>
 auto findIn(const Map& map, const std::string& name) -> typename Map::mapped_type {
@@ -168,6 +170,7 @@ void AssetManager::apply(DecodedAsset& asset) {
 }
 
 void AssetManager::addPicture(const std::string& name, std::shared_ptr<Texture> texture) {
+    texture->setName(name);
     _textures[name] = texture;
     for (auto& [fontName, font] : _fonts)
         if (font->pageName == name) font->texture = texture;
@@ -228,7 +231,10 @@ std::shared_ptr<Texture> AssetManager::findTexture(const std::string& name) cons
 }
 
 std::shared_ptr<Texture> AssetManager::placeholder() const {
-    if (!_placeholder) _placeholder = Texture::fromBitmap(Bitmap(PLACEHOLDER_SIZE, PLACEHOLDER_SIZE, PLACEHOLDER_RGBA), 1.0f);
+    if (!_placeholder) {
+        _placeholder = Texture::fromBitmap(Bitmap(PLACEHOLDER_SIZE, PLACEHOLDER_SIZE, PLACEHOLDER_RGBA), 1.0f);
+        if (_placeholder) _placeholder->setName(PLACEHOLDER_NAME);
+    }
     return _placeholder;
 }
 

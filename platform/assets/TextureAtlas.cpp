@@ -30,7 +30,9 @@ TextureAtlas::TextureAtlas(std::shared_ptr<Texture> texture, const pugi::xml_nod
 }
 
 void TextureAtlas::addRegion(const std::string& name, const Rectangle& region, std::optional<Rectangle> frame) {
-    _regions[name] = Texture::subTexture(_texture, region, frame);
+    std::shared_ptr<Texture> texture = Texture::subTexture(_texture, region, frame);
+    if (texture) texture->setName(name);
+    _regions[name] = std::move(texture);
 }
 
 void TextureAtlas::removeRegion(const std::string& name) { _regions.erase(name); }

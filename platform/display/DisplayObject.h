@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Geometry.h"
+#include "platform/core/LiveCount.h"
 #include "platform/core/Signal.h"
 
 #include <cstdint>
@@ -150,6 +151,9 @@ public:
     // Bounds in the object's own units (before its own transform); containers report their children.
     virtual Rectangle localBounds() { return {}; }
 
+    // Display objects of every kind alive now.
+    static std::int64_t liveCount() { return LiveCount<DisplayObject>::live(); }
+
 protected:
     friend class DisplayObjectContainer;
     friend class Stage;
@@ -163,6 +167,7 @@ protected:
 private:
     void updateLocalMatrix() const;
 
+    [[no_unique_address]] LiveCount<DisplayObject> _counted;
     float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _skewX = 0, _skewY = 0;
     float _alpha = 1;
     bool _visible = true;

@@ -98,6 +98,8 @@ Renderer::Renderer(Token, SDL_Renderer* renderer, std::string backend)
     if (SDL_GetRendererInfo(renderer, &info) == 0)
         _maxTextureSize = std::min(info.max_texture_width, info.max_texture_height);
     if (_maxTextureSize <= 0) _maxTextureSize = 2048;
+    // Both backends render through the window's GL context, current from here on.
+    _glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     renderers().push_back(this);
 }
 
@@ -165,7 +167,12 @@ void Renderer::render(Stage& stage, bool present) {
     p.renderObject(stage, stage.localMatrix(), stage.alpha());
     p.finish();
     _drawCallsLastFrame = p.drawCallsThisFrame();
-    if (present) SDL_RenderPresent(_renderer);
+    if (present) this->present();
+}
+
+void Renderer::present() {
+    SDL_RenderPresent(_renderer);
+    if (_glFlush) _glFlush();
 }
 
 std::shared_ptr<Bitmap> Renderer::readCurrentTarget(int width, int height) {

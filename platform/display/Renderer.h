@@ -51,6 +51,9 @@ public:
 
     // Clears to the stage's colour, draws the stage scaled to its pixel size and, when asked, presents.
     void render(Stage& stage, bool present = true);
+    // Shows the frame drawn and hands it to the GPU. A hidden window's swap hands nothing on, and a driver left
+    // unflushed queues every frame's commands and buffers: memory and frame times then grow with each frame.
+    void present();
     int drawCallsLastFrame() const { return _drawCallsLastFrame; }
 
     // Renders one object alone into an offscreen target: its bounds in its own units (or region, in the same
@@ -85,6 +88,7 @@ private:
     std::unique_ptr<Painter> _painter;
     int _maxTextureSize = 0;
     int _drawCallsLastFrame = 0;
+    void (*_glFlush)() = nullptr;
     std::weak_ptr<DisplayObject> _lastStage;
     // Texture sources hold a weak copy: SDL frees their textures with the renderer.
     std::shared_ptr<const void> _alive;

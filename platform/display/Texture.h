@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/core/Geometry.h"
+#include "platform/core/LiveCount.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 struct SDL_Texture;
 
@@ -25,8 +28,11 @@ public:
     int pixelWidth() const { return _pixelWidth; }
     int pixelHeight() const { return _pixelHeight; }
     bool isRenderTarget() const { return _renderTarget; }
+    // GPU textures alive now.
+    static std::int64_t liveCount() { return LiveCount<TextureSource>::live(); }
 
 private:
+    [[no_unique_address]] LiveCount<TextureSource> _counted;
     SDL_Texture* _texture;
     int _pixelWidth;
     int _pixelHeight;
@@ -61,13 +67,21 @@ public:
     SDL_Texture* sdlTexture() const { return _source ? _source->sdlTexture() : nullptr; }
     // Texture coordinates (0..1) of the region's corners.
     const Rectangle& uv() const { return _uv; }
+    // The asset name it was loaded under (an atlas region's own name), so tools can say what an image shows;
+    // empty for textures the code made itself.
+    const std::string& name() const { return _name; }
+    void setName(std::string name) { _name = std::move(name); }
+    // Textures (whole sources and regions) alive now.
+    static std::int64_t liveCount() { return LiveCount<Texture>::live(); }
 
 private:
+    [[no_unique_address]] LiveCount<Texture> _counted;
     std::shared_ptr<TextureSource> _source;
     Rectangle _region;
     std::optional<Rectangle> _frame;
     Rectangle _uv{0.0f, 0.0f, 1.0f, 1.0f};
     float _scale = 1.0f;
+    std::string _name;
 };
 
 } // namespace platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/core/Signal.h"
@@ -35,7 +36,9 @@ struct HostConfig final {
     bool headless = false;
     int width = 0;
     int height = 0;
-    std::string title = "duvazuzizu";
+    // The game's names and folders. With a name, empty folders become the user's own folders for it; without
+    // one, they stay empty: nothing is stored and no photo saved.
+    Application application;
     // Injected services; the host makes the real ones when left empty.
     std::shared_ptr<Clock> clock;
     std::shared_ptr<Random> random;
@@ -55,6 +58,7 @@ public:
     // The live host, or nullptr.
     static Host* current();
 
+    const Application& application() const { return _application; }
     Stage& stage() { return *_stage; }
     Renderer& renderer() { return *_renderer; }
     TweenEngine& tweenEngine() { return *_tweens; }
@@ -120,7 +124,9 @@ public:
     void quit() { _quitRequested = true; }
     bool quitRequested() const { return _quitRequested; }
 
-    // PNG of the screen as it stands, native layer included, at the screen's pixel size.
+    // The screen as it stands, native layer included, at the screen's pixel size; null when it cannot be read.
+    std::shared_ptr<Bitmap> capture();
+    // The same as a PNG file; false when it cannot be written.
     bool screenshot(const std::filesystem::path& path);
     const FrameStats& frameStats() const { return _stats; }
 
@@ -144,6 +150,7 @@ private:
 
     static Host* _current;
 
+    Application _application;
     SDL_Window* _window = nullptr;
     int _screenWidth = 0;
     int _screenHeight = 0;

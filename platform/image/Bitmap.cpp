@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 namespace platform {
 
@@ -190,8 +191,37 @@ bool Bitmap::savePng(const std::filesystem::path& path) const {
         traceValues("Bitmap: no surface for", path.string(), SDL_GetError());
         return false;
     }
-    if (IMG_SavePNG(surface.get(), path.c_str()) != 0) {
-        traceValues("Bitmap: cannot save", path.string(), IMG_GetError());
+    // Encoded in memory and written with checked writes: a full disk must fail the save, which the encoder's
+    // own file writing does not report.
+    std::vector<std::uint8_t> png;
+    SDL_RWops* sink = SDL_AllocRW();
+    if (!sink) {
+        traceValues("Bitmap: cannot save", path.string(), SDL_GetError());
+        return false;
+    }
+    sink->hidden.unknown.data1 = &png;
+    sink->write = [](SDL_RWops* ops, const void* bytes, size_t size, size_t count) -> size_t {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(ops->hidden.unknown.data1);
+        const auto* first = static_cast<const std::uint8_t*>(bytes);
+        out->insert(out->end(), first, first + size * count);
+        return count;
+    };
+    sink->size = [](SDL_RWops* ops) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::vector<std::uint8_t>*>(ops->hidden.unknown.data1)->size());
+    };
+    sink->close = [](SDL_RWops* ops) -> int {
+        SDL_FreeRW(ops);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(surface.get(), sink, 1) != 0) {
+        traceValues("Bitmap: cannot encode", path.string(), IMG_GetError());
+        return false;
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    file.close();
+    if (!file) {
+        traceValues("Bitmap: cannot write", path.string());
         return false;
     }
     return true;

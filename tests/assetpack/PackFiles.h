@@ -29,7 +29,8 @@ inline std::vector<std::uint8_t> readHead(const fs::path& path, std::size_t byte
     return head;
 }
 
-// The manifest the build generated the pack from: the real one, or the test one while there is none.
+// The manifest the build generated the pack from: tools/assetpack/manifest, or the test one when that folder holds
+// no JSON file.
 inline std::vector<fs::path> buildManifest() {
     std::vector<fs::path> files;
     for (const char* folder : {"tools/assetpack/manifest", "tests/assetpack/fixture"}) {

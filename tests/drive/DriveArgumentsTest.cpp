@@ -65,6 +65,9 @@ TEST(DriveArguments, RefusesUnusableArguments) {
         {"--frobnicate", "1"},
         {"--script", "/nonexistent/folder/script.txt"},
         {"--steps", "wait 1", "--steps", "wait 2"},
+        {"--script", "/"},
+        {"--data", ""},
+        {"--pictures", ""},
     };
     for (const auto& args : bad) {
         auto a = DriveArguments::parse(args);

@@ -28,19 +28,36 @@ TEST(DriveCommand, ReadsEveryCommand) {
         {"focus gained", CommandKind::Focus, {}, "gained"},
         {"shot shots/my picture.png", CommandKind::Shot, {}, "shots/my picture.png"},
         {"quit", CommandKind::Quit, {}, ""},
-        {"state", CommandKind::State, {}, ""},
-        {"facts", CommandKind::Facts, {}, ""},
-        {"today", CommandKind::Today, {}, ""},
-        {"store", CommandKind::Store, {}, ""},
+        {"key Left Shift", CommandKind::Key, {}, "Left Shift"},
+        {"hold right 30", CommandKind::Hold, {30}, "right"},
+        {"hold Left Shift 2", CommandKind::Hold, {2}, "Left Shift"},
+        {"tap CalendarState", CommandKind::TapName, {}, "CalendarState"},
+        {"tap door 12", CommandKind::TapName, {}, "door 12"},
+        {"tree", CommandKind::Tree, {}, ""},
+        {"tree road button", CommandKind::Tree, {}, "road button"},
+        {"pixel 320 240", CommandKind::Pixel, {320, 240}, ""},
+        {"goto CaravanState", CommandKind::Goto, {}, "CaravanState"},
+        {"state", CommandKind::Query, {}, "state"},
     };
+    const auto isQuery = [](std::string_view name) { return name == "state" || name == "tree"; };
     for (const Good& c : cases) {
-        auto result = parseCommands(c.source);
+        auto result = parseCommands(c.source, isQuery);
         ASSERT_TRUE(result.ok()) << c.source << ": " << result.errors.front();
         ASSERT_EQ(result.commands.size(), 1u) << c.source;
         EXPECT_EQ(result.commands[0].kind, c.kind) << c.source;
         EXPECT_EQ(result.commands[0].numbers, c.numbers) << c.source;
         EXPECT_EQ(result.commands[0].text, c.text) << c.source;
     }
+}
+
+TEST(DriveCommand, QueriesTakeTheirWordsAsArguments) {
+    auto result = parseCommands("door 3 open", [](std::string_view name) { return name == "door"; });
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.commands[0].kind, CommandKind::Query);
+    EXPECT_EQ(result.commands[0].text, "door");
+    EXPECT_EQ(result.commands[0].args, (std::vector<std::string>{"3", "open"}));
+    // Without the game's names, a read-out is an unknown command.
+    EXPECT_FALSE(parseCommands("door 3").ok());
 }
 
 TEST(DriveCommand, RefusesBadCommandsWithTheirLine) {
@@ -56,9 +73,21 @@ TEST(DriveCommand, RefusesBadCommandsWithTheirLine) {
         "drag 1 2 3 4",    // no duration
         "drag 1 2 3 4 -2", // negative duration
         "key",             // no name
-        "key a b",         // two names
         "focus away",      // neither lost nor gained
         "shot",            // no file
+        "wait 1e9",        // far beyond an hour of frames
+        "frames 2147483648",
+        "drag 1 2 3 4 1e12",
+        "hold space 1e10",
+        "hold space",      // no frame count
+        "hold space 1.5",  // not whole
+        "tap 1 x",         // half a point
+        "tap",             // neither point nor name
+        "press 1e300 0",   // far outside the stage
+        "pixel 1",
+        "goto",
+        "goto A B",
+        "quit now",
     };
     for (const char* source : bad) {
         auto result = parseCommands(std::string("wait 1\n") + source);

@@ -58,10 +58,41 @@ TEST_F(DriveEndToEnd, ShotOfTheRunningSceneIsAFullScreenPicture) {
     EXPECT_NE(run.out.find(" render_ms p50 "), std::string::npos) << run.out;
 }
 
-TEST_F(DriveEndToEnd, UnusableScriptRunsNothing) {
-    Result run = runDriver(folder, "--steps 'wait 1; shot out.png; fly 3' 2>/dev/null");
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_FALSE(fs::exists(folder / "out.png"));
+TEST_F(DriveEndToEnd, ReadsTheTreeAndAPixelAndTapsAButtonByName) {
+    Result run = runDriver(folder, "--data data --steps 'wait 3; tree; pixel 320 240; tap CalendarState; wait 2; "
+                                   "state; tree CalendarState; goto StartState; wait 2; state; tap CaravanState'");
+    // The start screen has no road to the caravan: that tap fails the run after everything else ran.
+    EXPECT_EQ(run.exitCode, 1) << run.out;
+    EXPECT_NE(run.out.find("0 name=\"\" kind=Stage x=0 y=0"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("2 name=\"CalendarState\" kind=Button"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("text=\"StartState\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\nrgba="), std::string::npos) << run.out;
+    const std::size_t calendar = run.out.find("state=CalendarState\n");
+    ASSERT_NE(calendar, std::string::npos) << run.out;
+    // The calendar's tree, then the way back through the state machine.
+    EXPECT_NE(run.out.find("0 name=\"CalendarState\" kind=Sprite", calendar), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("state=StartState\n", calendar), std::string::npos) << run.out;
+}
+
+TEST_F(DriveEndToEnd, UnusableScriptsAndOptionsRunNothing) {
+    for (const char* arguments : {
+             "--data data --steps 'wait 1; shot out.png; fly 3'",
+             "--data data --steps 'shot out.png; wait 1e9'",
+             "--data data --steps 'shot out.png; frames 2147483648'",
+             "--data data --script .",
+             "--data '' --steps 'shot out.png'",
+         }) {
+        Result run = runDriver(folder, std::string(arguments) + " 2>/dev/null");
+        EXPECT_EQ(run.exitCode, 2) << arguments;
+        EXPECT_TRUE(run.out.empty()) << arguments << ": " << run.out;
+        EXPECT_FALSE(fs::exists(folder / "out.png")) << arguments;
+    }
+}
+
+TEST_F(DriveEndToEnd, AShotThatCannotBeWrittenFailsTheRun) {
+    Result run = runDriver(folder, "--data data --steps 'shot /dev/full; shot out.png' 2>/dev/null");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(fs::exists(folder / "out.png")) << "the rest of the script still runs";
 }
 
 } // namespace

@@ -38,20 +38,30 @@ public:
         log.push_back("shot:" + path);
         return shotsWork;
     }
-    std::optional<std::string> stateId() override {
-        return haveGame ? std::optional<std::string>("StartState") : std::nullopt;
+    std::optional<std::vector<std::string>> tree(const std::string& name) override {
+        if (!name.empty() && name != "button") return std::nullopt;
+        return std::vector<std::string>{"0 name=\"\"", "  1 name=\"button\""};
     }
-    std::optional<std::vector<std::string>> factsLines() override {
+    std::optional<std::array<std::uint8_t, 4>> pixel(float x, float) override {
+        if (x < 0) return std::nullopt;
+        return std::array<std::uint8_t, 4>{1, 2, 3, 255};
+    }
+    std::optional<platform::Point> centreOf(const std::string& name) override {
+        if (name != "button") return std::nullopt;
+        return platform::Point{50, 60};
+    }
+    bool gotoScreen(const std::string& id) override {
+        log.push_back("goto:" + id);
+        return id == "CalendarState";
+    }
+    std::optional<std::vector<std::string>> ask(const std::string& name,
+                                                const std::vector<std::string>& args) override {
         if (!haveGame) return std::nullopt;
-        return std::vector<std::string>{"stageWidth=640", "isiPad=false"};
+        std::vector<std::string> lines{name + "=on view"};
+        for (const auto& arg : args) lines.push_back("arg=" + arg);
+        return lines;
     }
-    std::optional<std::vector<std::string>> todayLines() override {
-        if (!haveGame) return std::nullopt;
-        return std::vector<std::string>{"todayDate=3", "nextPlayableLevel=0"};
-    }
-    std::optional<std::string> storeJson() override {
-        return haveGame ? std::optional<std::string>(R"({"version":57})") : std::nullopt;
-    }
+    std::string about(const std::string& name) override { return "what " + name + " reads"; }
 };
 
 struct ScriptRun {
@@ -60,7 +70,7 @@ struct ScriptRun {
     bool ok = false;
     explicit ScriptRun(const std::string& script, bool haveGame = false) {
         target.haveGame = haveGame;
-        auto parsed = parseCommands(script);
+        auto parsed = parseCommands(script, [](std::string_view name) { return name == "state" || name == "door"; });
         EXPECT_TRUE(parsed.ok());
         DriveRunner runner(target, out, err);
         ok = runner.run(parsed.commands);
@@ -99,25 +109,33 @@ TEST(DriveRunner, TimeAndTouchesBecomeFramesAndInput) {
     }
 }
 
-TEST(DriveRunner, QueriesPrintNameValueLines) {
-    ScriptRun run("state; facts; today; store", true);
-    EXPECT_TRUE(run.ok);
-    EXPECT_EQ(run.out.str(),
-              "state=StartState\nstageWidth=640\nisiPad=false\ntodayDate=3\nnextPlayableLevel=0\n"
-              "store={\"version\":57}\n");
+TEST(DriveRunner, ReadOutsPrintTheirLinesOrOneLineSayingNothingIsOnView) {
+    ScriptRun shown("state; door 3", true);
+    EXPECT_TRUE(shown.ok);
+    EXPECT_EQ(shown.out.str(), "state=on view\ndoor=on view\narg=3\n");
+
+    ScriptRun hidden("state; door 3");
+    EXPECT_TRUE(hidden.ok);
+    EXPECT_EQ(hidden.out.str(), "state (what state reads): nothing on view\ndoor (what door reads): nothing on view\n");
 }
 
-TEST(DriveRunner, QueriesWithoutTheGameSayOneLineEach) {
-    ScriptRun run("state; facts; today; store");
-    EXPECT_TRUE(run.ok);
-    std::istringstream lines(run.out.str());
-    std::string line;
-    int count = 0;
-    while (std::getline(lines, line)) {
-        ++count;
-        EXPECT_EQ(line.find('='), std::string::npos) << "must not look like a value: " << line;
+TEST(DriveRunner, GeneralReadOutsAndNamedTaps) {
+    ScriptRun run("tree; tree button; pixel 3 4; tap button; hold space 3; goto CalendarState");
+    EXPECT_TRUE(run.ok) << run.err.str();
+    EXPECT_EQ(run.out.str(), "0 name=\"\"\n  1 name=\"button\"\n0 name=\"\"\n  1 name=\"button\"\nrgba=1,2,3,255\n");
+    EXPECT_EQ(run.target.log, (Log{"press:50,60", "frames:1", "release:50,60", "frames:1", "down:space", "frames:3",
+                                   "up:space", "frames:1", "goto:CalendarState"}));
+}
+
+TEST(DriveRunner, MissingObjectsScreensAndPointsFailTheRun) {
+    for (const char* script : {"tap nothing", "tree nothing", "pixel -5 0", "goto Nowhere", "hold banana 2"}) {
+        ScriptRun run(std::string(script) + "; frames 2");
+        EXPECT_FALSE(run.ok) << script;
+        EXPECT_NE(run.err.str().find("line 1: "), std::string::npos) << script;
+        ASSERT_FALSE(run.target.log.empty()) << script;
+        EXPECT_EQ(run.target.log.back(), "frames:2") << script << ": the rest still runs";
+        EXPECT_TRUE(run.out.str().empty()) << script;
     }
-    EXPECT_EQ(count, 4);
 }
 
 TEST(DriveRunner, FailuresAreReportedAndTheRestStillRuns) {

@@ -7,6 +7,10 @@
 #include "application/framework/GameServices.h"
 #include "application/states/character/Character.h"
 
+#include "platform/core/Random.h"
+#include "platform/store/KeyValueStore.h"
+
+#include <nlohmann/json.hpp>
 #include "platform/display/Stage.h"
 
 #include <memory>
@@ -21,7 +25,9 @@ protected:
         CoreTest::SetUp();
         startHost();
         loadMainAssets();
-        services.emplace(GameServices::of(*host));
+        const GameServices real = GameServices::of(*host);
+        services.emplace(GameServices{real.tweens, real.clock, real.sound, real.stage, real.renderer, random,
+                                      real.time, real.host});
     }
     void TearDown() override {
         for (auto& avatar : made)
@@ -39,6 +45,17 @@ protected:
         return avatar;
     }
 
+    // Replaces the player store on disk with data, read afresh by the next use of UserData.
+    void writeStore(const nlohmann::json& data) {
+        UserData::resetInstanceForTests();
+        {
+            platform::KeyValueStore store(UserData::STORE_NAME, *clock, folder / "data");
+            store.data() = data;
+            ASSERT_EQ(store.flush(), platform::KeyValueStore::FlushStatus::Written);
+        }
+        UserData::configure(*clock, folder / "data");
+    }
+
     // The first catalogue row worn in that slot.
     static const ClothesData& firstOfType(int slot, int skip = 0) {
         for (const ClothesData& row : GameConstants::getInstance().CLOTHES_LIBRARY)
@@ -46,6 +63,11 @@ protected:
         throw std::logic_error("no clothes of that slot");
     }
 
+    // Every rest between mood runs lasts 8 x value seconds.
+    struct FixedRandom final : platform::Random {
+        double value = 0.5;
+        double next() override { return value; }
+    } random;
     std::optional<GameServices> services;
     std::vector<std::shared_ptr<Character>> made;
 };

@@ -9,9 +9,7 @@
 
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -114,15 +112,8 @@ TEST_F(MobilePhotosaveTest, AFolderThatCannotBeWrittenRaisesOnSaveFailAndATrace)
 }
 
 TEST_F(MobilePhotosaveTest, WithoutAPhotoFolderNothingIsSavedOrReported) {
-    const char* home = std::getenv("HOME");
-    const std::string oldHome = home ? home : "";
-    const char* pictures = std::getenv("XDG_PICTURES_DIR");
-    const std::optional<std::string> oldPictures = pictures ? std::optional<std::string>(pictures) : std::nullopt;
-    ::setenv("HOME", "", 1);
-    ::unsetenv("XDG_PICTURES_DIR");
+    // The test host runs no application, so it has no photo folder.
     MobilePhotosave saver;
-    ::setenv("HOME", oldHome.c_str(), 1);
-    if (oldPictures) ::setenv("XDG_PICTURES_DIR", oldPictures->c_str(), 1);
 
     int failures = 0;
     auto once = saver.onSaveFail.addOnce([&] { ++failures; });

@@ -1,4 +1,5 @@
 #include "application/data/GameConstants.h"
+#include "application/data/SeasonCalendar.h"
 #include "application/data/UserData.h"
 
 #include "platform/core/Clock.h"
@@ -26,7 +27,7 @@ TEST(Today, IndexByLocalDate) {
     for (const Case& c : cases) {
         platform::LocalDateTime when;
         ASSERT_TRUE(platform::parseLocalDateTime(c.when, when)) << c.when;
-        EXPECT_EQ(UserData::todayIndexFor(when), c.expected) << c.when;
+        EXPECT_EQ(SeasonCalendar::todayIndex(when), c.expected) << c.when;
     }
 }
 
@@ -55,7 +56,7 @@ TEST(Today, NextPlayableLevel) {
         {"level 0 open out of season", clearedRange(1, 23), 24, 0},
         {"first day", clearedRange(0, 5), 0, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(UserData::nextPlayableLevelFor(c.cleared, c.today), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(SeasonCalendar::nextPlayableLevel(c.cleared, c.today), c.expected) << c.what;
 }
 
 // The store reads the injected clock, never the system's, and recomputes on demand.

@@ -9,7 +9,7 @@
 #include "platform/device/DeviceFacts.h"
 #include "platform/display/Stage.h"
 #include "platform/host/Host.h"
-#include "platform/host/LaunchOptions.h"
+#include "application/setup/LaunchOptions.h"
 
 #include <gtest/gtest.h>
 
@@ -64,14 +64,16 @@ protected:
         config.clock = clock;
         config.random = std::make_shared<platform::SeededRandom>(7);
         config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
-        host = std::make_unique<platform::Host>(config);
-        platform::LaunchOptions options;
+        LaunchOptions options;
         options.width = device.width;
         options.height = device.height;
         options.date = date;
         options.dataDir = folder / "data";
+        options.picturesDir = folder / "pictures";
         options.analyticsServer = std::move(analytics);
         game = std::make_unique<GameLauncher>(GameLauncher::Frames::Stepped);
+        config.application = game->application(options);
+        host = std::make_unique<platform::Host>(config);
         game->start(*host, options);
     }
     void stopGame() {

@@ -56,7 +56,7 @@ TEST_F(GameScenarioTest, FirstLaunchReachesTheStartScreenAndWritesAFreshStore) {
     std::ifstream in(storeFile());
     nlohmann::json stored = nlohmann::json::parse(in);
     EXPECT_EQ(stored, defaultStore()) << stored.dump();
-    EXPECT_EQ(nlohmann::json::parse(*game->storeJson()), defaultStore());
+    EXPECT_EQ(nlohmann::json::parse(game->readOut("store", {})->at(0).substr(std::string("store=").size())), defaultStore());
 }
 
 // The main set reaches 100 % in its first frame here; loadComplete follows 0.15 s later and start() 0.2 s after that.
@@ -84,6 +84,12 @@ struct DeviceRow {
     bool iPad;
     bool iOS;
 };
+
+// What ctest and a failure show of a row: its name and the device it plays, not its bytes.
+void PrintTo(const DeviceRow& row, std::ostream* out) {
+    *out << row.what << " (" << row.device.os << ", " << row.device.gpu << ", " << row.device.width << "x"
+         << row.device.height << ")";
+}
 
 class DeviceRowScenario : public GameScenarioTest, public testing::WithParamInterface<DeviceRow> {};
 
@@ -120,7 +126,7 @@ TEST_P(DeviceRowScenario, GetsItsStageAntiAliasingScaleAndLowSpec) {
     EXPECT_FLOAT_EQ(gc.safeArea.x, 0.0f);
     EXPECT_NEAR(gc.safeArea.y, (640.0 * c.device.height / c.device.width - 480.0) / 2.0, 1e-3);
     // The driver's "facts" prints the same values.
-    std::map<std::string, std::string> facts = keyValues(game->factsLines());
+    std::map<std::string, std::string> facts = keyValues(game->readOut("facts", {}));
     EXPECT_EQ(facts["stageHeight"], std::to_string(c.stageHeight));
     EXPECT_EQ(facts["antiAliasing"], std::to_string(c.antiAliasing));
     EXPECT_EQ(facts["scaleFactor"], c.scaleFactor == 2 ? "2" : "1");
@@ -134,7 +140,7 @@ INSTANTIATE_TEST_SUITE_P(Devices, DeviceRowScenario, testing::ValuesIn(DEVICE_RO
 
 // Today's level comes from the launch's clock, and every switch reads it again.
 TEST_F(GameScenarioTest, LaunchDateGivesTodaysLevel) {
-    auto today = [this] { return keyValues(game->todayLines())["todayDate"]; };
+    auto today = [this] { return keyValues(game->readOut("today", {}))["todayDate"]; };
     struct Case {
         platform::LocalDateTime date;
         int today;

@@ -1,6 +1,7 @@
 #include "tools/drive/DriveArguments.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -51,8 +52,9 @@ const char* DriveArguments::usage() {
            "  --pictures DIR      photo library folder\n"
            "  --script FILE       commands from a file ('-' reads standard input)\n"
            "  --steps \"cmd; ...\"  commands on the command line\n"
-           "commands: wait S, frames N, tap X Y, press X Y, move X Y, release X Y, drag X1 Y1 X2 Y2 S,\n"
-           "  key NAME, focus lost|gained, shot FILE, quit, state, facts, today, store\n";
+           "commands: wait S, frames N, tap X Y, tap NAME, press X Y, move X Y, release X Y,\n"
+           "  drag X1 Y1 X2 Y2 S, key NAME, hold KEY N, focus lost|gained, shot FILE, quit, tree [NAME],\n"
+           "  pixel X Y, goto ID, and the game's read-outs (state, facts, today, store, ...)\n";
 }
 
 DriveArguments DriveArguments::parse(const std::vector<std::string>& args) {
@@ -77,7 +79,7 @@ DriveArguments DriveArguments::parse(const std::vector<std::string>& args) {
             break;
         }
         const std::string& value = args[++i];
-        platform::LaunchOptions& o = result.options;
+        LaunchOptions& o = result.options;
         if (name == "--size") {
             if (!parseSize(value, o.width, o.height))
                 result.errors.push_back("--size wants WxH in pixels, got '" + value + "'");
@@ -99,10 +101,12 @@ DriveArguments DriveArguments::parse(const std::vector<std::string>& args) {
                 result.errors.push_back("--seed wants a whole number, got '" + value + "'");
         } else if (name == "--analytics") {
             o.analyticsServer = value;
-        } else if (name == "--data") {
-            o.dataDir = value;
-        } else if (name == "--pictures") {
-            o.picturesDir = value;
+        } else if (name == "--data" || name == "--pictures") {
+            // An empty folder name would fall back to the player's own folders.
+            if (value.empty())
+                result.errors.push_back(name + " needs a folder name");
+            else
+                (name == "--data" ? o.dataDir : o.picturesDir) = value;
         } else if (haveScript) {
             result.errors.push_back("give either --script or --steps, once");
         } else if (name == "--steps") {
@@ -113,6 +117,9 @@ DriveArguments DriveArguments::parse(const std::vector<std::string>& args) {
             bool read = false;
             if (value == "-") {
                 read = readAll(std::cin, result.script);
+            } else if (std::error_code ec; std::filesystem::is_directory(value, ec)) {
+                result.errors.push_back("--script names a folder: " + value);
+                continue;
             } else {
                 std::ifstream file(value, std::ios::binary);
                 read = file && readAll(file, result.script);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host/LaunchOptions.h"
+#include "application/setup/LaunchOptions.h"
 
 #include <string>
 #include <vector>
@@ -9,7 +9,7 @@ namespace drive {
 
 // The driver's command line: the launch options and the script to run.
 struct DriveArguments final {
-    platform::LaunchOptions options;
+    LaunchOptions options;
     std::string script;                  // the commands, from --steps or the --script file
     bool help = false;
     std::vector<std::string> errors;     // one line per unusable argument

@@ -3,33 +3,47 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <sstream>
 
 namespace drive {
 
 namespace {
 
+// How the words after a command's name are read.
+enum class Shape {
+    None,       // nothing
+    Numbers,    // exactly `numbers` numbers
+    Rest,       // the rest of the command as one text, required
+    OptRest,    // the rest of the command as one text, or nothing
+    Word,       // one word
+    RestCount,  // a text of one or more words, then one number (hold KEY N)
+    TapForm,    // two numbers, or the rest as a name
+};
+
 struct Syntax {
     std::string_view name;
     CommandKind kind;
-    int numbers;    // how many numbers follow the name
-    bool text;      // a word (or the rest of the command, for shot) follows
+    Shape shape;
+    int numbers;
 };
 
 constexpr Syntax SYNTAX[] = {
-    {"wait", CommandKind::Wait, 1, false},   {"frames", CommandKind::Frames, 1, false},
-    {"tap", CommandKind::Tap, 2, false},     {"press", CommandKind::Press, 2, false},
-    {"move", CommandKind::Move, 2, false},   {"release", CommandKind::Release, 2, false},
-    {"drag", CommandKind::Drag, 5, false},   {"key", CommandKind::Key, 0, true},
-    {"focus", CommandKind::Focus, 0, true},  {"shot", CommandKind::Shot, 0, true},
-    {"quit", CommandKind::Quit, 0, false},   {"state", CommandKind::State, 0, false},
-    {"facts", CommandKind::Facts, 0, false}, {"today", CommandKind::Today, 0, false},
-    {"store", CommandKind::Store, 0, false},
+    {"wait", CommandKind::Wait, Shape::Numbers, 1},    {"frames", CommandKind::Frames, Shape::Numbers, 1},
+    {"tap", CommandKind::Tap, Shape::TapForm, 2},      {"press", CommandKind::Press, Shape::Numbers, 2},
+    {"move", CommandKind::Move, Shape::Numbers, 2},    {"release", CommandKind::Release, Shape::Numbers, 2},
+    {"drag", CommandKind::Drag, Shape::Numbers, 5},    {"key", CommandKind::Key, Shape::Rest, 0},
+    {"hold", CommandKind::Hold, Shape::RestCount, 1},  {"focus", CommandKind::Focus, Shape::Word, 0},
+    {"shot", CommandKind::Shot, Shape::Rest, 0},       {"quit", CommandKind::Quit, Shape::None, 0},
+    {"tree", CommandKind::Tree, Shape::OptRest, 0},    {"pixel", CommandKind::Pixel, Shape::Numbers, 2},
+    {"goto", CommandKind::Goto, Shape::Word, 0},
 };
 
+bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+
 std::string_view trim(std::string_view s) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -37,73 +51,144 @@ std::vector<std::string_view> words(std::string_view s) {
     std::vector<std::string_view> out;
     std::size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        while (i < s.size() && isSpace(s[i])) ++i;
         std::size_t start = i;
-        while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i]))) ++i;
+        while (i < s.size() && !isSpace(s[i])) ++i;
         if (i > start) out.push_back(s.substr(start, i - start));
     }
     return out;
 }
 
-bool toNumber(std::string_view word, double& out) {
+std::optional<double> toNumber(std::string_view word) {
+    double out = 0;
     const char* end = word.data() + word.size();
     auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    if (ec != std::errc() || ptr != end || !std::isfinite(out)) return std::nullopt;
+    return out;
 }
 
-// Empty string when the command is fine, else what is wrong with it.
-std::string parseOne(std::string_view source, Command& command) {
-    std::vector<std::string_view> parts = words(source);
-    const Syntax* syntax = nullptr;
-    for (const Syntax& s : SYNTAX)
-        if (s.name == parts[0]) syntax = &s;
-    if (!syntax) return "unknown command '" + std::string(parts[0]) + "'";
-    command.kind = syntax->kind;
-    std::string name(syntax->name);
+// Reads as a number, finite or not ("nan", "inf"), so a bad point is not taken for a name.
+bool looksNumeric(std::string_view word) {
+    double out = 0;
+    const char* end = word.data() + word.size();
+    auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ptr == end && (ec == std::errc() || ec == std::errc::result_out_of_range);
+}
 
-    if (syntax->kind == CommandKind::Shot) {
-        std::string_view file = trim(source.substr(source.find(parts[0]) + parts[0].size()));
-        if (file.empty()) return "shot needs a file name";
-        command.text = std::string(file);
-        return {};
-    }
-    std::size_t expected = 1 + syntax->numbers + (syntax->text ? 1 : 0);
-    if (parts.size() != expected) {
-        std::ostringstream why;
-        why << name << " takes " << (expected - 1) << (expected == 2 ? " argument" : " arguments") << ", got "
-            << parts.size() - 1;
-        return why.str();
-    }
-    if (syntax->text) command.text = std::string(parts[1]);
-    for (int i = 0; i < syntax->numbers; ++i) {
-        double value = 0;
-        if (!toNumber(parts[1 + i], value)) return name + ": '" + std::string(parts[1 + i]) + "' is not a number";
-        command.numbers.push_back(value);
-    }
+std::string plural(int n, const char* what) {
+    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+}
 
+// Empty when every number is in range, else what is wrong.
+std::string checkRanges(const std::string& name, Command& command) {
+    auto frames = [](double seconds) { return seconds * 60.0; };
+    const std::vector<double>& n = command.numbers;
     switch (command.kind) {
     case CommandKind::Wait:
-        if (command.numbers[0] < 0) return "wait needs a time of 0 seconds or more";
+        if (n[0] < 0) return "wait needs a time of 0 seconds or more";
+        if (frames(n[0]) > MAX_FRAMES) return "wait is longer than an hour";
         break;
     case CommandKind::Frames:
-        if (command.numbers[0] < 0 || command.numbers[0] != std::floor(command.numbers[0]))
-            return "frames needs a whole number of 0 or more";
+    case CommandKind::Hold:
+        if (n[0] < 0 || n[0] != std::floor(n[0])) return name + " needs a whole number of frames, 0 or more";
+        if (n[0] > MAX_FRAMES) return name + " runs more than an hour of frames";
         break;
     case CommandKind::Drag:
-        if (command.numbers[4] < 0) return "drag needs a time of 0 seconds or more";
-        break;
-    case CommandKind::Focus:
-        if (command.text != "lost" && command.text != "gained") return "focus takes 'lost' or 'gained'";
+        if (n[4] < 0) return "drag needs a time of 0 seconds or more";
+        if (frames(n[4]) > MAX_FRAMES) return "drag is longer than an hour";
         break;
     default:
         break;
     }
+    if (command.kind == CommandKind::Tap || command.kind == CommandKind::Press || command.kind == CommandKind::Move ||
+        command.kind == CommandKind::Release || command.kind == CommandKind::Drag ||
+        command.kind == CommandKind::Pixel) {
+        const std::size_t points = command.kind == CommandKind::Drag ? 4 : 2;
+        for (std::size_t i = 0; i < points; ++i)
+            if (std::fabs(n[i]) > MAX_COORDINATE) return name + ": a coordinate lies far outside the stage";
+    }
     return {};
+}
+
+// Empty string when the command is fine, else what is wrong with it.
+std::string parseOne(std::string_view source, Command& command, const IsQuery& isQuery) {
+    std::vector<std::string_view> parts = words(source);
+    const std::string_view rest = trim(source.substr(source.find(parts[0]) + parts[0].size()));
+    const Syntax* syntax = nullptr;
+    for (const Syntax& s : SYNTAX)
+        if (s.name == parts[0]) syntax = &s;
+    if (!syntax) {
+        if (!isQuery || !isQuery(parts[0])) return "unknown command '" + std::string(parts[0]) + "'";
+        command.kind = CommandKind::Query;
+        command.text = std::string(parts[0]);
+        for (std::size_t i = 1; i < parts.size(); ++i) command.args.emplace_back(parts[i]);
+        return {};
+    }
+    command.kind = syntax->kind;
+    const std::string name(syntax->name);
+    const int given = static_cast<int>(parts.size()) - 1;
+
+    auto readNumbers = [&](std::size_t first, int count) -> std::string {
+        for (int i = 0; i < count; ++i) {
+            std::string_view word = parts[first + static_cast<std::size_t>(i)];
+            std::optional<double> value = toNumber(word);
+            if (!value) return name + ": '" + std::string(word) + "' is not a number";
+            command.numbers.push_back(*value);
+        }
+        return {};
+    };
+
+    std::string error;
+    switch (syntax->shape) {
+    case Shape::None:
+        if (given != 0) return name + " takes no arguments";
+        break;
+    case Shape::Numbers:
+        if (given != syntax->numbers)
+            return name + " takes " + plural(syntax->numbers, "argument") + ", got " + std::to_string(given);
+        error = readNumbers(1, syntax->numbers);
+        break;
+    case Shape::Rest:
+        if (rest.empty()) return name + " needs " + (command.kind == CommandKind::Shot ? "a file name" : "a key name");
+        command.text = std::string(rest);
+        break;
+    case Shape::OptRest:
+        command.text = std::string(rest);
+        break;
+    case Shape::Word:
+        if (given != 1) return name + " takes 1 argument, got " + std::to_string(given);
+        command.text = std::string(parts[1]);
+        break;
+    case Shape::RestCount: {
+        if (given < 2) return name + " takes a key name and a number of frames";
+        const std::string_view count = parts.back();
+        command.text = std::string(trim(rest.substr(0, rest.size() - count.size())));
+        std::optional<double> frames = toNumber(count);
+        if (!frames) return name + ": '" + std::string(count) + "' is not a number";
+        command.numbers.push_back(*frames);
+        break;
+    }
+    case Shape::TapForm:
+        // A first word that is a number starts a point; anything else is the name of an object.
+        if (given == 0) return "tap takes X Y or the name of an object";
+        if (looksNumeric(parts[1])) {
+            if (given != 2) return "tap takes X Y, got " + plural(given, "argument");
+            error = readNumbers(1, 2);
+        } else {
+            command.kind = CommandKind::TapName;
+            command.text = std::string(rest);
+        }
+        break;
+    }
+    if (!error.empty()) return error;
+    if (command.kind == CommandKind::Focus && command.text != "lost" && command.text != "gained")
+        return "focus takes 'lost' or 'gained'";
+    return checkRanges(name, command);
 }
 
 } // namespace
 
-ParseResult parseCommands(std::string_view script) {
+ParseResult parseCommands(std::string_view script, const IsQuery& isQuery) {
     ParseResult result;
     int lineNumber = 0;
     std::size_t lineStart = 0;
@@ -122,7 +207,7 @@ ParseResult parseCommands(std::string_view script) {
             if (!piece.empty()) {
                 Command command;
                 command.line = lineNumber;
-                std::string error = parseOne(piece, command);
+                std::string error = parseOne(piece, command, isQuery);
                 if (error.empty())
                     result.commands.push_back(std::move(command));
                 else

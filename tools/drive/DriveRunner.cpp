@@ -31,6 +31,26 @@ void DriveRunner::touchAndStep(TouchAction action, float x, float y) {
     _target.advanceFrames(1);
 }
 
+void DriveRunner::tapAt(float x, float y) {
+    touchAndStep(TouchAction::Press, x, y);
+    touchAndStep(TouchAction::Release, x, y);
+}
+
+// Down for that many frames, then up for one, so the game sees the release before the next command.
+void DriveRunner::keyFor(const Command& c, int frames) {
+    if (!_target.key(c.text, true)) {
+        fail(c, "unknown key '" + c.text + "'");
+        return;
+    }
+    _target.advanceFrames(frames);
+    _target.key(c.text, false);
+    _target.advanceFrames(1);
+}
+
+void DriveRunner::printLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) _out << line << '\n';
+}
+
 void DriveRunner::runOne(const Command& c) {
     auto n = [&](int i) { return static_cast<float>(c.numbers[static_cast<std::size_t>(i)]); };
     switch (c.kind) {
@@ -50,8 +70,13 @@ void DriveRunner::runOne(const Command& c) {
         touchAndStep(TouchAction::Release, n(0), n(1));
         break;
     case CommandKind::Tap:
-        touchAndStep(TouchAction::Press, n(0), n(1));
-        touchAndStep(TouchAction::Release, n(0), n(1));
+        tapAt(n(0), n(1));
+        break;
+    case CommandKind::TapName:
+        if (auto centre = _target.centreOf(c.text))
+            tapAt(centre->x, centre->y);
+        else
+            fail(c, "no object named '" + c.text + "' is on view");
         break;
     case CommandKind::Drag: {
         // One move per frame along the straight line, so the game sees the speed the script asked for.
@@ -65,13 +90,10 @@ void DriveRunner::runOne(const Command& c) {
         break;
     }
     case CommandKind::Key:
-        if (!_target.key(c.text, true)) {
-            fail(c, "unknown key '" + c.text + "'");
-            break;
-        }
-        _target.advanceFrames(1);
-        _target.key(c.text, false);
-        _target.advanceFrames(1);
+        keyFor(c, 1);
+        break;
+    case CommandKind::Hold:
+        keyFor(c, static_cast<int>(c.numbers[0]));
         break;
     case CommandKind::Focus:
         _target.focus(c.text == "gained");
@@ -83,29 +105,27 @@ void DriveRunner::runOne(const Command& c) {
     case CommandKind::Quit:
         _quit = true;
         break;
-    case CommandKind::State:
-        if (auto id = _target.stateId())
-            _out << "state=" << *id << '\n';
+    case CommandKind::Tree:
+        if (auto lines = _target.tree(c.text))
+            printLines(*lines);
         else
-            _out << "state: the game's screens are not built yet\n";
+            fail(c, "no object named '" + c.text + "' is on the stage");
         break;
-    case CommandKind::Facts:
-        if (auto lines = _target.factsLines())
-            for (const auto& line : *lines) _out << line << '\n';
+    case CommandKind::Pixel:
+        if (auto rgba = _target.pixel(n(0), n(1)))
+            _out << "rgba=" << int((*rgba)[0]) << ',' << int((*rgba)[1]) << ',' << int((*rgba)[2]) << ','
+                 << int((*rgba)[3]) << '\n';
         else
-            _out << "facts: the game's device record is not built yet\n";
+            fail(c, "the point lies outside the screen");
         break;
-    case CommandKind::Today:
-        if (auto lines = _target.todayLines())
-            for (const auto& line : *lines) _out << line << '\n';
-        else
-            _out << "today: the game's player store is not built yet\n";
+    case CommandKind::Goto:
+        if (!_target.gotoScreen(c.text)) fail(c, "no screen '" + c.text + "' to go to");
         break;
-    case CommandKind::Store:
-        if (auto json = _target.storeJson())
-            _out << "store=" << *json << '\n';
+    case CommandKind::Query:
+        if (auto lines = _target.ask(c.text, c.args))
+            printLines(*lines);
         else
-            _out << "store: the game's player store is not built yet\n";
+            _out << c.text << " (" << _target.about(c.text) << "): nothing on view\n";
         break;
     }
 }

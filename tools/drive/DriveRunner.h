@@ -26,6 +26,9 @@ public:
 private:
     void runOne(const Command& command);
     void touchAndStep(TouchAction action, float x, float y);
+    void tapAt(float x, float y);
+    void keyFor(const Command& command, int frames);
+    void printLines(const std::vector<std::string>& lines);
     void fail(const Command& command, const std::string& what);
 
     DriveTarget& _target;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/core/Geometry.h"
+
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,11 +26,21 @@ public:
     virtual void focus(bool gained) = 0;
     virtual bool screenshot(const std::string& path) = 0;
 
-    // What the game reports; nullopt while the game code behind it does not exist.
-    virtual std::optional<std::string> stateId() = 0;
-    virtual std::optional<std::vector<std::string>> factsLines() = 0;
-    virtual std::optional<std::vector<std::string>> todayLines() = 0;
-    virtual std::optional<std::string> storeJson() = 0;
+    // One line per display object of the stage, or of the first object of that name; nothing when there is no
+    // such object on the stage.
+    virtual std::optional<std::vector<std::string>> tree(const std::string& name) = 0;
+    // The screen's colour at a stage point, R G B A; nothing outside the screen.
+    virtual std::optional<std::array<std::uint8_t, 4>> pixel(float x, float y) = 0;
+    // Centre of the stage bounds of the first object of that name on view; nothing when none is.
+    virtual std::optional<platform::Point> centreOf(const std::string& name) = 0;
+    // Asks the game for a switch to that screen; false when it names none.
+    virtual bool gotoScreen(const std::string& id) = 0;
+
+    // The game's registered read-outs: name=value lines, nothing when what it reads is not on view.
+    virtual std::optional<std::vector<std::string>> ask(const std::string& name,
+                                                        const std::vector<std::string>& args) = 0;
+    // What a read-out reads, for the line that says nothing of it is on view.
+    virtual std::string about(const std::string& name) = 0;
 };
 
 } // namespace drive

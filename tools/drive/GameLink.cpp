@@ -4,6 +4,6 @@
 
 namespace drive {
 
-std::unique_ptr<platform::GameHooks> makeGameHooks() { return std::make_unique<GameLauncher>(GameLauncher::Frames::Stepped); }
+std::unique_ptr<GameHooks> makeGameHooks() { return std::make_unique<GameLauncher>(GameLauncher::Frames::Stepped); }
 
 } // namespace drive

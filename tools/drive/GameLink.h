@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/host/GameHooks.h"
+#include "application/setup/GameHooks.h"
 
 #include <memory>
 
 namespace drive {
 
 // The game the driver runs. GameLink.cpp is the one place that names it.
-std::unique_ptr<platform::GameHooks> makeGameHooks();
+std::unique_ptr<GameHooks> makeGameHooks();
 
 } // namespace drive

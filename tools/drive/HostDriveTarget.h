@@ -2,8 +2,9 @@
 
 #include "tools/drive/DriveTarget.h"
 
+#include "application/setup/GameHooks.h"
+
 #include "platform/core/Clock.h"
-#include "platform/host/GameHooks.h"
 #include "platform/host/Host.h"
 
 namespace drive {
@@ -13,7 +14,7 @@ class HostDriveTarget final : public DriveTarget {
 public:
     static constexpr double STEP = 1.0 / 60.0;
 
-    HostDriveTarget(platform::Host& host, platform::ManualClock& clock, platform::GameHooks& game)
+    HostDriveTarget(platform::Host& host, platform::ManualClock& clock, GameHooks& game)
         : _host(host), _clock(clock), _game(game) {}
 
     void advanceFrames(int n) override;
@@ -22,15 +23,21 @@ public:
     void focus(bool gained) override { _host.notifyFocus(gained); }
     bool screenshot(const std::string& path) override;
 
-    std::optional<std::string> stateId() override { return _game.currentStateId(); }
-    std::optional<std::vector<std::string>> factsLines() override { return _game.factsLines(); }
-    std::optional<std::vector<std::string>> todayLines() override { return _game.todayLines(); }
-    std::optional<std::string> storeJson() override { return _game.storeJson(); }
+    std::optional<std::vector<std::string>> tree(const std::string& name) override;
+    std::optional<std::array<std::uint8_t, 4>> pixel(float x, float y) override;
+    std::optional<platform::Point> centreOf(const std::string& name) override;
+    bool gotoScreen(const std::string& id) override { return _game.gotoScreen(id); }
+
+    std::optional<std::vector<std::string>> ask(const std::string& name,
+                                                const std::vector<std::string>& args) override {
+        return _game.readOut(name, args);
+    }
+    std::string about(const std::string& name) override { return _game.readOutAbout(name); }
 
 private:
     platform::Host& _host;
     platform::ManualClock& _clock;
-    platform::GameHooks& _game;
+    GameHooks& _game;
 };
 
 } // namespace drive

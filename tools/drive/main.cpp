@@ -28,16 +28,15 @@ int main(int argc, char** argv) {
         std::cerr << drive::DriveArguments::usage();
         return 2;
     }
-    auto script = drive::parseCommands(args.script);
+    // The game registers its read-outs when it is made, so the script is checked against them before it starts.
+    auto game = drive::makeGameHooks();
+    auto script = drive::parseCommands(args.script, [&](std::string_view name) { return game->hasReadOut(std::string(name)); });
     if (!script.ok()) {
         for (const auto& e : script.errors) std::cerr << e << '\n';
         return 2;
     }
 
-    const platform::LaunchOptions& options = args.options;
-    // The store and the photo library follow the XDG folders, so pointing those is enough for any game code.
-    if (options.dataDir) setenv("XDG_DATA_HOME", options.dataDir->c_str(), 1);
-    if (options.picturesDir) setenv("XDG_PICTURES_DIR", options.picturesDir->c_str(), 1);
+    const LaunchOptions& options = args.options;
 
     try {
         auto clock = std::make_shared<platform::ManualClock>(options.date.value_or(platform::SystemClock().localNow()));
@@ -49,15 +48,16 @@ int main(int argc, char** argv) {
         config.height = options.height;
         config.clock = clock;
         config.random = random;
+        config.application = game->application(options);
         platform::DeviceProfile profile;
         profile.osDescription = options.osDescription.value_or(platform::DesktopDeviceFacts::unameDescription());
         profile.gpuProfile = options.gpuProfile.value_or("standard");
         profile.width = options.width;
         profile.height = options.height;
+        profile.installDirectory = platform::DesktopDeviceFacts::defaultInstallDirectory(config.application.name);
         config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
         platform::Host host(config);
 
-        auto game = drive::makeGameHooks();
         game->start(host, options);
         drive::HostDriveTarget target(host, *clock, *game);
         drive::DriveRunner runner(target, std::cout, std::cerr);

@@ -11,12 +11,17 @@ std::optional<std::string>& serverSetting() {
     static std::optional<std::string> server;
     return server;
 }
+std::string& userAgentSetting() {
+    static std::string userAgent;
+    return userAgent;
+}
 // Variables a page view may carry; each view deletes them all first so none leaks into the next.
 constexpr const char* ALL_PROPS[] = {AbstractTracking::TRACK_GAME, AbstractTracking::LEVEL, AbstractTracking::PLAYERS,
                                      AbstractTracking::GARDEROBEN, AbstractTracking::HUSBILEN};
 } // namespace
 
-AnalyticsTracking::AnalyticsTracking(std::string server) : _server(std::move(server)) {
+AnalyticsTracking::AnalyticsTracking(std::string server, std::string userAgent)
+    : _server(std::move(server)), _userAgent(std::move(userAgent)) {
     // The base constructor's virtual call cannot reach this class, so the configuration runs here.
     config();
 }
@@ -26,7 +31,8 @@ AnalyticsTracking::~AnalyticsTracking() = default;
 std::shared_ptr<AnalyticsTracking> AnalyticsTracking::getInstance() {
     auto& slot = instanceSlot();
     if (!slot)
-        slot = std::make_shared<AnalyticsTracking>(serverSetting().value_or(platform::AnalyticsClient::defaultServer()));
+        slot = std::make_shared<AnalyticsTracking>(serverSetting().value_or(platform::AnalyticsClient::defaultServer()),
+                                                   userAgentSetting());
     return slot;
 }
 
@@ -38,14 +44,23 @@ void AnalyticsTracking::setServer(std::string server) {
     serverSetting() = std::move(server);
 }
 
+void AnalyticsTracking::setUserAgent(std::string userAgent) {
+    if (instanceSlot()) {
+        platform::trace("AnalyticsTracking:setUserAgent after the first view; ignored");
+        return;
+    }
+    userAgentSetting() = std::move(userAgent);
+}
+
 void AnalyticsTracking::resetInstanceForTests() {
     instanceSlot().reset();
     serverSetting().reset();
+    userAgentSetting().clear();
 }
 
 void AnalyticsTracking::config() {
     AbstractTracking::config();
-    _client = std::make_unique<platform::AnalyticsClient>(_server);
+    _client = std::make_unique<platform::AnalyticsClient>(_server, _userAgent);
     _client->setPageUrl(PAGE_URL);
     _client->setAccount(ACCOUNT);
     _client->setPageName(P_OPEN);

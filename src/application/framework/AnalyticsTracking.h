@@ -18,13 +18,16 @@ public:
     static constexpr const char* PAGE_URL = "app://duvazuzizu2015/";
 
     // Configures the client and sends "open-application" at once. An empty server traces views instead.
-    explicit AnalyticsTracking(std::string server = platform::AnalyticsClient::defaultServer());
+    explicit AnalyticsTracking(std::string server = platform::AnalyticsClient::defaultServer(),
+                               std::string userAgent = {});
     ~AnalyticsTracking() override;
 
     // The one instance, made on first use with the server set by setServer(), else the build's.
     static std::shared_ptr<AnalyticsTracking> getInstance();
     // Only before the first getInstance(): the driver's --analytics.
     static void setServer(std::string server);
+    // Only before the first getInstance(): the application's user agent.
+    static void setUserAgent(std::string userAgent);
     // Test-only: drops the instance and the server setting.
     static void resetInstanceForTests();
 
@@ -40,5 +43,6 @@ protected:
 
 private:
     std::string _server;
+    std::string _userAgent;
     std::unique_ptr<platform::AnalyticsClient> _client;
 };

@@ -8,6 +8,7 @@
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/assets/Assets.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/setup/StartupImage.h"
 #include "application/states/calendar/AndroidCalendarState.h"
 #include "application/states/caravan/CaravanState.h"
 #include "application/states/character/Character2DState.h"
@@ -16,7 +17,6 @@
 #include "application/states/parents/ParentsState.h"
 #include "application/states/start/StartState.h"
 #include "application/utils/MobileCapabilities.h"
-#include "tools/assetpack/StartupImage.h"
 
 #include "platform/core/Trace.h"
 #include "platform/device/DeviceFacts.h"
@@ -142,6 +142,15 @@ void AppSetup::start() {
     states.addState<AndroidCalendarState>(AndroidCalendarState::STATENAME);
     states.setState(StartState::STATENAME, false);
     WindowManager::getInstance();
+}
+
+void AppSetup::addReadOuts(ReadOuts& readOuts) {
+    readOuts.add("state", "the screen on view", [](const std::vector<std::string>&) -> ReadOuts::Answer {
+        if (!StateHandler::hasInstance()) return std::nullopt;
+        return std::vector<std::string>{"state=" + StateHandler::getInstance().currentStateName()};
+    });
+    StartState::addReadOuts(readOuts);
+    Character2DState::addReadOuts(readOuts);
 }
 
 void AppSetup::addBackgroundImage() {

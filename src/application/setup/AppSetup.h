@@ -52,9 +52,9 @@ public:
     std::string gpuProfile() const;
     bool isBackgroundImageShown() const;
 
-    // The read-outs the screens register when the screen ids are registered, for tools such as the driver.
-    ReadOuts& readOuts() { return _readOuts; }
-    const ReadOuts& readOuts() const { return _readOuts; }
+    // The read-outs of the state machine and of every screen, for tools such as the driver. Registered before
+    // the game starts, so a tool can check a script against them; each screen's static addReadOuts goes here.
+    static void addReadOuts(ReadOuts& readOuts);
 
     // Tears down every service of the game while the host still exists, the current screen first.
     static void shutdownServices();
@@ -78,7 +78,6 @@ protected:
 private:
     void _onAssetLoadComplete();
 
-    ReadOuts _readOuts;
     double _baseHeight = 0.0;
     Stage _stage = Stage::Constructed;
     int _antiAliasing = 4;

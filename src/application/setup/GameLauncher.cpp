@@ -21,11 +21,28 @@ std::string number(double value) {
 }
 } // namespace
 
+GameLauncher::GameLauncher(Frames frames) : _frames(frames) {
+    addSetupReadOuts();
+    AppSetup::addReadOuts(_readOuts);
+}
+
 GameLauncher::~GameLauncher() { stop(); }
 
-void GameLauncher::start(platform::Host& host, const platform::LaunchOptions& options) {
-    UserData::configure(host.clock(), options.dataDir.value_or(std::filesystem::path{}));
+platform::Application GameLauncher::application(const LaunchOptions& options) const {
+    platform::Application app;
+    app.name = NAME;
+    app.windowTitle = NAME;
+    app.userAgent = NAME;
+    if (options.dataDir) app.dataFolder = *options.dataDir / NAME;
+    if (options.picturesDir) app.photoFolder = *options.picturesDir / NAME;
+    return app;
+}
+
+void GameLauncher::start(platform::Host& host, const LaunchOptions& options) {
+    _host = &host;
+    UserData::configure(host.clock(), host.application().dataFolder);
     if (options.analyticsServer) AnalyticsTracking::setServer(*options.analyticsServer);
+    AnalyticsTracking::setUserAgent(host.application().userAgent);
     _main = std::make_unique<Main2D>(host);
     _main->launch();
     if (_frames == Frames::Stepped) AssetStore::getInstance().setFinishLoadsInFrame(true);
@@ -36,50 +53,53 @@ void GameLauncher::stop() {
     if (auto tracking = std::dynamic_pointer_cast<AnalyticsTracking>(GameConstants::getInstance().tracking))
         tracking->waitIdle(ANALYTICS_DRAIN_MS);
     _main.reset();
+    _host = nullptr;
     AppSetup::shutdownServices();
 }
 
-std::optional<std::string> GameLauncher::currentStateId() {
-    if (!_main || !StateHandler::hasInstance()) return std::string();
-    return StateHandler::getInstance().currentStateName();
+bool GameLauncher::gotoScreen(const std::string& id) {
+    if (!_main || !StateHandler::hasInstance()) return false;
+    return StateHandler::getInstance().setState(id);
 }
 
-std::optional<std::vector<std::string>> GameLauncher::factsLines() {
-    if (!_main) return std::nullopt;
-    const GameConstants& gc = GameConstants::getInstance();
-    platform::Host* host = platform::Host::current();
-    return std::vector<std::string>{
-        "stageWidth=" + std::to_string(gc.stageWidth),
-        "stageHeight=" + std::to_string(gc.stageHeight),
-        "fullscreenWidth=" + std::to_string(gc.fullscreenWidth),
-        "fullscreenHeight=" + std::to_string(gc.fullscreenHeight),
-        "scaleFactor=" + number(gc.scaleFactor),
-        "antiAliasing=" + std::to_string(_main->antiAliasing()),
-        "isLowSpec=" + text(gc.isLowSpec),
-        "isiPad=" + text(gc.isiPad),
-        "iOS=" + text(gc.iOS),
-        "handleLostContext=" + text(_main->handleLostContext()),
-        "multitouch=" + text(_main->multitouchEnabled()),
-        "deviceName=" + gc.deviceName,
-        "deviceType=" + gc.deviceType,
-        "deviceGroup=" + gc.deviceGroup,
-        "deviceVersion=" + gc.deviceVersion,
-        "gpuProfile=" + _main->gpuProfile(),
-        "osDescription=" + (host ? host->deviceFacts().osDescription() : std::string()),
-    };
-}
-
-std::optional<std::vector<std::string>> GameLauncher::todayLines() {
-    if (!_main) return std::nullopt;
-    const UserData& userdata = UserData::getInstance();
-    return std::vector<std::string>{
-        "todayDate=" + std::to_string(userdata.todayDate()),
-        "nextPlayableLevel=" + std::to_string(userdata.nextPlayableLevel()),
-        "currentLevel=" + std::to_string(userdata.currentLevel()),
-    };
-}
-
-std::optional<std::string> GameLauncher::storeJson() {
-    if (!_main) return std::nullopt;
-    return UserData::getInstance().storeData().dump();
+void GameLauncher::addSetupReadOuts() {
+    // The launcher owns the registry, so its queries never outlive it.
+    _readOuts.add("facts", "the device record", [this](const std::vector<std::string>&) -> ReadOuts::Answer {
+        if (!_main) return std::nullopt;
+        const GameConstants& gc = GameConstants::getInstance();
+        return std::vector<std::string>{
+            "stageWidth=" + std::to_string(gc.stageWidth),
+            "stageHeight=" + std::to_string(gc.stageHeight),
+            "fullscreenWidth=" + std::to_string(gc.fullscreenWidth),
+            "fullscreenHeight=" + std::to_string(gc.fullscreenHeight),
+            "scaleFactor=" + number(gc.scaleFactor),
+            "antiAliasing=" + std::to_string(_main->antiAliasing()),
+            "isLowSpec=" + text(gc.isLowSpec),
+            "isiPad=" + text(gc.isiPad),
+            "iOS=" + text(gc.iOS),
+            "handleLostContext=" + text(_main->handleLostContext()),
+            "multitouch=" + text(_main->multitouchEnabled()),
+            "deviceName=" + gc.deviceName,
+            "deviceType=" + gc.deviceType,
+            "deviceGroup=" + gc.deviceGroup,
+            "deviceVersion=" + gc.deviceVersion,
+            "gpuProfile=" + _main->gpuProfile(),
+            "osDescription=" + _host->deviceFacts().osDescription(),
+        };
+    });
+    _readOuts.add("today", "today's level and the next playable one",
+                  [this](const std::vector<std::string>&) -> ReadOuts::Answer {
+                      if (!_main) return std::nullopt;
+                      const UserData& userdata = UserData::getInstance();
+                      return std::vector<std::string>{
+                          "todayDate=" + std::to_string(userdata.todayDate()),
+                          "nextPlayableLevel=" + std::to_string(userdata.nextPlayableLevel()),
+                          "currentLevel=" + std::to_string(userdata.currentLevel()),
+                      };
+                  });
+    _readOuts.add("store", "the players' store as one line of JSON",
+                  [this](const std::vector<std::string>&) -> ReadOuts::Answer {
+                      if (!_main) return std::nullopt;
+                      return std::vector<std::string>{"store=" + UserData::getInstance().storeData().dump()};
+                  });
 }

@@ -1,13 +1,13 @@
 #pragma once
 
+#include "application/framework/ReadOuts.h"
+#include "application/setup/GameHooks.h"
 #include "application/setup/Main2D.h"
-
-#include "platform/host/GameHooks.h"
 
 #include <memory>
 
-// Starts the game in a host and reads its state out, for the desktop entry point and the headless driver.
-class GameLauncher final : public platform::GameHooks {
+// Starts the game in a host and answers its read-outs, for the desktop entry point and the headless driver.
+class GameLauncher final : public GameHooks {
 public:
     // How long stop() lets page views already sent reach the server.
     static constexpr long ANALYTICS_DRAIN_MS = 2000;
@@ -16,21 +16,34 @@ public:
     // load must end within the frame that starts it for a script's frames to see the same loading on any machine.
     enum class Frames { RealTime, Stepped };
 
-    explicit GameLauncher(Frames frames = Frames::RealTime) : _frames(frames) {}
+    // Registers every read-out of the game, so they are known before it starts.
+    explicit GameLauncher(Frames frames = Frames::RealTime);
     ~GameLauncher() override;
 
+    static constexpr const char* NAME = "duvazuzizu";
+
+    platform::Application application(const LaunchOptions& options) const override;
     // Store folder, analytics server and clock from the options and the host, then the start-up sequence.
-    void start(platform::Host& host, const platform::LaunchOptions& options) override;
+    void start(platform::Host& host, const LaunchOptions& options) override;
     void stop() override;
 
-    std::optional<std::string> currentStateId() override;
-    std::optional<std::vector<std::string>> factsLines() override;
-    std::optional<std::vector<std::string>> todayLines() override;
-    std::optional<std::string> storeJson() override;
+    bool hasReadOut(const std::string& name) const override { return _readOuts.has(name); }
+    std::string readOutAbout(const std::string& name) const override { return _readOuts.about(name); }
+    std::optional<std::vector<std::string>> readOut(const std::string& name,
+                                                    const std::vector<std::string>& args) override {
+        return _readOuts.ask(name, args);
+    }
+    bool gotoScreen(const std::string& id) override;
 
+    const ReadOuts& readOuts() const { return _readOuts; }
     Main2D* main() const { return _main.get(); }
 
 private:
+    // The device record, today's level and the store: what the set-up itself holds.
+    void addSetupReadOuts();
+
     Frames _frames;
+    ReadOuts _readOuts;
+    platform::Host* _host = nullptr;
     std::unique_ptr<Main2D> _main;
 };

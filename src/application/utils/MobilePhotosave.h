@@ -16,8 +16,8 @@ class PhotoLibrary;
 // so it is never silent on the desktop; success only traces.
 class MobilePhotosave final : public AbstractPhotosave {
 public:
-    // An empty folder means the platform's photo folder. The save events arrive on host's frames; without a
-    // host, the owner calls update() itself.
+    // An empty folder means the application's photo folder. The save events arrive on the host's frames; the
+    // host (the live one when null) must exist.
     explicit MobilePhotosave(std::filesystem::path folder = {}, platform::Host* host = nullptr);
     ~MobilePhotosave() override;
 

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 
 using platform::Image;
@@ -70,9 +71,11 @@ Character::Character(const GameServices& services) : _services(services) {
     addChild(_shadow);
     addChild(_body);
 
-    // Every part image takes the body's size once, and keeps it when its picture changes.
+    // Every part image takes the body's size once, and keeps it when its picture changes; an empty slot holds
+    // no picture.
     for (int slot = 0; slot < NUM_SLOTS; ++slot) {
         auto image = std::make_shared<Image>(bodyTexture);
+        image->setTexture(nullptr);
         image->setName("avatar_" + std::string(partNames[at(slot)]));
         image->setVisible(false);
         _parts[at(slot)] = image;
@@ -465,6 +468,45 @@ std::string Character::getShownTextureName(int slot) const {
 std::shared_ptr<Image> Character::getPartImage(int slot) const {
     if (slot < 0 || slot >= NUM_SLOTS) return nullptr;
     return _parts[at(slot)];
+}
+
+std::vector<std::string> Character::describe() const {
+    std::vector<std::string> lines;
+    if (_destroyed) return lines;
+    auto hex = [](std::uint32_t color) {
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(color & 0xFFFFFF));
+        return std::string(text);
+    };
+    auto number = [](float v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+        return std::string(text);
+    };
+    for (int slot = 0; slot < NUM_SLOTS; ++slot) {
+        const std::string name(partNames[at(slot)]);
+        const Image& image = *_parts[at(slot)];
+        const Rectangle& b = _bounds[at(slot)];
+        const std::string stored = _textureNames[at(slot)];
+        const std::string shownName = getShownTextureName(slot);
+        lines.push_back(name + ".visible=" + (image.visible() ? "1" : "0"));
+        lines.push_back(name + ".alpha=" + number(image.alpha()));
+        lines.push_back(name + ".shown=" + (shownName.empty() ? "-" : shownName));
+        lines.push_back(name + ".stored=" + (stored.empty() ? "-" : stored));
+        lines.push_back(name + ".bounds=" + number(b.x) + " " + number(b.y) + " " + number(b.width) + " " +
+                        number(b.height));
+    }
+    lines.push_back("bodycolor=" + hex(_bodyColor));
+    lines.push_back("bodytint=" + hex(_body->color()));
+    lines.push_back("haircolor=" + hex(_hairColor));
+    lines.push_back("hairtint=" + hex(_parts[HAIR]->color()));
+    lines.push_back("mood=" + std::to_string(_mood) + " " + std::string(moodNames[at(_mood)]));
+    lines.push_back("frames=" + std::to_string(_moodClip ? _moodClip->numFrames() : 0));
+    lines.push_back("frame=" + std::to_string(_moodClip ? _moodClip->currentFrame() : 0));
+    lines.push_back(std::string("playing=") + (isMoodPlaying() ? "1" : "0"));
+    lines.push_back(std::string("resting=") + (isMoodResting() ? "1" : "0"));
+    lines.push_back(std::string("shadow=") + (_shadow->visible() ? "1" : "0"));
+    return lines;
 }
 
 void Character::computePictureBounds() {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct ClothesData;
 struct UserCharacterSettings;
@@ -26,7 +27,7 @@ class Tween;
 // The avatar: a shadow, a tinted body, an animated mood face and fifteen part slots drawn in slot order, all on
 // one canvas whose origin is the body picture's top-left corner. A new avatar wears the current player's look
 // and stands still until animateMood(). Make it with std::make_shared; call destroy() when done.
-class Character : public platform::Sprite {
+class Character final : public platform::Sprite {
 public:
     static constexpr int UNDERWEAR = 0;
     static constexpr int HAIR = 1;
@@ -153,6 +154,10 @@ public:
     // The box around all the avatar's pictures, hidden ones included, in its own units. The pivot starts at its
     // centre; a room stands the avatar on its feet with setPivot(box centre x, box bottom).
     platform::Rectangle pictureBounds() const { return _pictureBounds; }
+
+    // name=value lines of the whole look, for the driver: per slot (by name) visible, alpha, shown and stored
+    // picture, bounds; colours and tints; mood, frames, playing; shadow.
+    std::vector<std::string> describe() const;
 
     // "clothes_bottom" below slot 5, "clothes_mid" at 5, "clothes_top" above.
     static std::string getAtlasByType(int slot);
