@@ -137,7 +137,6 @@ void AppSetup::start() {
     states.addState<GameState>(GameState::STATENAME);
     states.addState<ExperimentState>(ExperimentState::STATENAME);
     states.addState<CaravanState>(CaravanState::STATENAME);
-    CaravanState::addReadOuts(_readOuts);
     states.addState<Character2DState>(Character2DState::STATENAME);
     states.addState<AndroidCalendarState>(AndroidCalendarState::STATENAME);
     states.setState(StartState::STATENAME, false);
@@ -150,6 +149,7 @@ void AppSetup::addReadOuts(ReadOuts& readOuts) {
         return std::vector<std::string>{"state=" + StateHandler::getInstance().currentStateName()};
     });
     StartState::addReadOuts(readOuts);
+    CaravanState::addReadOuts(readOuts);
     Character2DState::addReadOuts(readOuts);
 }
 
