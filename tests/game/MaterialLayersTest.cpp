@@ -133,6 +133,15 @@ TEST_F(RoomTest, ALoadOnDemandAnswersOnlyItsOwnLoadAndNotAfterDestroy) {
     EXPECT_FALSE(floor.getStaticTexture("floor_missing"));
     EXPECT_TRUE(shows(*floor.floorImage(), "floor_12"));
 
+    // A file that cannot be read leaves the floor as it was, never the missing-picture stand-in.
+    const std::filesystem::path root = AssetStore::getInstance().stateAssetsManager->manager().root();
+    AssetStore::getInstance().stateAssetsManager->setRoot(folder);
+    floor.setFloor(14);
+    seconds(1.0);
+    EXPECT_TRUE(shows(*floor.floorImage(), "floor_12"));
+    EXPECT_EQ(floor.floorId(), 14u);
+    AssetStore::getInstance().stateAssetsManager->setRoot(root);
+
     floor.setFloor(13);
     r.destroy();
     seconds(1.0);
