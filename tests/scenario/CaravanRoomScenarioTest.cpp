@@ -3,7 +3,11 @@
 
 #include "application/framework/ReadOuts.h"
 #include "application/states/caravan/CaravanState.h"
+#include "application/data/GameConstants.h"
+#include "application/states/caravan/FurnitureRoomLayer.h"
 #include "application/states/caravan/Room.h"
+
+#include "platform/display/Texture.h"
 #include "application/states/character/Character.h"
 
 
@@ -112,6 +116,21 @@ TEST_F(CaravanRoomScenarioTest, APreparedRoomIsShownAsSavedAndBadRecordsStayInTh
     EXPECT_EQ(player["backWall"], 7);
     // Nothing changed on this visit: the stored list is as it was, bad records and all.
     EXPECT_EQ(player["caravanList"], stored);
+}
+
+TEST_F(CaravanRoomScenarioTest, ALowSpecIPadTakesTheOneTimesFurnitureAtTwiceTheScale) {
+    writeStore(PREPARED, true);
+    launch(Device{"iPhone OS 8.1 iPad2,1", "standard", 1024, 768});
+    goToCaravan();
+    ASSERT_DOUBLE_EQ(GameConstants::getInstance().scaleFactor, 2.0);
+    ASSERT_TRUE(GameConstants::getInstance().isLowSpec);
+    auto* caravan = dynamic_cast<CaravanState*>(states().currentState());
+    ASSERT_TRUE(caravan && caravan->room());
+    const auto& table = caravan->room()->roomLayer().itemList().at(1);
+    EXPECT_FLOAT_EQ(table->texture()->scale(), 1.0f);
+    // The same room units as on any device.
+    EXPECT_EQ(json::parse(room().at("records")), PREPARED);
+    EXPECT_EQ(room().at("size"), "663.4 481.5");
 }
 
 } // namespace
