@@ -153,6 +153,7 @@ void AppSetup::addReadOuts(ReadOuts& readOuts) {
         return std::vector<std::string>{"state=" + StateHandler::getInstance().currentStateName()};
     });
     StartState::addReadOuts(readOuts);
+    CaravanState::addReadOuts(readOuts);
     Character2DState::addReadOuts(readOuts);
     GameState::addReadOuts(readOuts);
 }

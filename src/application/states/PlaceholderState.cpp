@@ -43,6 +43,7 @@ void PlaceholderState::initialize() {
     auto title = std::make_shared<platform::TextField>(width, 80.0f, _id, FONT, 40.0f, 0xFFFFFF);
     title->setY(std::floor(height / 2.0f) - 80.0f);
     view().addChild(title);
+    initializeContents();
 
     // One row across the stage: narrower buttons when many roads leave the screen.
     const float count = static_cast<float>(_roads.size());

@@ -44,6 +44,9 @@ public:
     platform::Point roadButtonCentre(std::size_t index) const;
 
 protected:
+    // What a screen shows under its road buttons, added by initialize() before the buttons.
+    virtual void initializeContents() {}
+
     const std::string _id;
 
 private:
