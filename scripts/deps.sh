@@ -7,7 +7,8 @@ PACKAGES=(
   libegl1 libgles2 libgl1-mesa-dri
   libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
   googletest libgtest-dev libbenchmark-dev
-  libfreetype-dev fonts-dejavu-core libmp3lame-dev
+  libfreetype-dev fonts-dejavu-core libmp3lame-dev libpng-dev libjpeg-dev
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -17,7 +18,10 @@ for p in "${PACKAGES[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Root installs directly; anyone else through sudo.
+run=(env DEBIAN_FRONTEND=noninteractive)
+if [ "$(id -u)" -ne 0 ]; then
+  run=(sudo "${run[@]}")
+fi
+"${run[@]}" apt-get update -q
+"${run[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

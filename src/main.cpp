@@ -9,8 +9,10 @@
 
 int main() {
     try {
-        platform::Host host(platform::HostConfig{});
         GameLauncher game;
+        platform::HostConfig config;
+        config.application = game.application(LaunchOptions{});
+        platform::Host host(config);
         game.start(host, LaunchOptions{});
         host.run();
         game.stop();

@@ -56,7 +56,8 @@ struct CurlDeleter {
 
 std::string AnalyticsClient::defaultServer() { return DUVA_ANALYTICS_SERVER; }
 
-AnalyticsClient::AnalyticsClient(std::string server) : _server(std::move(server)) {
+AnalyticsClient::AnalyticsClient(std::string server, std::string userAgent)
+    : _server(std::move(server)), _userAgent(std::move(userAgent)) {
     // Not thread-safe in libcurl, so done here on the caller's thread before any worker exists.
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     if (!initialised) trace("Analytics: libcurl could not start; views will be dropped");
@@ -142,7 +143,7 @@ void AnalyticsClient::run() {
             curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
             curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
             curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYHOST, 2L);
-            curl_easy_setopt(curl.get(), CURLOPT_USERAGENT, "duvazuzizu");
+            if (!_userAgent.empty()) curl_easy_setopt(curl.get(), CURLOPT_USERAGENT, _userAgent.c_str());
             curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, discardBody);
             curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
             curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, abortWhenStopping);

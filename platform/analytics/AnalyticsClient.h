@@ -25,8 +25,8 @@ public:
     // The server the build was configured with; empty when page views are only traced.
     static std::string defaultServer();
 
-    // An empty server URL means every view is traced and none is sent.
-    explicit AnalyticsClient(std::string server = defaultServer());
+    // An empty server URL means every view is traced and none is sent. An empty user agent sends none.
+    explicit AnalyticsClient(std::string server = defaultServer(), std::string userAgent = {});
     AnalyticsClient(const AnalyticsClient&) = delete;
     AnalyticsClient& operator=(const AnalyticsClient&) = delete;
     ~AnalyticsClient();
@@ -71,6 +71,7 @@ private:
     void run();
 
     std::string _server;
+    const std::string _userAgent;  // read by the worker, so never changed
     std::string _account;
     std::string _channel;
     std::string _pageUrl;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/LiveCount.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,7 +18,11 @@ public:
     virtual void disconnect(std::uint64_t id) = 0;
     virtual bool isConnected(std::uint64_t id) const = 0;
 };
+struct SignalSlotTag;
 } // namespace detail
+
+// Listeners of every signal alive now.
+inline std::int64_t liveSignalSlots() { return LiveCount<detail::SignalSlotTag>::live(); }
 
 // A handle to one listener. Copyable; disconnecting any copy removes the listener. Safe after the signal is gone.
 class Connection final {
@@ -94,7 +100,8 @@ public:
     Signal() = default;
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
-    ~Signal() { _core->slots.clear(); }
+    // Like removeAll(): listeners still waiting in a running dispatch do not run.
+    ~Signal() { _core->removeAll(); }
 
     Connection add(Listener fn) { return _core->add(std::move(fn), false); }
     Connection addOnce(Listener fn) { return _core->add(std::move(fn), true); }
@@ -121,6 +128,7 @@ private:
         Listener fn;
         bool once = false;
         bool active = true;
+        [[no_unique_address]] LiveCount<detail::SignalSlotTag> counted;
     };
     struct Core final : detail::SignalCore, std::enable_shared_from_this<Core> {
         std::vector<std::shared_ptr<Slot>> slots;

@@ -10,8 +10,11 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-DesktopDeviceFacts::DesktopDeviceFacts(int width, int height)
-    : _os(unameDescription()), _width(width), _height(height), _installDirectory(defaultInstallDirectory()) {}
+DesktopDeviceFacts::DesktopDeviceFacts(int width, int height, const std::string& applicationName)
+    : _os(unameDescription()),
+      _width(width),
+      _height(height),
+      _installDirectory(defaultInstallDirectory(applicationName)) {}
 
 void DesktopDeviceFacts::setFullScreenSize(int width, int height) {
     _width = width;
@@ -33,10 +36,10 @@ fs::path DesktopDeviceFacts::executableDirectory() {
     return ec ? fs::path() : exe.parent_path();
 }
 
-fs::path DesktopDeviceFacts::defaultInstallDirectory() {
+fs::path DesktopDeviceFacts::defaultInstallDirectory(const std::string& applicationName) {
     fs::path exeDir = executableDirectory();
     if (exeDir.empty()) return {};
-    return (exeDir / ".." / "share" / "duvazuzizu").lexically_normal();
+    return (exeDir / ".." / "share" / applicationName).lexically_normal();
 }
 
 std::string DesktopDeviceFacts::unameDescription() {
@@ -49,8 +52,6 @@ std::string DesktopDeviceFacts::unameDescription() {
     return text;
 }
 
-ProfileDeviceFacts::ProfileDeviceFacts(DeviceProfile profile) : _profile(std::move(profile)) {
-    if (_profile.installDirectory.empty()) _profile.installDirectory = DesktopDeviceFacts::defaultInstallDirectory();
-}
+ProfileDeviceFacts::ProfileDeviceFacts(DeviceProfile profile) : _profile(std::move(profile)) {}
 
 } // namespace platform

@@ -22,10 +22,10 @@ public:
 };
 
 // The real desktop: the OS from uname, the standard GPU profile, the size the host's window has, and the assets
-// installed beside the executable in <exe folder>/../share/duvazuzizu.
+// installed beside the executable in <exe folder>/../share/<application name>.
 class DesktopDeviceFacts final : public DeviceFacts {
 public:
-    DesktopDeviceFacts(int width, int height);
+    DesktopDeviceFacts(int width, int height, const std::string& applicationName);
 
     void setFullScreenSize(int width, int height);
 
@@ -39,7 +39,7 @@ public:
 
     // Folder of the running executable, from /proc/self/exe; empty when it cannot be read.
     static std::filesystem::path executableDirectory();
-    static std::filesystem::path defaultInstallDirectory();
+    static std::filesystem::path defaultInstallDirectory(const std::string& applicationName);
     // "Linux 6.1.0 x86_64": never names a phone or tablet, so the game sees no such device.
     static std::string unameDescription();
 
@@ -56,7 +56,6 @@ struct DeviceProfile final {
     std::string gpuProfile = "standard";
     int width = 1024;
     int height = 768;
-    // Empty means the desktop's install directory.
     std::filesystem::path installDirectory;
     bool debuggerPresent = false;
 };

@@ -1,5 +1,6 @@
 #include "platform/device/PhotoLibrary.h"
 
+#include "platform/core/Clock.h"
 #include "platform/core/Trace.h"
 
 #include <SDL.h>
@@ -7,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 
 namespace platform {
@@ -15,8 +15,6 @@ namespace platform {
 namespace fs = std::filesystem;
 
 namespace {
-
-const char* const GAME_FOLDER = "duvazuzizu";
 
 fs::path homeFolder() {
     const char* home = std::getenv("HOME");
@@ -39,17 +37,11 @@ fs::path userDirsPictures(const fs::path& home) {
     return {};
 }
 
-std::string uniqueStem() {
-    auto now = std::chrono::system_clock::now();
-    std::time_t t = std::chrono::system_clock::to_time_t(now);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
-    char millis[8];
-    std::snprintf(millis, sizeof millis, "-%03d", static_cast<int>(ms));
-    return std::string(GAME_FOLDER) + "-" + text + millis;
+std::string stampedStem(const std::string& prefix, const LocalDateTime& t) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d-%03d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second, t.millisecond);
+    return prefix.empty() ? std::string(text) : prefix + "-" + text;
 }
 
 } // namespace
@@ -62,12 +54,8 @@ fs::path PhotoLibrary::picturesFolder() {
     return configured.empty() ? home / "Pictures" : configured;
 }
 
-PhotoLibrary::PhotoLibrary(fs::path folder) : _folder(std::move(folder)) {
-    if (_folder.empty()) {
-        fs::path pictures = picturesFolder();
-        if (!pictures.empty()) _folder = pictures / GAME_FOLDER;
-    }
-}
+PhotoLibrary::PhotoLibrary(fs::path folder, const Clock& clock, std::string prefix)
+    : _folder(std::move(folder)), _clock(clock), _prefix(std::move(prefix)) {}
 
 PhotoLibrary::~PhotoLibrary() {
     {
@@ -79,8 +67,10 @@ PhotoLibrary::~PhotoLibrary() {
 }
 
 void PhotoLibrary::addBitmap(std::shared_ptr<const Bitmap> bitmap) {
+    // Stamped here, on the caller's thread: the clock is not the worker's to read.
+    Job job{std::move(bitmap), stampedStem(_prefix, _clock.localNow())};
     std::lock_guard lock(_mutex);
-    _jobs.push_back(std::move(bitmap));
+    _jobs.push_back(std::move(job));
     if (!_worker.joinable()) _worker = std::thread([this] { run(); });
     _wake.notify_one();
 }
@@ -91,18 +81,18 @@ void PhotoLibrary::run() {
         ~TlsCleanup() { SDL_TLSCleanup(); }
     } tlsCleanup;
     for (;;) {
-        std::shared_ptr<const Bitmap> bitmap;
+        Job job;
         {
             std::unique_lock lock(_mutex);
             _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
             // Stopping still drains the jobs: each is a photo the player asked for.
             if (_jobs.empty()) return;
-            bitmap = std::move(_jobs.front());
+            job = std::move(_jobs.front());
             _jobs.pop_front();
             _busy = true;
         }
-        Result result = save(bitmap.get());
-        bitmap.reset();
+        Result result = save(job);
+        job.bitmap.reset();
         std::lock_guard lock(_mutex);
         _results.push_back(std::move(result));
         _busy = false;
@@ -110,13 +100,14 @@ void PhotoLibrary::run() {
     }
 }
 
-PhotoLibrary::Result PhotoLibrary::save(const Bitmap* bitmap) {
+PhotoLibrary::Result PhotoLibrary::save(const Job& job) {
+    const Bitmap* bitmap = job.bitmap.get();
     if (!bitmap || bitmap->empty()) return {false, {}, "nothing to save: the bitmap is empty"};
     if (_folder.empty()) return {false, {}, "no pictures folder"};
     std::error_code ec;
     fs::create_directories(_folder, ec);
     if (ec || !fs::is_directory(_folder, ec)) return {false, _folder, "cannot make " + _folder.string()};
-    std::string stem = uniqueStem();
+    const std::string& stem = job.stem;
     fs::path path = _folder / (stem + ".png");
     for (int n = 2; fs::exists(path, ec); ++n) path = _folder / (stem + "-" + std::to_string(n) + ".png");
     // Written under a hidden name first, so a half-written photo never shows in the folder.

@@ -13,12 +13,15 @@
 
 namespace platform {
 
-// Saves bitmaps as PNG files with generated names into the user's pictures folder, in a folder of the game's.
-// Saving runs on a worker thread; its error or completion is raised by update(), on the caller's thread.
+class Clock;
+
+// Saves bitmaps as PNG files into a folder, each named <prefix>-YYYYMMDD-HHMMSS-mmm.png from the clock's time
+// when it was asked for. Saving runs on a worker thread; its error or completion is raised by update(), on the
+// caller's thread.
 class PhotoLibrary final {
 public:
-    // An empty folder means <pictures folder>/duvazuzizu; tests give their own.
-    explicit PhotoLibrary(std::filesystem::path folder = {});
+    // An empty folder saves nothing. The clock must outlive the library.
+    PhotoLibrary(std::filesystem::path folder, const Clock& clock, std::string prefix);
     PhotoLibrary(const PhotoLibrary&) = delete;
     PhotoLibrary& operator=(const PhotoLibrary&) = delete;
     // Finishes the saves already asked for (a photo is never lost), without raising their events.
@@ -49,14 +52,20 @@ private:
         std::filesystem::path path;
         std::string message;
     };
+    struct Job {
+        std::shared_ptr<const Bitmap> bitmap;
+        std::string stem;  // the file name without extension, stamped when the photo was asked for
+    };
     void run();
-    Result save(const Bitmap* bitmap);
+    Result save(const Job& job);
 
     std::filesystem::path _folder;
+    const Clock& _clock;
+    std::string _prefix;
     mutable std::mutex _mutex;
     std::condition_variable _wake;
     std::condition_variable _idle;
-    std::deque<std::shared_ptr<const Bitmap>> _jobs;
+    std::deque<Job> _jobs;
     std::deque<Result> _results;
     bool _busy = false;
     bool _stopping = false;

@@ -4,6 +4,7 @@
 #include "platform/display/Texture.h"
 
 #include <charconv>
+#include <climits>
 #include <map>
 #include <cstdlib>
 #include <optional>
@@ -83,43 +84,43 @@ std::map<std::string, std::shared_ptr<BitmapFont>>& registry() {
     return fonts;
 }
 
-} // namespace
-
-std::shared_ptr<BitmapFont> BitmapFont::parse(std::string_view fnt, std::shared_ptr<Texture> page) {
-    auto font = std::make_shared<BitmapFont>(Token{});
-    font->_page = std::move(page);
-
-    struct RawChar {
+// The lines of a .fnt file as read, in font pixels, before they are scaled to the page.
+struct FntRecords {
+    struct Char {
         long id, x, y, width, height, xOffset, yOffset, xAdvance;
     };
-    std::vector<RawChar> chars;
-    struct RawKerning {
+    struct Kerning {
         long first, second, amount;
     };
-    std::vector<RawKerning> kernings;
+    std::string face;
     long size = 0, lineHeight = 0, base = 0, scaleW = 0;
     bool hasCommon = false;
     int skipped = 0;
+    std::vector<Char> chars;
+    std::vector<Kerning> kernings;
 
-    std::size_t start = 0;
-    while (start <= fnt.size()) {
-        std::size_t end = fnt.find('\n', start);
-        if (end == std::string_view::npos) end = fnt.size();
-        std::string_view text = fnt.substr(start, end - start);
-        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        start = end + 1;
+    explicit FntRecords(std::string_view fnt) {
+        std::size_t start = 0;
+        while (start <= fnt.size()) {
+            std::size_t end = fnt.find('\n', start);
+            if (end == std::string_view::npos) end = fnt.size();
+            std::string_view text = fnt.substr(start, end - start);
+            if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+            start = end + 1;
+            if (!read(FntLine(text))) ++skipped;
+        }
+    }
 
-        const FntLine line(text);
+    // False for a malformed line of a known tag.
+    bool read(const FntLine& line) {
         if (line.tag() == "info") {
-            if (auto face = line.text("face")) font->_face = std::string(*face);
+            if (auto text = line.text("face")) face = std::string(*text);
             // Some generators write a negative size to mean "cell height"; the magnitude is what counts.
-            size = std::labs(line.number("size").value_or(0));
+            const long value = line.number("size").value_or(0);
+            size = value == LONG_MIN ? 0 : std::labs(value);
         } else if (line.tag() == "common") {
             auto lh = line.number("lineHeight");
-            if (!lh) {
-                ++skipped;
-                continue;
-            }
+            if (!lh) return false;
             hasCommon = true;
             lineHeight = *lh;
             base = line.number("base").value_or(*lh);
@@ -129,38 +130,43 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(std::string_view fnt, std::shared_
                  h = line.number("height"), advance = line.number("xadvance");
             // Only the one page given is known; glyphs of other pages would draw the wrong pixels.
             if (!id || *id < 0 || !x || !y || !w || !h || *w < 0 || *h < 0 || !advance ||
-                line.number("page").value_or(0) != 0) {
-                ++skipped;
-                continue;
-            }
+                line.number("page").value_or(0) != 0)
+                return false;
             chars.push_back({*id, *x, *y, *w, *h, line.number("xoffset").value_or(0),
                              line.number("yoffset").value_or(0), *advance});
         } else if (line.tag() == "kerning") {
             auto first = line.number("first"), second = line.number("second"), amount = line.number("amount");
-            if (!first || !second || !amount) {
-                ++skipped;
-                continue;
-            }
+            if (!first || !second || !amount) return false;
             kernings.push_back({*first, *second, *amount});
         }
+        return true;
     }
+};
 
-    if (!hasCommon || chars.empty()) {
-        traceValues("BitmapFont: not a font file:", hasCommon ? "no glyphs" : "no common line");
+} // namespace
+
+std::shared_ptr<BitmapFont> BitmapFont::parse(std::string_view fnt, std::shared_ptr<Texture> page) {
+    const FntRecords records(fnt);
+    if (!records.hasCommon || records.chars.empty()) {
+        traceValues("BitmapFont: not a font file:", records.hasCommon ? "no glyphs" : "no common line");
         return nullptr;
     }
-    if (skipped > 0) traceValues("BitmapFont:", font->_face, "skipped", skipped, "malformed lines");
+    if (records.skipped > 0) traceValues("BitmapFont:", records.face, "skipped", records.skipped, "malformed lines");
 
+    auto font = std::make_shared<BitmapFont>(Token{});
+    font->_page = std::move(page);
+    font->_face = records.face;
     // Units per font pixel: the page may be loaded at any texture scale.
     float unit = 1.0f;
     if (font->_page) {
-        unit = scaleW > 0 ? font->_page->nativeWidth() / static_cast<float>(scaleW) : 1.0f / font->_page->scale();
+        unit = records.scaleW > 0 ? font->_page->nativeWidth() / static_cast<float>(records.scaleW)
+                                  : 1.0f / font->_page->scale();
     }
-    font->_size = static_cast<float>(size > 0 ? size : lineHeight) * unit;
-    font->_lineHeight = static_cast<float>(lineHeight) * unit;
-    font->_baseline = static_cast<float>(base) * unit;
+    font->_size = static_cast<float>(records.size > 0 ? records.size : records.lineHeight) * unit;
+    font->_lineHeight = static_cast<float>(records.lineHeight) * unit;
+    font->_baseline = static_cast<float>(records.base) * unit;
 
-    for (const RawChar& c : chars) {
+    for (const FntRecords::Char& c : records.chars) {
         BitmapChar glyph;
         glyph.id = static_cast<char32_t>(c.id);
         glyph.xOffset = static_cast<float>(c.xOffset) * unit;
@@ -175,7 +181,7 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(std::string_view fnt, std::shared_
         }
         font->_chars[glyph.id] = std::move(glyph);
     }
-    for (const RawKerning& k : kernings) {
+    for (const FntRecords::Kerning& k : records.kernings) {
         font->_kernings[pairKey(static_cast<char32_t>(k.first), static_cast<char32_t>(k.second))] =
             static_cast<float>(k.amount) * unit;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/core/Geometry.h"
+#include "platform/core/Lifetime.h"
+#include "platform/core/LiveCount.h"
 #include "platform/core/Signal.h"
 
 #include <cstdint>
@@ -135,8 +137,12 @@ public:
     // Topmost object at a local point, or nullptr. Invisible or untouchable objects are never hit; alpha 0 is.
     virtual DisplayObject* hitTest(Point local);
 
-    // Drops every listener; the object is no longer usable for drawing afterwards.
+    // Drops every listener and ends the object's life: its tweens and delayed calls never run again. The object
+    // is no longer usable for drawing afterwards.
     virtual void dispose();
+    // Ends at dispose() or destruction, whichever comes first; tweens and delayed calls targeting the object
+    // are bound to it.
+    const Lifetime& lifetime() const { return _lifetime; }
 
     // Events. Touch and triggered bubble up the chain of parents.
     Signal<TouchEvent&> onTouch;
@@ -149,6 +155,9 @@ public:
     virtual void render(Painter& painter);
     // Bounds in the object's own units (before its own transform); containers report their children.
     virtual Rectangle localBounds() { return {}; }
+
+    // Display objects of every kind alive now.
+    static std::int64_t liveCount() { return LiveCount<DisplayObject>::live(); }
 
 protected:
     friend class DisplayObjectContainer;
@@ -163,6 +172,7 @@ protected:
 private:
     void updateLocalMatrix() const;
 
+    [[no_unique_address]] LiveCount<DisplayObject> _counted;
     float _x = 0, _y = 0, _pivotX = 0, _pivotY = 0, _scaleX = 1, _scaleY = 1, _rotation = 0, _skewX = 0, _skewY = 0;
     float _alpha = 1;
     bool _visible = true;
@@ -175,6 +185,7 @@ private:
     std::shared_ptr<DisplayObject> _mask;
     DisplayObject* _maskee = nullptr;                // set on a mask: the object it masks
     DisplayObjectContainer* _parent = nullptr;
+    Lifetime _lifetime;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

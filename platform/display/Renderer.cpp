@@ -92,19 +92,20 @@ std::unique_ptr<Renderer> Renderer::create(SDL_Window* window) {
 }
 
 Renderer::Renderer(Token, SDL_Renderer* renderer, std::string backend)
-    : _renderer(renderer), _backend(std::move(backend)), _painter(std::make_unique<Painter>(renderer)),
-      _alive(std::make_shared<int>(0)) {
+    : _renderer(renderer), _backend(std::move(backend)), _painter(std::make_unique<Painter>(renderer)) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0)
         _maxTextureSize = std::min(info.max_texture_width, info.max_texture_height);
     if (_maxTextureSize <= 0) _maxTextureSize = 2048;
+    // Both backends render through the window's GL context, current from here on.
+    _glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     renderers().push_back(this);
 }
 
 Renderer::~Renderer() {
     std::erase(renderers(), this);
     _painter.reset();
-    _alive.reset();
+    _lifetime.end();
     SDL_DestroyRenderer(_renderer);
 }
 
@@ -165,7 +166,12 @@ void Renderer::render(Stage& stage, bool present) {
     p.renderObject(stage, stage.localMatrix(), stage.alpha());
     p.finish();
     _drawCallsLastFrame = p.drawCallsThisFrame();
-    if (present) SDL_RenderPresent(_renderer);
+    if (present) this->present();
+}
+
+void Renderer::present() {
+    SDL_RenderPresent(_renderer);
+    if (_glFlush) _glFlush();
 }
 
 std::shared_ptr<Bitmap> Renderer::readCurrentTarget(int width, int height) {

@@ -22,6 +22,112 @@ struct Placed {
     int line;
 };
 
+// Sets text into lines no wider than the box, in font units: words wrap at spaces (the space is dropped), and a
+// word wider than a whole line breaks between letters.
+class LineBreaker {
+public:
+    LineBreaker(const BitmapFont& font, const std::u32string& text, float boxW, bool kerning)
+        : _font(font), _text(text), _boxW(boxW), _kerning(kerning) {
+        const BitmapChar* space = font.getChar(U' ');
+        _spaceAdvance = space ? space->xAdvance : font.size() / 4.0f;
+        placed.reserve(text.size());
+    }
+
+    void run() {
+        std::size_t i = 0;
+        while (i < _text.size()) {
+            const char32_t c = _text[i];
+            if (isBreak(c)) {
+                // "\r\n" is one break.
+                i += (c == U'\r' && i + 1 < _text.size() && _text[i + 1] == U'\n') ? 2 : 1;
+                newLine();
+                continue;
+            }
+            if (isSpace(c)) {
+                _pendingSpace += kern(_previous, U' ') + _spaceAdvance;
+                _previous = U' ';
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < _text.size() && !isSpace(_text[end]) && !isBreak(_text[end])) ++end;
+            setWord(i, end);
+            i = end;
+        }
+        lines = _text.empty() ? 0 : _line + 1;
+    }
+
+    std::vector<Placed> placed;
+    int lines = 0;
+    bool overflowX = false;
+    int missing = 0;
+
+private:
+    float kern(char32_t a, char32_t b) const { return _kerning && a ? _font.kerning(a, b) : 0.0f; }
+
+    // Right edge of a word set at startX after `before`, in font units.
+    float measure(std::size_t from, std::size_t to, float startX, char32_t before) const {
+        float x = startX, right = startX;
+        for (std::size_t k = from; k < to; ++k) {
+            const BitmapChar* g = _font.getChar(_text[k]);
+            if (!g) continue;
+            x += kern(before, _text[k]);
+            if (g->width > 0.0f) right = std::max(right, x + g->xOffset + g->width);
+            x += g->xAdvance;
+            before = _text[k];
+        }
+        return right;
+    }
+
+    void newLine() {
+        ++_line;
+        _penX = 0.0f;
+        _pendingSpace = 0.0f;
+        _lineHasWord = false;
+        _previous = 0;
+    }
+
+    void setWord(std::size_t from, std::size_t to) {
+        float startX = _penX + _pendingSpace;
+        if (_lineHasWord && measure(from, to, startX, _previous) > _boxW) {
+            newLine();
+            startX = 0.0f;
+        }
+        const bool split = measure(from, to, startX, _previous) > _boxW;
+        float x = startX;
+        for (std::size_t k = from; k < to; ++k) {
+            const BitmapChar* g = _font.getChar(_text[k]);
+            if (!g) {
+                ++missing;
+                continue;
+            }
+            x += kern(_previous, _text[k]);
+            if (split && x > 0.0f && x + g->xOffset + g->width > _boxW) {
+                newLine();
+                x = 0.0f;
+            }
+            placed.push_back({g, x, _line});
+            if (g->width > 0.0f && x + g->xOffset + g->width > _boxW) overflowX = true;
+            x += g->xAdvance;
+            _previous = _text[k];
+        }
+        _penX = x;
+        _pendingSpace = 0.0f;
+        _lineHasWord = true;
+    }
+
+    const BitmapFont& _font;
+    const std::u32string& _text;
+    const float _boxW;
+    const bool _kerning;
+    float _spaceAdvance = 0.0f;
+    int _line = 0;
+    float _penX = 0.0f;
+    float _pendingSpace = 0.0f;
+    bool _lineHasWord = false;
+    char32_t _previous = 0;  // for kerning; 0 at the start of a line
+};
+
 } // namespace
 
 TextField::TextField(float width, float height, std::string text, std::string fontName, float fontSize,
@@ -136,101 +242,19 @@ bool TextField::layoutAt(const BitmapFont& font, float fontSize, bool mustFit) {
     const float boxW = _boxWidth / scale, boxH = _boxHeight / scale;
     const float lineHeight = font.lineHeight();
     const std::u32string text = decodeUtf8(_text);
-    const BitmapChar* space = font.getChar(U' ');
-    const float spaceAdvance = space ? space->xAdvance : font.size() / 4.0f;
-
-    std::vector<Placed> placed;
-    placed.reserve(text.size());
-    int line = 0;
-    float penX = 0.0f;
-    float pendingSpace = 0.0f;
-    bool lineHasWord = false;
-    char32_t previous = 0;  // for kerning; 0 at the start of a line
-    int missing = 0;
-    bool overflowX = false;
-
-    auto kern = [&](char32_t a, char32_t b) { return _kerning && a ? font.kerning(a, b) : 0.0f; };
-    // Right edge of a word set at startX after `before`, in font units.
-    auto measure = [&](std::size_t from, std::size_t to, float startX, char32_t before) {
-        float x = startX, right = startX;
-        for (std::size_t k = from; k < to; ++k) {
-            const BitmapChar* g = font.getChar(text[k]);
-            if (!g) continue;
-            x += kern(before, text[k]);
-            if (g->width > 0.0f) right = std::max(right, x + g->xOffset + g->width);
-            x += g->xAdvance;
-            before = text[k];
-        }
-        return right;
-    };
-    auto newLine = [&] {
-        ++line;
-        penX = 0.0f;
-        pendingSpace = 0.0f;
-        lineHasWord = false;
-        previous = 0;
-    };
-
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const char32_t c = text[i];
-        if (isBreak(c)) {
-            // "\r\n" is one break.
-            i += (c == U'\r' && i + 1 < text.size() && text[i + 1] == U'\n') ? 2 : 1;
-            newLine();
-            continue;
-        }
-        if (isSpace(c)) {
-            pendingSpace += kern(previous, U' ') + spaceAdvance;
-            previous = U' ';
-            ++i;
-            continue;
-        }
-        std::size_t end = i;
-        while (end < text.size() && !isSpace(text[end]) && !isBreak(text[end])) ++end;
-
-        float startX = penX + pendingSpace;
-        if (lineHasWord && measure(i, end, startX, previous) > boxW) {
-            // Wrap at the space before the word; the space itself is dropped.
-            newLine();
-            startX = 0.0f;
-        }
-        // A word wider than a whole line is broken between letters.
-        const bool split = measure(i, end, startX, previous) > boxW;
-        float x = startX;
-        for (std::size_t k = i; k < end; ++k) {
-            const BitmapChar* g = font.getChar(text[k]);
-            if (!g) {
-                ++missing;
-                continue;
-            }
-            x += kern(previous, text[k]);
-            if (split && x > 0.0f && x + g->xOffset + g->width > boxW) {
-                newLine();
-                x = 0.0f;
-            }
-            placed.push_back({g, x, line});
-            if (g->width > 0.0f && x + g->xOffset + g->width > boxW) overflowX = true;
-            x += g->xAdvance;
-            previous = text[k];
-        }
-        penX = x;
-        pendingSpace = 0.0f;
-        lineHasWord = true;
-        i = end;
-    }
-    const int lines = text.empty() ? 0 : line + 1;
-    const bool fits = !overflowX && static_cast<float>(lines) * lineHeight <= boxH;
+    LineBreaker breaker(font, text, boxW, _kerning);
+    breaker.run();
+    const bool fits = !breaker.overflowX && static_cast<float>(breaker.lines) * lineHeight <= boxH;
     if (mustFit && !fits) return false;
-    if (missing > 0) traceValues("TextField:", missing, "characters not in font", _fontName);
+    if (breaker.missing > 0) traceValues("TextField:", breaker.missing, "characters not in font", _fontName);
 
     // Lines below the box are cut, but the first always shows.
-    int kept = lines;
+    int kept = breaker.lines;
     while (kept > 1 && static_cast<float>(kept) * lineHeight > boxH) --kept;
     _numLines = kept;
 
     std::vector<float> lineWidth(static_cast<std::size_t>(std::max(kept, 1)), 0.0f);
-    for (const Placed& p : placed) {
+    for (const Placed& p : breaker.placed) {
         if (p.line < kept && p.glyph->width > 0.0f)
             lineWidth[p.line] = std::max(lineWidth[p.line], p.x + p.glyph->xOffset + p.glyph->width);
     }
@@ -239,7 +263,7 @@ bool TextField::layoutAt(const BitmapFont& font, float fontSize, bool mustFit) {
     if (_vAlign == VAlign::Center) top = (boxH - blockHeight) / 2.0f;
     else if (_vAlign == VAlign::Bottom) top = boxH - blockHeight;
 
-    for (const Placed& p : placed) {
+    for (const Placed& p : breaker.placed) {
         if (p.line >= kept || !p.glyph->texture) continue;
         float left = 0.0f;
         if (_hAlign == HAlign::Center) left = (boxW - lineWidth[p.line]) / 2.0f;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "platform/core/Geometry.h"
+#include "platform/core/Lifetime.h"
+#include "platform/core/LiveCount.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,14 +29,17 @@ public:
     int pixelWidth() const { return _pixelWidth; }
     int pixelHeight() const { return _pixelHeight; }
     bool isRenderTarget() const { return _renderTarget; }
+    // GPU textures alive now.
+    static std::int64_t liveCount() { return LiveCount<TextureSource>::live(); }
 
 private:
+    [[no_unique_address]] LiveCount<TextureSource> _counted;
     SDL_Texture* _texture;
     int _pixelWidth;
     int _pixelHeight;
     bool _renderTarget;
-    // Expires with the renderer, which frees its textures itself.
-    std::weak_ptr<const void> _rendererAlive;
+    // Ends with the renderer, which frees its textures itself.
+    LifeWatch _rendererLife;
 };
 
 // A rectangle of a TextureSource, sized in units (pixels / scale). Atlas regions are sub-textures; a trimmed
@@ -66,8 +72,11 @@ public:
     // empty for textures the code made itself.
     const std::string& name() const { return _name; }
     void setName(std::string name) { _name = std::move(name); }
+    // Textures (whole sources and regions) alive now.
+    static std::int64_t liveCount() { return LiveCount<Texture>::live(); }
 
 private:
+    [[no_unique_address]] LiveCount<Texture> _counted;
     std::shared_ptr<TextureSource> _source;
     Rectangle _region;
     std::optional<Rectangle> _frame;

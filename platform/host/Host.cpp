@@ -2,6 +2,7 @@
 
 #include "platform/core/Trace.h"
 #include "platform/device/DeviceFacts.h"
+#include "platform/device/PhotoLibrary.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 #include "platform/image/Bitmap.h"
@@ -82,7 +83,7 @@ const char* actionForKey(SDL_Keycode key) {
 
 Host* Host::current() { return _current; }
 
-Host::Host(HostConfig config) : _headless(config.headless) {
+Host::Host(HostConfig config) : _application(std::move(config.application)), _headless(config.headless) {
     if (_current) throw std::runtime_error("Host: there is already a host in this process");
     // Over any SDL_VIDEODRIVER of the environment: headless must never open a window on a desktop.
     if (_headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
@@ -90,6 +91,13 @@ Host::Host(HostConfig config) : _headless(config.headless) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     startVideo();
+    if (!_application.name.empty()) {
+        if (_application.dataFolder.empty()) _application.dataFolder = userDataHome() / _application.name;
+        if (_application.photoFolder.empty()) {
+            const std::filesystem::path pictures = PhotoLibrary::picturesFolder();
+            if (!pictures.empty()) _application.photoFolder = pictures / _application.name;
+        }
+    }
 
     _screenWidth = config.width;
     _screenHeight = config.height;
@@ -102,7 +110,7 @@ Host::Host(HostConfig config) : _headless(config.headless) {
         }
     }
     Uint32 flags = Renderer::prepareWindow() | (_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    _window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _screenWidth,
+    _window = SDL_CreateWindow(_application.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _screenWidth,
                                _screenHeight, flags);
     if (!_window) {
         std::string error = SDL_GetError();
@@ -118,7 +126,7 @@ Host::Host(HostConfig config) : _headless(config.headless) {
 
     _clock = config.clock ? config.clock : std::make_shared<SystemClock>();
     _random = config.random ? config.random : std::make_shared<SeededRandom>();
-    _deviceFacts = config.deviceFacts ? config.deviceFacts : std::make_shared<DesktopDeviceFacts>(_screenWidth, _screenHeight);
+    _deviceFacts = config.deviceFacts ? config.deviceFacts : std::make_shared<DesktopDeviceFacts>(_screenWidth, _screenHeight, _application.name);
     _stage = std::make_shared<Stage>(static_cast<float>(_screenWidth), static_cast<float>(_screenHeight));
     _stage->setPixelSize(_screenWidth, _screenHeight);
     _tweens = std::make_unique<TweenEngine>();
@@ -130,6 +138,7 @@ Host::Host(HostConfig config) : _headless(config.headless) {
 Host::~Host() {
     // The screen and everything on the stage go before the clocks and the renderer they use.
     _screen.reset();
+    _releases.flush();
     _frameHooks.removeAll();
     _stage.reset();
     _tweens.reset();
@@ -305,6 +314,7 @@ void Host::step(double dt) {
     }
     _sound->update(dt);
     _frameHooks.dispatch(dt);
+    _releases.flush();
 }
 
 void Host::drawScreen() {
@@ -314,7 +324,7 @@ void Host::drawScreen() {
 
 void Host::renderFrame() {
     drawScreen();
-    SDL_RenderPresent(_renderer->sdlRenderer());
+    _renderer->present();
 }
 
 void Host::advanceFrame(double dt) {

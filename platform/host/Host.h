@@ -1,7 +1,9 @@
 #pragma once
 
+#include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
+#include "platform/core/ReleaseQueue.h"
 #include "platform/core/Signal.h"
 #include "platform/host/FixedStepTimer.h"
 #include "platform/host/FrameStats.h"
@@ -35,7 +37,9 @@ struct HostConfig final {
     bool headless = false;
     int width = 0;
     int height = 0;
-    std::string title = "duvazuzizu";
+    // The game's names and folders. With a name, empty folders become the user's own folders for it; without
+    // one, they stay empty: nothing is stored and no photo saved.
+    Application application;
     // Injected services; the host makes the real ones when left empty.
     std::shared_ptr<Clock> clock;
     std::shared_ptr<Random> random;
@@ -55,6 +59,7 @@ public:
     // The live host, or nullptr.
     static Host* current();
 
+    const Application& application() const { return _application; }
     Stage& stage() { return *_stage; }
     Renderer& renderer() { return *_renderer; }
     TweenEngine& tweenEngine() { return *_tweens; }
@@ -105,11 +110,16 @@ public:
     void removeNativeImage() { _nativeImage.remove(); }
     bool hasNativeImage() const { return _nativeImage.isShown(); }
 
+    // Keeps the object until the end of the current frame's logic (the next one's, outside a frame): the one way
+    // to let go of a screen or overlay from inside its own handlers.
+    void releaseAfterFrame(std::shared_ptr<const void> object) { _releases.release(std::move(object)); }
+    std::size_t pendingReleases() const { return _releases.size(); }
+
     // Per-frame work of other services (asset managers), run after sound bookkeeping with the frame's time.
     Connection addFrameHook(std::function<void(double)> hook) { return _frameHooks.add(std::move(hook)); }
 
     // One frame: input, tween engine, animation clock, frame listeners, the screen's update (while playing),
-    // sound, frame hooks, then drawing. dt in seconds.
+    // sound, frame hooks, releases, then drawing. dt in seconds.
     void advanceFrame(double dt);
     // The logic part of a frame, without drawing; run() takes several of these per drawn frame to catch up.
     void step(double dt);
@@ -146,6 +156,7 @@ private:
 
     static Host* _current;
 
+    Application _application;
     SDL_Window* _window = nullptr;
     int _screenWidth = 0;
     int _screenHeight = 0;
@@ -167,6 +178,7 @@ private:
     bool _pointerDown = false;       // a touch is in progress (mouse button held)
     bool _focused = true;
     Signal<double> _frameHooks;
+    ReleaseQueue _releases;
     bool _quitRequested = false;
     double _time = 0.0;              // seconds of host time, for touch timestamps
     FixedStepTimer _timer;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/LiveCount.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -24,6 +26,8 @@ public:
     // Length of one play, from the decoded sample count.
     double lengthSeconds() const { return _lengthSeconds; }
     Mix_Chunk* chunk() const { return _chunk; }
+    // Decoded sounds alive now.
+    static std::int64_t liveCount() { return LiveCount<SoundData>::live(); }
 
 private:
     struct Token {};
@@ -32,6 +36,7 @@ public:
     SoundData(Token, Mix_Chunk* chunk, std::string name, double lengthSeconds);
 
 private:
+    [[no_unique_address]] LiveCount<SoundData> _counted;
     Mix_Chunk* _chunk = nullptr;
     std::string _name;
     double _lengthSeconds = 0.0;

@@ -48,6 +48,7 @@ public:
     void addSound(const std::string& id, std::shared_ptr<const SoundData> data, const std::string& group = EFFECTS_GROUP,
                   int loops = 0, double volume = 1.0);
     bool hasSound(const std::string& id) const;
+    std::size_t soundCount() const { return _sounds.size(); }
     std::shared_ptr<const SoundData> soundData(const std::string& id) const;
     // Stops the sound (raising onSoundEnd when it was playing) and forgets it.
     void removeSound(const std::string& id);

@@ -3,17 +3,16 @@
 #include "platform/core/Trace.h"
 
 #include <fcntl.h>
-#include <pwd.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
-#include <ctime>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -22,18 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const GAME_FOLDER = "duvazuzizu";
 const char* const TEMP_MARK = ".tmp-";
-
-fs::path defaultDataRoot() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg == '/') return xdg;
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* pw = getpwuid(getuid());
-        home = pw ? pw->pw_dir : nullptr;
-    }
-    return fs::path(home ? home : ".") / ".local" / "share";
-}
 
 // Only plain relative names: every "/"-separated part must be a real folder or file name.
 bool isSafeName(const std::string& name) {
@@ -72,24 +60,80 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-std::string timestamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&now, &tm);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &tm);
+std::string timestamp(const Clock& clock) {
+    const LocalDateTime now = clock.localNow();
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour, now.minute,
+                  now.second);
     return text;
+}
+
+// The bytes of a regular file of at most maxBytes; nothing for anything else. Opened without blocking, so that a
+// FIFO never stalls start-up, and read with a cap, so that a file that grows (or a link to a device) cannot
+// exhaust memory.
+std::optional<std::string> readRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t used = 0;
+    for (;;) {
+        if (used == text.size()) {
+            if (text.size() > maxBytes) break;
+            text.resize(std::min<std::uintmax_t>(text.size() * 2, maxBytes + 1));
+        }
+        ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n < 0) used = maxBytes + 1;
+            break;
+        }
+        used += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (used > maxBytes) return std::nullopt;
+    text.resize(used);
+    return text;
+}
+
+// Whether the JSON text nests at most `limit` lists and records deep. Counted on the text, so that a hostile file
+// never becomes a record whose writer or comparison would recurse that deep.
+bool nestsWithin(const std::string& text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return false;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return true;
 }
 
 } // namespace
 
-KeyValueStore::KeyValueStore(std::string name, fs::path dataRoot) : _name(std::move(name)) {
+KeyValueStore::KeyValueStore(std::string name, const Clock& clock, fs::path dataFolder)
+    : _name(std::move(name)), _clock(clock) {
     if (!isSafeName(_name)) {
         traceValues("Store: refused name", _name);
         return;
     }
-    if (dataRoot.empty()) dataRoot = defaultDataRoot();
-    _path = dataRoot / GAME_FOLDER / (_name + ".json");
+    if (dataFolder.empty()) {
+        traceValues("Store: no folder for", _name);
+        return;
+    }
+    _path = dataFolder / (_name + ".json");
 
     std::error_code ec;
     // Temporary files left by a write that was cut off are never the record.
@@ -97,23 +141,22 @@ KeyValueStore::KeyValueStore(std::string name, fs::path dataRoot) : _name(std::m
     std::string tempPrefix = "." + _path.filename().string() + TEMP_MARK;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().filename().string().rfind(tempPrefix, 0) == 0) fs::remove(it->path(), ec);
+    read();
+}
 
-    if (!fs::exists(_path, ec)) return;
-    std::ifstream in(_path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in) {
-        nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
+void KeyValueStore::read() {
+    std::error_code ec;
+    // A dangling link or a folder in the file's place is there, and unreadable.
+    if (fs::symlink_status(_path, ec).type() == fs::file_type::not_found) return;
+    if (std::optional<std::string> text = readRegularFile(_path, MAX_FILE_BYTES); text && nestsWithin(*text, MAX_DEPTH)) {
+        nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
         if (!parsed.is_discarded() && parsed.is_object()) {
             _data = std::move(parsed);
+            _readFromFile = true;
             return;
         }
     }
-    fs::path aside = _path;
-    aside += ".unreadable-" + timestamp();
-    for (int n = 2; fs::exists(aside, ec); ++n) {
-        aside = _path;
-        aside += ".unreadable-" + timestamp() + "-" + std::to_string(n);
-    }
+    fs::path aside = asidePath();
     fs::rename(_path, aside, ec);
     if (ec) {
         // Writing now would destroy the only copy: keep this store from ever writing.
@@ -123,6 +166,35 @@ KeyValueStore::KeyValueStore(std::string name, fs::path dataRoot) : _name(std::m
     }
     _movedAside = aside;
     traceValues("Store: unreadable file moved to", aside.string());
+}
+
+fs::path KeyValueStore::asidePath() const {
+    const std::string stamp = ".unreadable-" + timestamp(_clock);
+    fs::path aside = _path;
+    aside += stamp;
+    std::error_code ec;
+    for (int n = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found; ++n) {
+        aside = _path;
+        aside += stamp + "-" + std::to_string(n);
+    }
+    return aside;
+}
+
+bool KeyValueStore::keepAside() {
+    if (!_readFromFile || !_movedAside.empty()) return !_readOnly;
+    fs::path aside = asidePath();
+    // A second name for the same file costs no room, and the record stays in place until the next write.
+    std::error_code ec;
+    fs::create_hard_link(_path, aside, ec);
+    if (ec) fs::copy_file(_path, aside, ec);
+    if (ec) {
+        traceValues("Store: file could not be kept aside:", _path.string(), ec.message());
+        _readOnly = true;
+        return false;
+    }
+    _movedAside = aside;
+    traceValues("Store: file kept as", aside.string());
+    return true;
 }
 
 void KeyValueStore::clear() { _data = nlohmann::json::object(); }
@@ -163,6 +235,10 @@ KeyValueStore::FlushStatus KeyValueStore::write(std::uint64_t minFreeBytes) {
 
     // Text that is not valid UTF-8 is replaced rather than failing the whole write.
     std::string text = _data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    if (text.size() > MAX_FILE_BYTES || !nestsWithin(text, MAX_DEPTH)) {
+        traceValues("Store: record too large or too deep to be read again, not written:", text.size(), "bytes");
+        return FlushStatus::Error;
+    }
     std::string tempName = (folder / ("." + _path.filename().string() + TEMP_MARK + "XXXXXX")).string();
     std::vector<char> temp(tempName.begin(), tempName.end());
     temp.push_back('\0');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Clock.h"
 #include "platform/core/Signal.h"
 
 #include <nlohmann/json.hpp>
@@ -10,16 +11,22 @@
 
 namespace platform {
 
-// A named local store holding one JSON data record in one file:
-// <dataRoot>/duvazuzizu/<name>.json, where dataRoot defaults to $XDG_DATA_HOME or ~/.local/share.
-// The name may contain "/" (sub-folders); a name that would leave the folder is refused.
+// A named local store holding one JSON data record in one file, <dataFolder>/<name>.json, dataFolder being the
+// application's. The name may contain "/" (sub-folders); a name that would leave the folder, or an
+// empty folder, is refused.
 class KeyValueStore final {
 public:
     enum class FlushStatus { Written, Pending, Error };
 
-    // Reads the file at once. An unreadable or non-object file is moved aside (never deleted) and the record
-    // starts empty.
-    explicit KeyValueStore(std::string name, std::filesystem::path dataRoot = {});
+    // Records deeper than this, or files larger than this, are unreadable; the writer refuses to write a record
+    // the reader would refuse.
+    static constexpr int MAX_DEPTH = 64;
+    static constexpr std::uintmax_t MAX_FILE_BYTES = 16u << 20;
+
+    // Reads the file at once. An unreadable or non-object file, or anything that is no regular file of at most
+    // MAX_FILE_BYTES, is moved aside (never deleted) and the record starts empty. The clock names set-aside
+    // files and must outlive the store.
+    KeyValueStore(std::string name, const Clock& clock, std::filesystem::path dataFolder);
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
@@ -32,8 +39,11 @@ public:
     FlushStatus flush(std::uint64_t minFreeBytes = 0);
 
     const std::filesystem::path& filePath() const { return _path; }
-    // Where an unreadable file was moved at start-up, empty when none was.
+    // Where an unreadable file was moved at start-up, or the file was kept by keepAside(); empty when none was.
     const std::filesystem::path& movedAsidePath() const { return _movedAside; }
+    // Keeps a copy of the file as it was read beside it, before the caller discards what it holds. When no copy
+    // can be made the store stops writing, so that the file is never replaced. False then.
+    bool keepAside();
     // False for a refused name, or when an unreadable file could not be moved aside: such a store never writes,
     // so the old file is never lost.
     bool canWrite() const { return !_path.empty() && !_readOnly; }
@@ -43,11 +53,15 @@ public:
 
 private:
     FlushStatus write(std::uint64_t minFreeBytes);
+    void read();
+    std::filesystem::path asidePath() const;
 
     std::string _name;
+    const Clock& _clock;
     std::filesystem::path _path;
     std::filesystem::path _movedAside;
     bool _readOnly = false;
+    bool _readFromFile = false;
     nlohmann::json _data = nlohmann::json::object();
 };
 

@@ -43,7 +43,7 @@ std::string listed(const std::vector<std::string>& faults) {
 
 TEST(GeneratedPack, EveryAtlasHoldsEveryRegionAtItsSizeAtEveryScale) {
     std::vector<std::string> faults;
-    for (const AtlasSpec& atlas : manifest().atlases)
+    for (const AtlasEntry& atlas : manifest().atlases)
         for (int scale : scalesOf(atlas.path)) {
             const std::string base = atScale(atlas.path, scale);
             pugi::xml_document doc;
@@ -63,7 +63,7 @@ TEST(GeneratedPack, EveryAtlasHoldsEveryRegionAtItsSizeAtEveryScale) {
             std::map<std::string, pugi::xml_node> byName;
             for (pugi::xml_node sub : root.children("SubTexture"))
                 byName[sub.attribute("name").as_string()] = sub;
-            for (const RegionSpec& region : atlas.regions) {
+            for (const RegionEntry& region : atlas.regions) {
                 const auto it = byName.find(region.name);
                 if (it == byName.end()) {
                     faults.push_back(base + ": no region " + region.name);
@@ -91,7 +91,7 @@ TEST(GeneratedPack, EveryAtlasHoldsEveryRegionAtItsSizeAtEveryScale) {
 
 TEST(GeneratedPack, EveryPictureHasItsPixelSizeAtEveryScale) {
     std::vector<std::string> faults;
-    for (const PictureSpec& picture : manifest().pictures)
+    for (const PictureEntry& picture : manifest().pictures)
         for (int scale : scalesOf(picture.path)) {
             const std::string path = atScale(picture.path, scale);
             const auto size = packfiles::imageSize(packfiles::readHead(ROOT / path));
@@ -111,7 +111,7 @@ TEST(GeneratedPack, EverySoundDecodesToItsLengthAndIsAudible) {
     Mix_QuerySpec(&rate, &format, &channels);
     ASSERT_EQ(format, AUDIO_S16SYS);
     std::vector<std::string> faults;
-    for (const SoundSpec& sound : manifest().sounds) {
+    for (const SoundEntry& sound : manifest().sounds) {
         Mix_Chunk* chunk = Mix_LoadWAV((ROOT / sound.path).c_str());
         if (!chunk) {
             faults.push_back(sound.path + ": " + Mix_GetError());
@@ -138,7 +138,7 @@ TEST(GeneratedPack, EverySoundDecodesToItsLengthAndIsAudible) {
 
 TEST(GeneratedPack, FontsHoldAsciiAndSwedishLettersInsideTheirPage) {
     ASSERT_FALSE(manifest().fonts.empty());
-    for (const FontSpec& font : manifest().fonts) {
+    for (const FontEntry& font : manifest().fonts) {
         const auto bytes = packfiles::readBytes(ROOT / font.path);
         const std::string text(bytes.begin(), bytes.end());
         std::smatch m;
@@ -166,7 +166,7 @@ TEST(GeneratedPack, FontsHoldAsciiAndSwedishLettersInsideTheirPage) {
 }
 
 TEST(GeneratedPack, ParticleFilesDescribeEmittersWithTheirTextureBeside) {
-    for (const ParticleSpec& particle : manifest().particles) {
+    for (const ParticleEntry& particle : manifest().particles) {
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_file((ROOT / particle.path).c_str())) << particle.path;
         const pugi::xml_node config = doc.child("particleEmitterConfig");

@@ -36,7 +36,7 @@ TEST(Manifest, FurnitureRowsTakeTheirSizeAndSurfaceFromTheSharedTables) {
         ++expected;
         const std::string name = "furniture_3_" + std::to_string(row.id);
         const auto& regions = m.atlases[0].regions;
-        const auto it = std::find_if(regions.begin(), regions.end(), [&](const RegionSpec& r) { return r.name == name; });
+        const auto it = std::find_if(regions.begin(), regions.end(), [&](const RegionEntry& r) { return r.name == name; });
         ASSERT_NE(it, regions.end()) << name;
         EXPECT_EQ(it->w, AssetSizes::FURNITURE[row.uid].w) << name;
         EXPECT_EQ(it->h, AssetSizes::FURNITURE[row.uid].h) << name;
@@ -63,7 +63,7 @@ TEST(Manifest, InsetAndTrimGiveTheFrameTheGameSees) {
     const Manifest m = atlasOf(R"("regions": [
         {"name": "card", "size": "MEMORY_CARD", "inset": 5},
         {"name": "hair", "w": 50, "h": 40, "trim": [-30, -10, 220, 354]}])");
-    const RegionSpec& card = m.atlases[0].regions[0];
+    const RegionEntry& card = m.atlases[0].regions[0];
     EXPECT_EQ(card.w, AssetSizes::MEMORY_CARD.w - 10);
     EXPECT_EQ(card.h, AssetSizes::MEMORY_CARD.h - 10);
     EXPECT_EQ(card.trim, (std::array<double, 4>{-5, -5, AssetSizes::MEMORY_CARD.w, AssetSizes::MEMORY_CARD.h}));

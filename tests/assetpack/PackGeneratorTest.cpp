@@ -43,7 +43,7 @@ TEST(PackGenerator, TwoRunsWriteTheSameBytesWhateverTheThreadCount) {
 
 TEST(PackGenerator, StartupSourceEmbedsTheJpegBytes) {
     TextRenderer text;
-    const auto jpeg = startupJpeg(StartupSpec{}, text);
+    const auto jpeg = startupJpeg(StartupEntry{}, text);
     const auto size = packfiles::imageSize(jpeg);
     ASSERT_TRUE(size);
     EXPECT_EQ(*size, std::pair(1024, 768));

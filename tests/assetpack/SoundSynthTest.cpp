@@ -19,7 +19,7 @@ double rms(const std::vector<float>& s, std::size_t from, std::size_t count) {
 } // namespace
 
 TEST(SoundSynth, EveryKindHasItsExactLengthAndIsNeverSilentOrHarsh) {
-    const SoundSpec cases[] = {
+    const SoundEntry cases[] = {
         {"audio/sfx/generic_button_bassy.mp3", 0.4, SoundKind::Effect, ""},
         {"audio/sfx/clothes_on.mp3", 0.7, SoundKind::Effect, ""},
         {"audio/sfx/pling.mp3", 1.2, SoundKind::Effect, "chime"},
@@ -28,7 +28,7 @@ TEST(SoundSynth, EveryKindHasItsExactLengthAndIsNeverSilentOrHarsh) {
         {"audio/vo/vo_short.mp3", 0.2, SoundKind::Voice, ""},
         {"audio/music/Mix_Juldur_01.mp3", 10.0, SoundKind::Music, ""},
     };
-    for (const SoundSpec& desc : cases) {
+    for (const SoundEntry& desc : cases) {
         const auto samples = synthesizeSound(desc);
         ASSERT_EQ(samples.size(), static_cast<std::size_t>(std::llround(desc.seconds * SAMPLE_RATE))) << desc.path;
         float peak = 0;
@@ -41,7 +41,7 @@ TEST(SoundSynth, EveryKindHasItsExactLengthAndIsNeverSilentOrHarsh) {
 }
 
 TEST(SoundSynth, MusicLoopsJoinWithoutAClickOrAFade) {
-    const SoundSpec desc{"audio/music/loop.mp3", 7.5, SoundKind::Music, ""};
+    const SoundEntry desc{"audio/music/loop.mp3", 7.5, SoundKind::Music, ""};
     const auto s = synthesizeSound(desc);
     const std::size_t n = s.size();
     // Across the seam the wave moves no more than it does anywhere inside the loop.

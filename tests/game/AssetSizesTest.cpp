@@ -43,7 +43,7 @@ TEST(AssetSizes, EveryPieceFitsWhereItsLayerPutsIt) {
             EXPECT_LE(s.h, FLOOR_SPAN_H);
         } else {
             ASSERT_EQ(type, "CEILING");
-            if (row.inGame && row.level < CatalogueRows::BONUS_LEVEL) {
+            if (row.inGame && row.level < 24) {
                 EXPECT_GE(s.h, CEILING_MIN_H);
                 EXPECT_LE(s.h, CEILING_MAX_H);
             }

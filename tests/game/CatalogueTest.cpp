@@ -61,8 +61,8 @@ TEST_F(CatalogueTest, RowsCarryTheirUidLevelAndFlags) {
         const ClothesData& row = gc.CLOTHES_LIBRARY[uid];
         EXPECT_EQ(row.libraryUID, static_cast<int>(uid));
         EXPECT_EQ(row.libraryUID, gc.LEVEL_DATA[static_cast<std::size_t>(row.level)].clothesLibFirstPos + row.id);
-        EXPECT_GE(row.type, ClothesData::TYPE_LEGS);
-        EXPECT_LE(row.type, ClothesData::TYPE_RIGHTHAND);
+        EXPECT_GE(row.type, 2); // legs
+        EXPECT_LE(row.type, 14); // right hand
     }
     std::map<std::string, int> types;
     for (std::size_t uid = 0; uid < gc.FURNITURE_LIBRARY.size(); ++uid) {
@@ -96,7 +96,7 @@ TEST_F(CatalogueTest, RowsCarryTheirUidLevelAndFlags) {
     const ClothesData& hat = gc.CLOTHES_LIBRARY[243];
     EXPECT_EQ(hat.level, 24);
     EXPECT_EQ(hat.id, 6);
-    EXPECT_EQ(hat.type, ClothesData::TYPE_HAT);
+    EXPECT_EQ(hat.type, 11); // hat
     EXPECT_FALSE(hat.inGame);
     EXPECT_FALSE(hat.alternateDepth);
 }

@@ -1,12 +1,14 @@
 #include "application/data/GameConstants.h"
+#include "application/data/SeasonCalendar.h"
 #include "application/data/UserData.h"
 
 #include "platform/core/Clock.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 namespace {
 
@@ -26,7 +28,7 @@ TEST(Today, IndexByLocalDate) {
     for (const Case& c : cases) {
         platform::LocalDateTime when;
         ASSERT_TRUE(platform::parseLocalDateTime(c.when, when)) << c.when;
-        EXPECT_EQ(UserData::todayIndexFor(when), c.expected) << c.when;
+        EXPECT_EQ(SeasonCalendar::todayIndex(when), c.expected) << c.when;
     }
 }
 
@@ -55,13 +57,14 @@ TEST(Today, NextPlayableLevel) {
         {"level 0 open out of season", clearedRange(1, 23), 24, 0},
         {"first day", clearedRange(0, 5), 0, 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(UserData::nextPlayableLevelFor(c.cleared, c.today), c.expected) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(SeasonCalendar::nextPlayableLevel(c.cleared, c.today), c.expected) << c.what;
 }
 
 // The store reads the injected clock, never the system's, and recomputes on demand.
 TEST(Today, UserDataFollowsInjectedClock) {
     GameConstants::resetInstanceForTests();
-    auto dir = std::filesystem::temp_directory_path() / ("today-" + std::to_string(std::random_device{}()));
+    testsupport::TempFolder temp("today");
+    const std::filesystem::path dir = temp.path() / "data";
     platform::LocalDateTime start;
     ASSERT_TRUE(platform::parseLocalDateTime("2015-12-05T08:00:00", start));
     platform::ManualClock clock(start);
@@ -81,7 +84,6 @@ TEST(Today, UserDataFollowsInjectedClock) {
         EXPECT_EQ(userData.nextPlayableLevel(), 10);
     }
     GameConstants::resetInstanceForTests();
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

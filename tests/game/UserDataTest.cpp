@@ -60,13 +60,13 @@ protected:
         return *userData;
     }
     // What a fresh reader finds on disk.
-    json onDisk() const { return platform::KeyValueStore(UserData::STORE_NAME, dir).data(); }
+    json onDisk() const { return platform::KeyValueStore(UserData::STORE_NAME, clock, dir).data(); }
     void writeStore(const json& data) const {
-        platform::KeyValueStore store(UserData::STORE_NAME, dir);
+        platform::KeyValueStore store(UserData::STORE_NAME, clock, dir);
         store.data() = data;
         ASSERT_EQ(store.flush(), platform::KeyValueStore::FlushStatus::Written);
     }
-    fs::path storeFile() const { return platform::KeyValueStore(UserData::STORE_NAME, dir).filePath(); }
+    fs::path storeFile() const { return platform::KeyValueStore(UserData::STORE_NAME, clock, dir).filePath(); }
     std::string fileBytes() const {
         std::ifstream in(storeFile(), std::ios::binary);
         std::stringstream text;
@@ -137,22 +137,38 @@ TEST_F(UserDataTest, ProgressSurvivesRelaunchAndRelaunchWritesNothing) {
     EXPECT_EQ(ud.santaBonusFurniture(), (std::vector<int>{259, 260, 261}));
 }
 
-TEST_F(UserDataTest, OtherVersionEmptiesTheStore) {
-    const json versions[] = {56, 0, "57", nullptr, 57.5};
-    for (const json& version : versions) {
-        SCOPED_TRACE(version.dump());
+TEST_F(UserDataTest, DiscardedPlayersAreKeptAsideFirst) {
+    json usersNotAList = twoPlayers();
+    usersNotAList["users"] = {{"a", 1}};
+    json versionless = twoPlayers(1);
+    versionless.erase("version");
+    std::vector<json> discarded = {usersNotAList, versionless};
+    for (const json& version : {json(56), json(0), json("57"), json(57.5)}) {
         json data = twoPlayers(1);
-        if (version.is_null()) data.erase("version");
-        else data["version"] = version;
+        data["version"] = version;
+        discarded.push_back(data);
+    }
+    for (const json& data : discarded) {
+        SCOPED_TRACE(data.dump());
+        fs::remove_all(dir);
         writeStore(data);
         UserData& ud = open();
         EXPECT_EQ(ud.numberOfUsers(), 1);
         EXPECT_EQ(ud.characterSettings().name, "Spelare 1");
         EXPECT_EQ(onDisk(), (json{{"version", 57}, {"current", 0}, {"users", {newPlayerRecord("Spelare 1")}}}));
+        std::vector<json> beside;
+        for (const auto& entry : fs::directory_iterator(storeFile().parent_path()))
+            if (entry.path() != storeFile()) beside.push_back(json::parse(std::ifstream(entry.path()), nullptr, false));
+        EXPECT_EQ(beside, std::vector<json>{data});
         userData.reset();
     }
-    writeStore(twoPlayers(1));
+    // 57 written as a float is this version, and nothing is set aside.
+    fs::remove_all(dir);
+    json data = twoPlayers(1);
+    data["version"] = 57.0;
+    writeStore(data);
     EXPECT_EQ(open().characterSettings().name, "B");
+    EXPECT_EQ(std::distance(fs::directory_iterator(storeFile().parent_path()), fs::directory_iterator()), 1);
 }
 
 TEST_F(UserDataTest, UnreadableFileIsKeptAsideAndAFreshStoreStarts) {
@@ -555,6 +571,8 @@ TEST_F(UserDataTest, InstanceUsesTheConfiguredClockAndFolder) {
     EXPECT_EQ(&ud, &UserData::getInstance());
     EXPECT_EQ(ud.todayDate(), 9);
     EXPECT_TRUE(fs::exists(storeFile()));
+    // Too late once the store is open: it would otherwise keep the old clock and folder unnoticed.
+    EXPECT_THROW(UserData::configure(clock, dir / "elsewhere"), std::logic_error);
 }
 
 } // namespace

@@ -65,14 +65,16 @@ protected:
         config.clock = clock;
         config.random = std::make_shared<platform::SeededRandom>(7);
         config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
-        host = std::make_unique<platform::Host>(config);
         LaunchOptions options;
         options.width = device.width;
         options.height = device.height;
         options.date = date;
         options.dataDir = folder / "data";
+        options.picturesDir = folder / "pictures";
         options.analyticsServer = std::move(analytics);
         game = std::make_unique<GameLauncher>(GameLauncher::Frames::Stepped);
+        config.application = game->application(options);
+        host = std::make_unique<platform::Host>(config);
         game->start(*host, options);
     }
     void stopGame() {
@@ -138,6 +140,12 @@ protected:
         }
         auto* screen = dynamic_cast<PlaceholderState*>(states().currentState());
         if (!screen) return false;
+        // A road through the calendar opens on its road, not on a first visit's intro.
+        if (target == "CalendarState") {
+            UserData& user = UserData::getInstance();
+            if (!user.hasSeenIntro()) user.setHasSeenIntro(true);
+            if (!user.hasSeenAvatarIntro()) user.setHasSeenAvatarIntro(true);
+        }
         for (std::size_t i = 0; i < screen->roads().size(); ++i) {
             if (screen->roads()[i].target != target) continue;
             platform::Point at = screen->roadButtonCentre(i);

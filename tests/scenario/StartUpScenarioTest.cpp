@@ -85,6 +85,12 @@ struct DeviceRow {
     bool iOS;
 };
 
+// What ctest and a failure show of a row: its name and the device it plays, not its bytes.
+void PrintTo(const DeviceRow& row, std::ostream* out) {
+    *out << row.what << " (" << row.device.os << ", " << row.device.gpu << ", " << row.device.width << "x"
+         << row.device.height << ")";
+}
+
 class DeviceRowScenario : public GameScenarioTest, public testing::WithParamInterface<DeviceRow> {};
 
 const DeviceRow DEVICE_ROWS[] = {

@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 TEST(StoreCrash, KilledDuringRepeatedFlushesNeverLeavesAnUnreadableStore) {
     const fs::path root = fs::temp_directory_path() / ("store-crash-" + std::to_string(::getpid()));
     fs::remove_all(root);
-    const fs::path folder = root / "duvazuzizu" / "brumlo";
+    const fs::path folder = root / "brumlo";
     const fs::path file = folder / "duvazuzizu2015.json";
 
     const int delaysMs[] = {5, 40, 90, 17, 150, 63, 230, 11, 120, 75};

@@ -36,7 +36,7 @@ std::vector<char32_t> characterSet(const std::string& extra) {
 
 } // namespace
 
-BitmapFont buildBitmapFont(const std::string& fontPath, const FontSpec& desc, const std::string& pageFile) {
+BitmapFont buildBitmapFont(const std::string& fontPath, const FontEntry& desc, const std::string& pageFile) {
     const int pixelSize = desc.size;
     TextRenderer renderer(fontPath);
     FT_Face ft = renderer.face();

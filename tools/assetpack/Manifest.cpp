@@ -271,8 +271,8 @@ Paint readPaint(const json& entry, const std::string& name, const CatalogueItem*
 
 const Keys REGION_KEYS = keysOf({&LOOK_KEYS}, {"name", "w", "h", "size", "trim", "inset"});
 
-RegionSpec readRegion(const json& entry, const CatalogueItem* row, const std::string& where) {
-    RegionSpec region;
+RegionEntry readRegion(const json& entry, const CatalogueItem* row, const std::string& where) {
+    RegionEntry region;
     region.name = required(entry, "name", where);
     const std::string here = where + " \"" + region.name + "\"";
     const UnitSize size = readSize(entry, row, here);
@@ -337,6 +337,97 @@ void readList(const json& root, const char* key, const std::string& source, Read
         read(entry, source + ": " + key + "[" + std::to_string(index++) + "]");
 }
 
+AtlasEntry readAtlas(const json& entry, const std::string& where) {
+    checkKeys(entry, {"path", "regions", "each"}, where);
+    AtlasEntry atlas;
+    atlas.path = required(entry, "path", where);
+    const std::string here = where + " " + atlas.path;
+    for (const json& region : entry.value("regions", json::array())) {
+        checkKeys(region, REGION_KEYS, here);
+        atlas.regions.push_back(readRegion(region, nullptr, here));
+    }
+    static const Keys ROW_KEYS = keysOf({&REGION_KEYS, &EACH_KEYS}, {});
+    for (const json& each : entry.value("each", json::array())) {
+        checkKeys(each, ROW_KEYS, here + " each");
+        json base = each;
+        for (const std::string& key : EACH_KEYS)
+            base.erase(key);
+        for (const CatalogueItem& row : eachRows(each, here + " each"))
+            atlas.regions.push_back(readRegion(fillStrings(base, row.fields, here), &row, here + " each"));
+    }
+    if (atlas.regions.empty())
+        fail(here, "an atlas without regions");
+    return atlas;
+}
+
+PictureEntry readPicture(const json& one, const CatalogueItem* row, const std::string& where) {
+    PictureEntry picture;
+    picture.path = required(one, "path", where);
+    const std::string here = where + " " + picture.path;
+    const UnitSize size = readSize(one, row, here);
+    picture.w = size.w;
+    picture.h = size.h;
+    picture.paint = readPaint(one, stemOf(picture.path), row, here);
+    return picture;
+}
+
+SoundEntry readSound(const json& one, const std::string& where) {
+    SoundEntry sound;
+    sound.path = required(one, "path", where);
+    const std::string here = where + " " + sound.path;
+    sound.seconds = positive(one, "seconds", here);
+    const std::string kind = one.value("kind", std::string("effect"));
+    if (kind == "effect")
+        sound.kind = SoundKind::Effect;
+    else if (kind == "voice")
+        sound.kind = SoundKind::Voice;
+    else if (kind == "music")
+        sound.kind = SoundKind::Music;
+    else
+        fail(here, "unknown kind \"" + kind + "\"");
+    sound.style = one.value("style", std::string());
+    if (!sound.style.empty() && sound.style != "chime" && sound.style != "click" && sound.style != "swoosh")
+        fail(here, "\"style\" must be chime, click or swoosh");
+    return sound;
+}
+
+ParticleEntry readParticle(const json& entry, const std::string& where) {
+    checkKeys(entry, {"path", "style", "texture"}, where);
+    ParticleEntry particle;
+    particle.path = required(entry, "path", where);
+    particle.style = entry.value("style", std::string("sparkle"));
+    if (particle.style != "sparkle" && particle.style != "burst" && particle.style != "confetti")
+        fail(where + " " + particle.path, "\"style\" must be sparkle, burst or confetti");
+    particle.texture = entry.value("texture", std::string());
+    return particle;
+}
+
+FontEntry readFont(const json& entry, const std::string& where) {
+    checkKeys(entry, {"path", "face", "size", "extra"}, where);
+    FontEntry font;
+    font.path = required(entry, "path", where);
+    font.size = static_cast<int>(positive(entry, "size", where + " " + font.path));
+    font.face = entry.value("face", std::string());
+    if (font.face.empty()) {
+        font.face = stemOf(font.path);
+        font.face[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(font.face[0])));
+    }
+    font.extra = entry.value("extra", std::string());
+    return font;
+}
+
+StartupEntry readStartup(const json& startup, const std::string& where) {
+    checkKeys(startup, keysOf({&LOOK_KEYS}, {"w", "h"}), where);
+    StartupEntry desc;
+    desc.w = static_cast<int>(positive(startup, "w", where));
+    desc.h = static_cast<int>(positive(startup, "h", where));
+    const Rgb sky = desc.paint.colour;
+    desc.paint = readPaint(startup, desc.paint.text, nullptr, where);
+    if (!startup.contains("color"))
+        desc.paint.colour = sky;
+    return desc;
+}
+
 } // namespace
 
 Manifest Manifest::parse(const std::string& jsonText, const std::string& sourceName) {
@@ -350,98 +441,28 @@ Manifest Manifest::parse(const std::string& jsonText, const std::string& sourceN
     try {
         checkKeys(root, {"atlases", "pictures", "sounds", "particles", "fonts", "startup"}, sourceName);
         readList(root, "atlases", sourceName, [&](const json& entry, const std::string& where) {
-            checkKeys(entry, {"path", "regions", "each"}, where);
-            AtlasSpec atlas;
-            atlas.path = required(entry, "path", where);
-            const std::string here = where + " " + atlas.path;
-            for (const json& region : entry.value("regions", json::array())) {
-                checkKeys(region, REGION_KEYS, here);
-                atlas.regions.push_back(readRegion(region, nullptr, here));
-            }
-            static const Keys ROW_KEYS = keysOf({&REGION_KEYS, &EACH_KEYS}, {});
-            for (const json& each : entry.value("each", json::array())) {
-                checkKeys(each, ROW_KEYS, here + " each");
-                json base = each;
-                for (const std::string& key : EACH_KEYS)
-                    base.erase(key);
-                for (const CatalogueItem& row : eachRows(each, here + " each"))
-                    atlas.regions.push_back(readRegion(fillStrings(base, row.fields, here), &row, here + " each"));
-            }
-            if (atlas.regions.empty())
-                fail(here, "an atlas without regions");
-            manifest.atlases.push_back(std::move(atlas));
+            manifest.atlases.push_back(readAtlas(entry, where));
         });
         static const Keys PICTURE_KEYS = keysOf({&LOOK_KEYS}, {"path", "w", "h", "size", "each"});
         readList(root, "pictures", sourceName, [&](const json& entry, const std::string& where) {
             readExpanded(entry, PICTURE_KEYS, where, [&](const json& one, const CatalogueItem* row, const std::string& w) {
-                PictureSpec picture;
-                picture.path = required(one, "path", w);
-                const std::string here = w + " " + picture.path;
-                const UnitSize size = readSize(one, row, here);
-                picture.w = size.w;
-                picture.h = size.h;
-                picture.paint = readPaint(one, stemOf(picture.path), row, here);
-                manifest.pictures.push_back(std::move(picture));
+                manifest.pictures.push_back(readPicture(one, row, w));
             });
         });
         readList(root, "sounds", sourceName, [&](const json& entry, const std::string& where) {
             readExpanded(entry, {"path", "seconds", "kind", "style", "each"}, where,
                          [&](const json& one, const CatalogueItem*, const std::string& w) {
-                SoundSpec sound;
-                sound.path = required(one, "path", w);
-                const std::string here = w + " " + sound.path;
-                sound.seconds = positive(one, "seconds", here);
-                const std::string kind = one.value("kind", std::string("effect"));
-                if (kind == "effect")
-                    sound.kind = SoundKind::Effect;
-                else if (kind == "voice")
-                    sound.kind = SoundKind::Voice;
-                else if (kind == "music")
-                    sound.kind = SoundKind::Music;
-                else
-                    fail(here, "unknown kind \"" + kind + "\"");
-                sound.style = one.value("style", std::string());
-                if (!sound.style.empty() && sound.style != "chime" && sound.style != "click" && sound.style != "swoosh")
-                    fail(here, "\"style\" must be chime, click or swoosh");
-                manifest.sounds.push_back(std::move(sound));
-            });
+                             manifest.sounds.push_back(readSound(one, w));
+                         });
         });
         readList(root, "particles", sourceName, [&](const json& entry, const std::string& where) {
-            checkKeys(entry, {"path", "style", "texture"}, where);
-            ParticleSpec particle;
-            particle.path = required(entry, "path", where);
-            particle.style = entry.value("style", std::string("sparkle"));
-            if (particle.style != "sparkle" && particle.style != "burst" && particle.style != "confetti")
-                fail(where + " " + particle.path, "\"style\" must be sparkle, burst or confetti");
-            particle.texture = entry.value("texture", std::string());
-            manifest.particles.push_back(std::move(particle));
+            manifest.particles.push_back(readParticle(entry, where));
         });
         readList(root, "fonts", sourceName, [&](const json& entry, const std::string& where) {
-            checkKeys(entry, {"path", "face", "size", "extra"}, where);
-            FontSpec font;
-            font.path = required(entry, "path", where);
-            font.size = static_cast<int>(positive(entry, "size", where + " " + font.path));
-            font.face = entry.value("face", std::string());
-            if (font.face.empty()) {
-                font.face = stemOf(font.path);
-                font.face[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(font.face[0])));
-            }
-            font.extra = entry.value("extra", std::string());
-            manifest.fonts.push_back(std::move(font));
+            manifest.fonts.push_back(readFont(entry, where));
         });
-        if (root.contains("startup")) {
-            const std::string where = sourceName + ": startup";
-            const json& startup = root["startup"];
-            checkKeys(startup, keysOf({&LOOK_KEYS}, {"w", "h"}), where);
-            StartupSpec desc;
-            desc.w = static_cast<int>(positive(startup, "w", where));
-            desc.h = static_cast<int>(positive(startup, "h", where));
-            const Rgb sky = desc.paint.colour;
-            desc.paint = readPaint(startup, desc.paint.text, nullptr, where);
-            if (!startup.contains("color"))
-                desc.paint.colour = sky;
-            manifest.startup = desc;
-        }
+        if (root.contains("startup"))
+            manifest.startup = readStartup(root["startup"], sourceName + ": startup");
     } catch (const json::exception& e) {
         fail(sourceName, e.what());
     }

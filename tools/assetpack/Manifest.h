@@ -11,7 +11,7 @@
 namespace assetpack {
 
 // Sizes are in units, the game's logical coordinates at scale 1; paths may hold "{0}" for the scale factor.
-struct RegionSpec final {
+struct RegionEntry final {
     std::string name;
     double w = 0, h = 0;
     Paint paint;
@@ -19,12 +19,12 @@ struct RegionSpec final {
     std::optional<std::array<double, 4>> trim;
 };
 
-struct AtlasSpec final {
+struct AtlasEntry final {
     std::string path; // without extension: a .png and an .xml are written
-    std::vector<RegionSpec> regions;
+    std::vector<RegionEntry> regions;
 };
 
-struct PictureSpec final {
+struct PictureEntry final {
     std::string path;
     double w = 0, h = 0;
     Paint paint;
@@ -32,20 +32,20 @@ struct PictureSpec final {
 
 enum class SoundKind { Effect, Voice, Music };
 
-struct SoundSpec final {
+struct SoundEntry final {
     std::string path;
     double seconds = 0;
     SoundKind kind = SoundKind::Effect;
     std::string style; // effects: "chime", "click" or "swoosh"; else guessed from the name
 };
 
-struct ParticleSpec final {
+struct ParticleEntry final {
     std::string path;
     std::string style = "sparkle"; // "sparkle", "burst" (the radial emitter) or "confetti"
     std::string texture;           // the atlas region the game draws the particles with
 };
 
-struct FontSpec final {
+struct FontEntry final {
     std::string path;
     std::string face; // the name text fields ask for; default the file's stem with a capital
     int size = 36;    // pixels
@@ -60,19 +60,19 @@ inline Paint startupLook() {
     return paint;
 }
 
-struct StartupSpec final {
+struct StartupEntry final {
     int w = 1024, h = 768; // pixels
     Paint paint = startupLook();
 };
 
 // Everything the pack holds, read from the manifest's JSON files with every "each" expanded.
 struct Manifest final {
-    std::vector<AtlasSpec> atlases;
-    std::vector<PictureSpec> pictures;
-    std::vector<SoundSpec> sounds;
-    std::vector<ParticleSpec> particles;
-    std::vector<FontSpec> fonts;
-    std::optional<StartupSpec> startup;
+    std::vector<AtlasEntry> atlases;
+    std::vector<PictureEntry> pictures;
+    std::vector<SoundEntry> sounds;
+    std::vector<ParticleEntry> particles;
+    std::vector<FontEntry> fonts;
+    std::optional<StartupEntry> startup;
 
     // Throws std::runtime_error naming the file and the entry at fault.
     static Manifest parse(const std::string& jsonText, const std::string& sourceName);

@@ -78,7 +78,7 @@ std::string describe(const Paint& paint) {
     return out.str();
 }
 
-std::string atlasXml(const AtlasSpec& atlas, const std::string& imageFile, const std::vector<PixelRect>& places, int scale) {
+std::string atlasXml(const AtlasEntry& atlas, const std::string& imageFile, const std::vector<PixelRect>& places, int scale) {
     pugi::xml_document doc;
     pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
@@ -86,7 +86,7 @@ std::string atlasXml(const AtlasSpec& atlas, const std::string& imageFile, const
     pugi::xml_node root = doc.append_child("TextureAtlas");
     root.append_attribute("imagePath") = imageFile.c_str();
     for (std::size_t i = 0; i < atlas.regions.size(); ++i) {
-        const RegionSpec& region = atlas.regions[i];
+        const RegionEntry& region = atlas.regions[i];
         pugi::xml_node sub = root.append_child("SubTexture");
         sub.append_attribute("name") = region.name.c_str();
         sub.append_attribute("x") = places[i].x;
@@ -109,9 +109,9 @@ std::string atlasXml(const AtlasSpec& atlas, const std::string& imageFile, const
     return out.str();
 }
 
-void addAtlasTasks(const AtlasSpec& atlas, const fs::path& outDir, std::vector<Task>& tasks) {
+void addAtlasTasks(const AtlasEntry& atlas, const fs::path& outDir, std::vector<Task>& tasks) {
     std::set<std::string> names;
-    for (const RegionSpec& region : atlas.regions)
+    for (const RegionEntry& region : atlas.regions)
         if (!names.insert(region.name).second)
             throw std::runtime_error(atlas.path + ": region \"" + region.name + "\" is listed twice");
     for (int scale : scalesOf(atlas.path)) {
@@ -121,7 +121,7 @@ void addAtlasTasks(const AtlasSpec& atlas, const fs::path& outDir, std::vector<T
         std::ostringstream signature;
         signature << "atlas " << scale << ' ' << fs::path(base).filename().string();
         double area = 0;
-        for (const RegionSpec& region : atlas.regions) {
+        for (const RegionEntry& region : atlas.regions) {
             signature << '|' << region.name << ',' << region.w << ',' << region.h << ',' << describe(region.paint);
             if (region.trim)
                 for (double v : *region.trim)
@@ -132,7 +132,7 @@ void addAtlasTasks(const AtlasSpec& atlas, const fs::path& outDir, std::vector<T
         task.cost = area * 1.5;
         task.run = [&atlas, scale, base, outDir](Worker& worker) {
             std::vector<PixelRect> sizes;
-            for (const RegionSpec& region : atlas.regions)
+            for (const RegionEntry& region : atlas.regions)
                 sizes.push_back({0, 0, pixels(region.w, scale), pixels(region.h, scale)});
             const auto sheet = packRects(sizes, ATLAS_PADDING, MAX_ATLAS_SIDE);
             if (!sheet) {
@@ -159,7 +159,7 @@ void addAtlasTasks(const AtlasSpec& atlas, const fs::path& outDir, std::vector<T
     }
 }
 
-void addPictureTasks(const PictureSpec& picture, const fs::path& outDir, std::vector<Task>& tasks) {
+void addPictureTasks(const PictureEntry& picture, const fs::path& outDir, std::vector<Task>& tasks) {
     for (int scale : scalesOf(picture.path)) {
         const std::string path = atScale(picture.path, scale);
         Task task;
@@ -182,7 +182,7 @@ void addPictureTasks(const PictureSpec& picture, const fs::path& outDir, std::ve
     }
 }
 
-void addSoundTask(const SoundSpec& sound, const fs::path& outDir, std::vector<Task>& tasks) {
+void addSoundTask(const SoundEntry& sound, const fs::path& outDir, std::vector<Task>& tasks) {
     Task task;
     task.outputs = {sound.path};
     std::ostringstream signature;
@@ -197,7 +197,7 @@ void addSoundTask(const SoundSpec& sound, const fs::path& outDir, std::vector<Ta
     tasks.push_back(std::move(task));
 }
 
-void addParticleTasks(const ParticleSpec& particle, const fs::path& outDir, std::vector<Task>& tasks) {
+void addParticleTasks(const ParticleEntry& particle, const fs::path& outDir, std::vector<Task>& tasks) {
     const fs::path folder = fs::path(particle.path).parent_path();
     // Named after the atlas region the game draws them with; the picture beside keeps the file complete.
     const std::string textureFile = (particle.texture.empty() ? std::string("particle") : particle.texture) + ".png";
@@ -215,7 +215,7 @@ void addParticleTasks(const ParticleSpec& particle, const fs::path& outDir, std:
     tasks.push_back(std::move(texture));
 }
 
-void addFontTask(const FontSpec& font, const fs::path& outDir, const std::string& fontPath, std::vector<Task>& tasks) {
+void addFontTask(const FontEntry& font, const fs::path& outDir, const std::string& fontPath, std::vector<Task>& tasks) {
     const fs::path fnt = font.path;
     const std::string pageFile = fnt.stem().string() + ".png";
     const std::string page = (fnt.parent_path() / pageFile).generic_string();
@@ -249,9 +249,7 @@ void checkPath(const std::string& path) {
         throw std::runtime_error("\"" + path + "\" is not a path inside the pack");
 }
 
-} // namespace
-
-PackResult generatePack(const Manifest& manifest, const PackOptions& options) {
+std::vector<Task> planTasks(const Manifest& manifest, const PackOptions& options) {
     std::vector<Task> planned;
     for (const auto& atlas : manifest.atlases)
         addAtlasTasks(atlas, options.outDir, planned);
@@ -263,9 +261,11 @@ PackResult generatePack(const Manifest& manifest, const PackOptions& options) {
         addParticleTasks(particle, options.outDir, planned);
     for (const auto& font : manifest.fonts)
         addFontTask(font, options.outDir, options.fontPath, planned);
+    return planned;
+}
 
-    // One task per file: the same file asked for twice must be asked for alike.
-    std::map<std::string, const Task*> owners;
+// One task per file: the same file asked for twice must be asked for alike. Fills owners with every output.
+std::vector<Task*> uniqueTasks(std::vector<Task>& planned, std::map<std::string, const Task*>& owners) {
     std::vector<Task*> tasks;
     for (Task& task : planned) {
         bool duplicate = false;
@@ -281,9 +281,11 @@ PackResult generatePack(const Manifest& manifest, const PackOptions& options) {
         if (!duplicate)
             tasks.push_back(&task);
     }
-    for (const auto& [output, task] : owners)
-        fs::create_directories((options.outDir / output).parent_path());
+    return tasks;
+}
 
+// Runs the tasks on options.threads threads; the first error stops the rest and is thrown here.
+void runTasks(std::vector<Task*> tasks, const PackOptions& options) {
     // Largest first, so no big atlas starts last while the other threads idle.
     std::stable_sort(tasks.begin(), tasks.end(), [](const Task* a, const Task* b) { return a->cost > b->cost; });
     std::atomic<std::size_t> next{0};
@@ -311,14 +313,12 @@ PackResult generatePack(const Manifest& manifest, const PackOptions& options) {
         thread.join();
     if (firstError)
         std::rethrow_exception(firstError);
+}
 
-    PackResult result;
-    for (const auto& [output, task] : owners) {
-        result.files.push_back(output);
-        result.bytes += fs::file_size(options.outDir / output);
-    }
-    const std::set<std::string> current(result.files.begin(), result.files.end());
-    for (const std::string& old : readFileList(options.outDir)) {
+// Removes the files of the previous pack that this one no longer has, and lists this one's.
+void replaceFileList(const std::vector<std::string>& files, const fs::path& outDir) {
+    const std::set<std::string> current(files.begin(), files.end());
+    for (const std::string& old : readFileList(outDir)) {
         if (current.count(old))
             continue;
         try {
@@ -327,12 +327,30 @@ PackResult generatePack(const Manifest& manifest, const PackOptions& options) {
             continue; // never follow a list entry out of the pack
         }
         std::error_code ignored;
-        fs::remove(options.outDir / old, ignored);
+        fs::remove(outDir / old, ignored);
     }
     std::ostringstream list;
-    for (const std::string& file : result.files)
+    for (const std::string& file : files)
         list << file << '\n';
-    writeFile(options.outDir / FILE_LIST, list.str());
+    writeFile(outDir / FILE_LIST, list.str());
+}
+
+} // namespace
+
+PackResult generatePack(const Manifest& manifest, const PackOptions& options) {
+    std::vector<Task> planned = planTasks(manifest, options);
+    std::map<std::string, const Task*> owners;
+    std::vector<Task*> tasks = uniqueTasks(planned, owners);
+    for (const auto& [output, task] : owners)
+        fs::create_directories((options.outDir / output).parent_path());
+    runTasks(std::move(tasks), options);
+
+    PackResult result;
+    for (const auto& [output, task] : owners) {
+        result.files.push_back(output);
+        result.bytes += fs::file_size(options.outDir / output);
+    }
+    replaceFileList(result.files, options.outDir);
     return result;
 }
 

@@ -30,7 +30,7 @@ struct Emitter {
 
 // Descriptions are drawn mirrored top to bottom by the game, so in their own y-up space a positive angle and
 // negative gravity make a fountain that rises and falls on screen.
-Emitter emitterFor(const ParticleSpec& desc) {
+Emitter emitterFor(const ParticleEntry& desc) {
     Emitter e;
     if (desc.style == "burst") {
         // A round outburst: the radial emitter, particles circling out from the centre.
@@ -90,7 +90,7 @@ void colour(pugi::xml_node root, const char* name, const double (&c)[4]) {
 
 } // namespace
 
-std::string particleXml(const ParticleSpec& desc, const std::string& textureFile) {
+std::string particleXml(const ParticleEntry& desc, const std::string& textureFile) {
     const Emitter e = emitterFor(desc);
     pugi::xml_document doc;
     pugi::xml_node root = doc.append_child("particleEmitterConfig");

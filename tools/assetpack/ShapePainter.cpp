@@ -143,165 +143,201 @@ std::vector<Vec> starPolygon(double w, double h) {
     return out;
 }
 
-} // namespace
+// One placeholder being drawn: its canvas rectangle, look and the measures every shape derives from them.
+struct ShapeJob {
+    Canvas& canvas;
+    PixelRect area;
+    const Paint& paint;
+    double scale;
+    Rgb base, edge;
+    double w, h;
+    Vec centre, half;
+    double thin;
 
-void ShapePainter::paint(Canvas& canvas, PixelRect area, const Paint& paint, double scale) {
-    const Rgb base = paint.colour;
-    const Rgb edge = darker(base, 0.45);
-    const double w = area.w, h = area.h;
-    const Vec centre{w / 2, h / 2}, half{w / 2, h / 2};
-    const double thin = std::max(1.0, std::round(1.5 * scale));
-    auto flat = [base](Vec) { return base; };
-    PixelRect labelBox = inset(area, static_cast<int>(thin) + 2, static_cast<int>(thin) + 1);
-    Rgb labelUnder = base;
+    ShapeJob(Canvas& canvas, PixelRect area, const Paint& paint, double scale)
+        : canvas(canvas), area(area), paint(paint), scale(scale), base(paint.colour), edge(darker(base, 0.45)),
+          w(area.w), h(area.h), centre{w / 2, h / 2}, half{w / 2, h / 2},
+          thin(std::max(1.0, std::round(1.5 * scale))) {}
 
-    switch (paint.shape) {
+    template <class Sdf>
+    void flat(Sdf sdf, double outline) const {
+        fillShape(canvas, area, sdf, [this](Vec) { return base; }, edge, outline);
+    }
+    double border() const {
+        return std::max(1.0, std::round(paint.border ? *paint.border * scale : std::min(w, h) / 10));
+    }
+};
+
+// Where a shape's name goes, and the colour it is written over.
+struct LabelPlace {
+    PixelRect box;
+    Rgb under;
+};
+
+LabelPlace paintSky(const ShapeJob& job) {
+    const double w = job.w, h = job.h;
+    const Rgb top = lighter(job.base, 0.45);
+    fillShape(job.canvas, job.area, [&](Vec p) { return boxSdf(p, job.centre, job.half, 0); },
+              [&](Vec p) { return mix(top, job.base, p.y / h); }, job.edge, 0);
+    // A few soft clouds, placed from the name so each sky differs.
+    Random random(hashName(job.paint.text));
+    for (int i = 0; i < 3; ++i) {
+        const Vec c{random.range(0.1, 0.9) * w, random.range(0.08, 0.4) * h};
+        const Vec r{random.range(0.08, 0.16) * w, random.range(0.03, 0.06) * h};
+        fillShape(job.canvas, job.area, [&](Vec p) { return ellipseSdf(p, c, r); },
+                  [&](Vec) { return lighter(top, 0.5); }, job.edge, 0);
+    }
+    return {inset(job.area, static_cast<int>(job.thin) + 2, static_cast<int>(job.thin) + 1), mix(top, job.base, 0.5)};
+}
+
+LabelPlace paintStrip(const ShapeJob& job) {
+    // Soft diagonal stripes, periodic over the tile both ways, so it repeats without a seam and its motion
+    // shows when it scrolls.
+    const double w = job.w, h = job.h;
+    const double across = std::max(1.0, std::round(w / std::max(h, 8.0 * job.scale)));
+    const Rgb light = lighter(job.base, 0.2), dark = darker(job.base, 0.12);
+    fillShape(job.canvas, job.area, [&](Vec p) { return boxSdf(p, job.centre, job.half, 0); },
+              [&](Vec p) {
+                  const double phase = across * (p.x - 0.5) / w + (p.y - 0.5) / h;
+                  return mix(light, dark, 0.5 + 0.5 * std::cos(2 * M_PI * phase));
+              },
+              job.edge, 0);
+    return {inset(job.area, 4, 2), job.base};
+}
+
+LabelPlace paintBlock(const ShapeJob& job) {
+    const double h = job.h;
+    const double outline = std::max(1.0, std::round(2 * job.scale));
+    const double corner = std::min({4.0 * job.scale, job.w / 4, h / 4});
+    const double foot = std::max(outline + 1, std::round(h * 0.06));
+    const Rgb footColour = darker(job.base, 0.3);
+    // Rounded only at the top: the foot sits flat on the floor line.
+    // The part above the stacking surface is lighter, with a clear line where items stand on it.
+    const double surface = job.paint.surface ? std::clamp(*job.paint.surface * job.scale, 0.0, h - foot) : -1.0;
+    const Rgb back = lighter(job.base, 0.3);
+    fillShape(job.canvas, job.area, [&](Vec p) { return boxSdf(p, job.centre, job.half, p.y < h / 2 ? corner : 0); },
+              [&](Vec p) {
+                  if (p.y > h - foot)
+                      return footColour;
+                  if (surface > 0 && std::fabs(p.y - surface) <= outline / 2 + 0.5)
+                      return job.edge;
+                  return p.y < surface ? back : job.base;
+              },
+              job.edge, outline);
+    const PixelRect above{job.area.x, job.area.y, job.area.w, job.area.h - static_cast<int>(foot)};
+    return {inset(above, static_cast<int>(outline) + 2, static_cast<int>(outline) + 1), job.base};
+}
+
+LabelPlace paintFrame(const ShapeJob& job) {
+    const double border = job.border();
+    const Vec innerHalf{std::max(0.0, job.half.x - border), std::max(0.0, job.half.y - border)};
+    job.flat([&](Vec p) { return std::max(boxSdf(p, job.centre, job.half, 0), -boxSdf(p, job.centre, innerHalf, 0)); },
+             job.thin);
+    // The name goes in the top band when it is thick enough to read, else across the hole with its halo.
+    const int band = static_cast<int>(border);
+    const PixelRect& area = job.area;
+    if (band >= 10) return {{area.x + band, area.y + 1, std::max(1, area.w - 2 * band), std::max(1, band - 2)}, job.base};
+    return {inset(area, band + 2, band + 2), job.base};
+}
+
+LabelPlace paintWindow(const ShapeJob& job) {
+    // A frame round the glass, which stays clear so what lies behind the window shows through.
+    const double w = job.w, h = job.h, scale = job.scale;
+    const auto glass = job.paint.opening.value_or(
+        std::array<double, 4>{w / scale / 10, h / scale / 10, w / scale * 0.8, h / scale * 0.8});
+    const Vec glassHalf{glass[2] * scale / 2, glass[3] * scale / 2};
+    const Vec glassCentre{glass[0] * scale + glassHalf.x, glass[1] * scale + glassHalf.y};
+    job.flat([&](Vec p) { return std::max(boxSdf(p, job.centre, job.half, 0), -boxSdf(p, glassCentre, glassHalf, 0)); },
+             job.thin);
+    // The name goes in the widest band of frame: above or below the glass.
+    const PixelRect& area = job.area;
+    const int top = static_cast<int>(glass[1] * scale), bottom = static_cast<int>(h - (glass[1] + glass[3]) * scale);
+    if (std::max(top, bottom) < 8) return {inset(area, 2, 2), job.base};
+    if (top >= bottom) return {{area.x + 1, area.y + 1, area.w - 2, std::max(1, top - 2)}, job.base};
+    return {{area.x + 1, area.y + area.h - bottom + 1, area.w - 2, std::max(1, bottom - 2)}, job.base};
+}
+
+LabelPlace paintShape(const ShapeJob& job) {
+    const double w = job.w, h = job.h;
+    const PixelRect& area = job.area;
+    const LabelPlace plain{inset(area, static_cast<int>(job.thin) + 2, static_cast<int>(job.thin) + 1), job.base};
+    switch (job.paint.shape) {
     case Shape::Rect:
-        fillShape(canvas, area, [&](Vec p) { return boxSdf(p, centre, half, 0); }, flat, edge, thin);
-        break;
-    case Shape::Sky: {
-        const Rgb top = lighter(base, 0.45);
-        fillShape(canvas, area, [&](Vec p) { return boxSdf(p, centre, half, 0); },
-                  [&](Vec p) { return mix(top, base, p.y / h); }, edge, 0);
-        // A few soft clouds, placed from the name so each sky differs.
-        Random random(hashName(paint.text));
-        for (int i = 0; i < 3; ++i) {
-            const Vec c{random.range(0.1, 0.9) * w, random.range(0.08, 0.4) * h};
-            const Vec r{random.range(0.08, 0.16) * w, random.range(0.03, 0.06) * h};
-            fillShape(canvas, area, [&](Vec p) { return ellipseSdf(p, c, r); }, [&](Vec) { return lighter(top, 0.5); },
-                      edge, 0);
-        }
-        labelUnder = mix(top, base, 0.5);
-        break;
-    }
-    case Shape::Strip: {
-        // Soft diagonal stripes, periodic over the tile both ways, so it repeats without a seam and its motion
-        // shows when it scrolls.
-        const double across = std::max(1.0, std::round(w / std::max(h, 8.0 * scale)));
-        const Rgb light = lighter(base, 0.2), dark = darker(base, 0.12);
-        fillShape(canvas, area, [&](Vec p) { return boxSdf(p, centre, half, 0); },
-                  [&](Vec p) {
-                      const double phase = across * (p.x - 0.5) / w + (p.y - 0.5) / h;
-                      return mix(light, dark, 0.5 + 0.5 * std::cos(2 * M_PI * phase));
-                  },
-                  edge, 0);
-        labelBox = inset(area, 4, 2);
-        break;
-    }
-    case Shape::Block: {
-        const double outline = std::max(1.0, std::round(2 * scale));
-        const double corner = std::min({4.0 * scale, w / 4, h / 4});
-        const double foot = std::max(outline + 1, std::round(h * 0.06));
-        const Rgb footColour = darker(base, 0.3);
-        // Rounded only at the top: the foot sits flat on the floor line.
-        // The part above the stacking surface is lighter, with a clear line where items stand on it.
-        const double surface = paint.surface ? std::clamp(*paint.surface * scale, 0.0, h - foot) : -1.0;
-        const Rgb back = lighter(base, 0.3);
-        fillShape(canvas, area,
-                  [&](Vec p) { return boxSdf(p, centre, half, p.y < h / 2 ? corner : 0); },
-                  [&](Vec p) {
-                      if (p.y > h - foot)
-                          return footColour;
-                      if (surface > 0 && std::fabs(p.y - surface) <= outline / 2 + 0.5)
-                          return edge;
-                      return p.y < surface ? back : base;
-                  },
-                  edge, outline);
-        labelBox = inset({area.x, area.y, area.w, area.h - static_cast<int>(foot)}, static_cast<int>(outline) + 2,
-                         static_cast<int>(outline) + 1);
-        break;
-    }
+        job.flat([&](Vec p) { return boxSdf(p, job.centre, job.half, 0); }, job.thin);
+        return plain;
+    case Shape::Sky:
+        return paintSky(job);
+    case Shape::Strip:
+        return paintStrip(job);
+    case Shape::Block:
+        return paintBlock(job);
     case Shape::Round: {
         const double radius = std::min(w, h) * 0.22;
-        fillShape(canvas, area, [&](Vec p) { return boxSdf(p, centre, half, radius); },
-                  [&](Vec p) { return mix(lighter(base, 0.2), base, p.y / h); }, edge, thin);
-        labelBox = inset(area, static_cast<int>(radius * 0.6) + 1, static_cast<int>(thin) + 1);
-        break;
+        fillShape(job.canvas, area, [&](Vec p) { return boxSdf(p, job.centre, job.half, radius); },
+                  [&](Vec p) { return mix(lighter(job.base, 0.2), job.base, p.y / h); }, job.edge, job.thin);
+        return {inset(area, static_cast<int>(radius * 0.6) + 1, static_cast<int>(job.thin) + 1), job.base};
     }
     case Shape::Circle:
-        fillShape(canvas, area, [&](Vec p) { return ellipseSdf(p, centre, half); }, flat, edge, thin);
-        labelBox = inset(area, static_cast<int>(w * 0.15), static_cast<int>(h * 0.15));
-        break;
-    case Shape::Frame: {
-        const double border = std::max(1.0, std::round(paint.border ? *paint.border * scale : std::min(w, h) / 10));
-        const Vec innerHalf{std::max(0.0, half.x - border), std::max(0.0, half.y - border)};
-        fillShape(canvas, area,
-                  [&](Vec p) { return std::max(boxSdf(p, centre, half, 0), -boxSdf(p, centre, innerHalf, 0)); }, flat,
-                  edge, thin);
-        // The name goes in the top band when it is thick enough to read, else across the hole with its halo.
-        const int band = static_cast<int>(border);
-        if (band >= 10)
-            labelBox = {area.x + band, area.y + 1, std::max(1, area.w - 2 * band), std::max(1, band - 2)};
-        else
-            labelBox = inset(area, band + 2, band + 2);
-        break;
-    }
+        job.flat([&](Vec p) { return ellipseSdf(p, job.centre, job.half); }, job.thin);
+        return {inset(area, static_cast<int>(w * 0.15), static_cast<int>(h * 0.15)), job.base};
+    case Shape::Frame:
+        return paintFrame(job);
     case Shape::Ring: {
-        const double border = std::max(1.0, std::round(paint.border ? *paint.border * scale : std::min(w, h) / 10));
-        const Vec inner{std::max(0.5, half.x - border), std::max(0.5, half.y - border)};
-        fillShape(canvas, area, [&](Vec p) { return std::max(ellipseSdf(p, centre, half), -ellipseSdf(p, centre, inner)); },
-                  flat, edge, 0);
-        labelBox = inset(area, static_cast<int>(w * 0.15), static_cast<int>(h * 0.3));
-        break;
+        const double border = job.border();
+        const Vec inner{std::max(0.5, job.half.x - border), std::max(0.5, job.half.y - border)};
+        job.flat([&](Vec p) { return std::max(ellipseSdf(p, job.centre, job.half), -ellipseSdf(p, job.centre, inner)); }, 0);
+        return {inset(area, static_cast<int>(w * 0.15), static_cast<int>(h * 0.3)), job.base};
     }
-    case Shape::Window: {
-        // A frame round the glass, which stays clear so what lies behind the window shows through.
-        const auto glass = paint.opening.value_or(std::array<double, 4>{w / scale / 10, h / scale / 10, w / scale * 0.8, h / scale * 0.8});
-        const Vec glassHalf{glass[2] * scale / 2, glass[3] * scale / 2};
-        const Vec glassCentre{glass[0] * scale + glassHalf.x, glass[1] * scale + glassHalf.y};
-        fillShape(canvas, area,
-                  [&](Vec p) { return std::max(boxSdf(p, centre, half, 0), -boxSdf(p, glassCentre, glassHalf, 0)); }, flat,
-                  edge, thin);
-        // The name goes in the widest band of frame: above or below the glass.
-        const int top = static_cast<int>(glass[1] * scale), bottom = static_cast<int>(h - (glass[1] + glass[3]) * scale);
-        if (std::max(top, bottom) >= 8)
-            labelBox = top >= bottom ? PixelRect{area.x + 1, area.y + 1, area.w - 2, std::max(1, top - 2)}
-                                     : PixelRect{area.x + 1, area.y + area.h - bottom + 1, area.w - 2, std::max(1, bottom - 2)};
-        else
-            labelBox = inset(area, 2, 2);
-        break;
-    }
+    case Shape::Window:
+        return paintWindow(job);
     case Shape::Arrow: {
-        const auto polygon = arrowPolygon(paint.direction, w, h);
-        fillShape(canvas, area, [&](Vec p) { return polygonSdf(p, polygon); }, flat, edge, thin);
-        labelBox = inset(area, 1, static_cast<int>(h * 0.3));
-        break;
+        const auto polygon = arrowPolygon(job.paint.direction, w, h);
+        job.flat([&](Vec p) { return polygonSdf(p, polygon); }, job.thin);
+        return {inset(area, 1, static_cast<int>(h * 0.3)), job.base};
     }
     case Shape::Polygon: {
         std::vector<Vec> polygon;
-        for (const auto& [x, y] : paint.points)
-            polygon.push_back({x * scale, y * scale});
-        if (polygon.size() >= 3) {
-            fillShape(canvas, area, [&](Vec p) { return polygonSdf(p, polygon); }, flat, edge, thin);
-            labelBox = inset(insideBox(polygon, area), 2, 2);
-        }
-        break;
+        for (const auto& [x, y] : job.paint.points)
+            polygon.push_back({x * job.scale, y * job.scale});
+        if (polygon.size() < 3)
+            return plain;
+        job.flat([&](Vec p) { return polygonSdf(p, polygon); }, job.thin);
+        return {inset(insideBox(polygon, area), 2, 2), job.base};
     }
     case Shape::Star: {
         const auto polygon = starPolygon(w, h);
-        fillShape(canvas, area, [&](Vec p) { return polygonSdf(p, polygon); }, flat, edge, thin);
-        labelBox = inset(area, static_cast<int>(w * 0.2), static_cast<int>(h * 0.36));
-        break;
+        job.flat([&](Vec p) { return polygonSdf(p, polygon); }, job.thin);
+        return {inset(area, static_cast<int>(w * 0.2), static_cast<int>(h * 0.36)), job.base};
     }
     }
+    return plain;
+}
 
+void fade(Canvas& canvas, PixelRect area, double alpha) {
+    for (int y = area.y; y < area.y + area.h; ++y)
+        for (int x = area.x; x < area.x + area.w; ++x) {
+            std::uint8_t* p = canvas.at(x, y);
+            p[3] = static_cast<std::uint8_t>(std::lround(p[3] * std::max(0.0, alpha)));
+        }
+}
+
+} // namespace
+
+void ShapePainter::paint(Canvas& canvas, PixelRect area, const Paint& paint, double scale) {
+    LabelPlace label = paintShape(ShapeJob(canvas, area, paint, scale));
     if (paint.labelBox) {
         const auto& b = *paint.labelBox;
-        labelBox = {area.x + static_cast<int>(std::lround(b[0] * scale)), area.y + static_cast<int>(std::lround(b[1] * scale)),
-                    std::max(1, static_cast<int>(std::lround(b[2] * scale))), std::max(1, static_cast<int>(std::lround(b[3] * scale)))};
+        label.box = {area.x + static_cast<int>(std::lround(b[0] * scale)), area.y + static_cast<int>(std::lround(b[1] * scale)),
+                     std::max(1, static_cast<int>(std::lround(b[2] * scale))), std::max(1, static_cast<int>(std::lround(b[3] * scale)))};
     }
     if (paint.label && !paint.text.empty()) {
-        const bool darkText = luminance(labelUnder) > 0.4;
+        const bool darkText = luminance(label.under) > 0.4;
         const Rgb ink = darkText ? Rgb{24, 24, 36} : Rgb{255, 255, 255};
         const Rgb halo = darkText ? Rgb{255, 255, 255} : Rgb{24, 24, 36};
-        _text.drawFitted(canvas, labelBox, area, paint.text, ink, halo, static_cast<int>(std::round(32 * scale)));
+        _text.drawFitted(canvas, label.box, area, paint.text, ink, halo, static_cast<int>(std::round(32 * scale)));
     }
     if (paint.alpha < 1.0)
-        for (int y = area.y; y < area.y + area.h; ++y)
-            for (int x = area.x; x < area.x + area.w; ++x) {
-                std::uint8_t* p = canvas.at(x, y);
-                p[3] = static_cast<std::uint8_t>(std::lround(p[3] * std::max(0.0, paint.alpha)));
-            }
+        fade(canvas, area, paint.alpha);
 }
 
 } // namespace assetpack

@@ -40,7 +40,7 @@ bool hasWord(const std::vector<std::string>& words, std::initializer_list<const 
     return false;
 }
 
-std::string effectStyle(const SoundSpec& desc) {
+std::string effectStyle(const SoundEntry& desc) {
     if (!desc.style.empty())
         return desc.style;
     const auto words = tokens(desc.path);
@@ -227,7 +227,7 @@ int loopBeats(double seconds, double beatsPerMinute) {
     return std::max(4, static_cast<int>(std::lround(seconds * beatsPerMinute / 60.0 / 4.0)) * 4);
 }
 
-std::vector<float> synthesizeSound(const SoundSpec& desc, int sampleRate) {
+std::vector<float> synthesizeSound(const SoundEntry& desc, int sampleRate) {
     const std::size_t count = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(desc.seconds * sampleRate)));
     std::vector<float> out(count, 0.0f);
     Random random(hashName(desc.path));

@@ -10,9 +10,9 @@
 namespace assetpack {
 
 // The picture shown while the game starts: an evening sky over a row of little houses, named.
-std::vector<std::uint8_t> startupJpeg(const StartupSpec& desc, TextRenderer& text);
+std::vector<std::uint8_t> startupJpeg(const StartupEntry& desc, TextRenderer& text);
 
-// C++ source defining STARTUP_IMAGE and STARTUP_IMAGE_SIZE (declared in tools/assetpack/StartupImage.h).
+// C++ source that declares and defines STARTUP_IMAGE and STARTUP_IMAGE_SIZE, needing no header.
 std::string startupSource(const std::vector<std::uint8_t>& jpeg);
 
 } // namespace assetpack

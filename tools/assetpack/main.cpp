@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         const assetpack::Manifest manifest = assetpack::Manifest::load(manifests);
         if (!startupSource.empty()) {
             assetpack::TextRenderer text;
-            const auto jpeg = assetpack::startupJpeg(manifest.startup.value_or(assetpack::StartupSpec{}), text);
+            const auto jpeg = assetpack::startupJpeg(manifest.startup.value_or(assetpack::StartupEntry{}), text);
             if (!startupJpeg.empty())
                 writeText(startupJpeg, jpeg.data(), jpeg.size());
             const std::string source = assetpack::startupSource(jpeg);

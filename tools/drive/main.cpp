@@ -37,9 +37,6 @@ int main(int argc, char** argv) {
     }
 
     const LaunchOptions& options = args.options;
-    // The store and the photo library follow the XDG folders, so pointing those is enough for any game code.
-    if (options.dataDir) setenv("XDG_DATA_HOME", options.dataDir->c_str(), 1);
-    if (options.picturesDir) setenv("XDG_PICTURES_DIR", options.picturesDir->c_str(), 1);
 
     try {
         auto clock = std::make_shared<platform::ManualClock>(options.date.value_or(platform::SystemClock().localNow()));
@@ -51,11 +48,13 @@ int main(int argc, char** argv) {
         config.height = options.height;
         config.clock = clock;
         config.random = random;
+        config.application = game->application(options);
         platform::DeviceProfile profile;
         profile.osDescription = options.osDescription.value_or(platform::DesktopDeviceFacts::unameDescription());
         profile.gpuProfile = options.gpuProfile.value_or("standard");
         profile.width = options.width;
         profile.height = options.height;
+        profile.installDirectory = platform::DesktopDeviceFacts::defaultInstallDirectory(config.application.name);
         config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
         platform::Host host(config);
 

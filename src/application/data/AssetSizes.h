@@ -34,8 +34,8 @@ inline constexpr Size FLOOR{630, 226.5};
 
 // The avatar's shared canvas: the body and every part picture are regions trimmed from it.
 inline constexpr Size AVATAR_CANVAS{220, 354};
-// Top of the hair on the canvas. At the icon scale 0.65 this lands just under the 38-unit line above which the
-// icon renderer lowers the avatar, so plain hair is not lowered and hats are.
+// Top of the hair on the canvas. At the icon scale 0.65 it lands at 37, one unit above the 38-unit line above which
+// the icon renderer lowers the avatar, so plain hair is lowered by 1 and hats by more.
 inline constexpr double AVATAR_HEAD_TOP_Y = 58;
 // The feet: the room stands the avatar 67 units (at the hit area's scale) below its hit area with scale 0.7, so
 // the feet lie 67 / 0.7 canvas units above the canvas bottom.

@@ -8,15 +8,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 
 using nlohmann::json;
 
 namespace {
 
-const std::vector<int> STARTER_FURNITURE = {254, 255, 256};
-const std::vector<int> STARTER_CLOTHES = {237, 238, 239, 240, 241, 242};
-const std::vector<int> GIFT_CLOTHES = {244, 245, 246, 247, 248, 249, 250, 251};
-const std::vector<int> GIFT_FURNITURE = {257, 259, 260, 261};
+using Codec = PlayerRecordCodec;
 
 struct Config {
     const platform::Clock* clock = nullptr;
@@ -35,144 +33,28 @@ std::unique_ptr<UserData>& instanceSlot() {
 
 GameConstants& gc() { return GameConstants::getInstance(); }
 
-const json* field(const json& record, const char* key) {
-    if (!record.is_object()) return nullptr;
-    auto it = record.find(key);
-    return it == record.end() ? nullptr : &*it;
-}
-
-// An integer within lo..hi, or nothing. Floats, texts and huge numbers never pass.
-std::optional<int> intIn(const json* value, int lo, int hi) {
-    if (!value || !value->is_number_integer()) return std::nullopt;
-    if (value->is_number_unsigned()) {
-        auto v = value->get<std::uint64_t>();
-        if (hi < 0 || v > static_cast<std::uint64_t>(hi) || static_cast<std::int64_t>(v) < lo) return std::nullopt;
-        return static_cast<int>(v);
-    }
-    auto v = value->get<std::int64_t>();
-    if (v < lo || v > hi) return std::nullopt;
-    return static_cast<int>(v);
-}
-
-bool flagOf(const json& record, const char* key) {
-    const json* value = field(record, key);
-    return value && value->is_boolean() && value->get<bool>();
-}
-
-// The stored list under key with every entry that is no uid of a catalogue of `count` rows skipped; nothing when
-// the key is missing or holds no list, so that the caller falls back to a default of this player's own.
-std::optional<std::vector<int>> uidList(const json& record, const char* key, int count) {
-    const json* value = field(record, key);
-    if (!value) return std::nullopt;
-    if (!value->is_array()) {
-        platform::traceValues("UserData: not a list:", key);
-        return std::nullopt;
-    }
-    std::vector<int> uids;
-    for (const json& entry : *value) {
-        if (auto uid = intIn(&entry, 0, count - 1)) uids.push_back(*uid);
-        else platform::traceValues("UserData: skipped entry of", key, entry.dump());
-    }
-    return uids;
-}
-
-bool wearable(int slot, int uid) {
-    if (uid == ClothesSettings::NOTHING) return slot >= 0 && slot < ClothesSettings::NUM_SLOTS;
-    const ClothesData* row = gc().clothesByUid(uid);
-    return row && row->type == slot;
-}
-
-bool characterValueValid(const std::string& key, int value) {
-    if (key == "bodycolor" || key == "haircolor") return value >= 0 && value <= 0xFFFFFF;
-    if (key == "hairstyle") return value >= CharacterSettings::NO_HAIR && value < CharacterSettings::NUM_HAIRSTYLES;
-    if (key == "mood") return value >= 0 && value < CharacterSettings::NUM_MOODS;
-    return false;
-}
-
-std::string defaultName(int pos) { return "Spelare " + std::to_string(pos + 1); }
-
-CharacterSettings defaultCharacter(int pos) {
-    CharacterSettings c;
-    c.name = defaultName(pos);
-    return c;
-}
-
-CharacterSettings parseCharacter(const json& record, int pos) {
-    CharacterSettings c = defaultCharacter(pos);
-    if (!record.is_object()) return c;
-    auto take = [&record](const char* key, int& out) {
-        const json* value = field(record, key);
-        if (!value) return;
-        if (auto v = intIn(value, INT_MIN, INT_MAX); v && characterValueValid(key, *v)) out = *v;
-        else platform::traceValues("UserData: bad character value", key, value->dump());
-    };
-    take("bodycolor", c.bodycolor);
-    take("haircolor", c.haircolor);
-    take("hairstyle", c.hairstyle);
-    take("mood", c.mood);
-    if (const json* name = field(record, "name"); name && name->is_string()) c.name = name->get<std::string>();
-    return c;
-}
-
-ClothesSettings parseClothes(const json& record) {
-    ClothesSettings settings;
-    if (!record.is_object()) return settings;
-    for (int slot = 0; slot < ClothesSettings::NUM_SLOTS; ++slot) {
-        std::string name(ClothesSettings::SLOT_NAMES[static_cast<std::size_t>(slot)]);
-        const json* value = field(record, name.c_str());
-        if (!value) continue;
-        auto uid = intIn(value, -1, INT_MAX);
-        if (uid && wearable(slot, *uid)) settings.setUid(slot, *uid);
-        else platform::traceValues("UserData: bad clothes setting", name, value->dump());
-    }
-    return settings;
-}
-
-json characterRecord(const CharacterSettings& c) {
-    return {{"bodycolor", c.bodycolor}, {"haircolor", c.haircolor}, {"hairstyle", c.hairstyle},
-            {"mood", c.mood},           {"name", c.name}};
-}
-
-json clothesRecord(const ClothesSettings& s) {
-    json record = json::object();
-    for (int slot = 0; slot < ClothesSettings::NUM_SLOTS; ++slot)
-        record[std::string(ClothesSettings::SLOT_NAMES[static_cast<std::size_t>(slot)])] = s.uidInSlot(slot);
-    return record;
-}
-
-json placementRecords(const json& list) {
-    json records = json::array();
-    for (const json& entry : list) {
-        if (entry.is_object()) records.push_back(entry);
-        else platform::traceValues("UserData: skipped caravan entry", entry.dump());
-    }
-    return records;
-}
-
-std::array<LevelScore, UserData::NUM_LEVELS> freshLevels() {
-    std::array<LevelScore, UserData::NUM_LEVELS> levels;
-    levels[UserData::BONUS_LEVEL] = LevelScore(false, STARTER_FURNITURE, STARTER_CLOTHES);
-    return levels;
+// 57, also when written as 57.0.
+bool isDataVersion(const json* value) {
+    if (!value) return false;
+    if (value->is_number_float()) return value->get<double>() == UserData::DATA_VERSION;
+    return Codec::intIn(value, UserData::DATA_VERSION, UserData::DATA_VERSION).has_value();
 }
 
 } // namespace
 
 UserData::UserData(SingletonEnforcer, const platform::Clock& clock, std::filesystem::path dataRoot)
-    : _clock(clock) {
-    gc();
+    : _clock(clock), _codec(gc()) {
     setTodayDate();
-    _playerlevels = freshLevels();
-    _store = std::make_unique<platform::KeyValueStore>(STORE_NAME, std::move(dataRoot));
+    _playerlevels = Codec::freshLevels();
+    _store = std::make_unique<platform::KeyValueStore>(STORE_NAME, clock, std::move(dataRoot));
     _getSavedData();
 }
 
 UserData::~UserData() = default;
 
 void UserData::configure(const platform::Clock& clock, std::filesystem::path dataRoot) {
-    if (instanceSlot()) {
-        platform::trace("UserData:configure after the store was opened; ignored");
-        return;
-    }
+    // The store would already be open on another clock and folder: a start-up in the wrong order.
+    if (instanceSlot()) throw std::logic_error("UserData::configure after the store was opened");
     config() = {&clock, std::move(dataRoot)};
 }
 
@@ -196,13 +78,21 @@ const json& UserData::storeData() const { return _store->data(); }
 // --- loading -------------------------------------------------------------------------------------------------
 
 void UserData::_getSavedData() {
-    if (!intIn(field(_store->data(), "version"), DATA_VERSION, DATA_VERSION)) {
+    json& data = _store->data();
+    const bool ownVersion = isDataVersion(Codec::field(data, "version"));
+    const json* users = Codec::field(data, "users");
+    const bool playersReadable =
+        !users || (users->is_array() && std::all_of(users->begin(), users->end(), [](const json& record) {
+            return record.is_object();
+        }));
+    // Whatever the load discards stays on disk beside the fresh store, so no child's progress is ever deleted.
+    if (!data.empty() && (!ownVersion || !playersReadable)) _store->keepAside();
+    if (!ownVersion) {
         platform::trace("UserData: no store of this version; starting a new one");
         _store->clear();
         _store->data()["version"] = DATA_VERSION;
+        users = nullptr;
     }
-    json& data = _store->data();
-    const json* users = field(data, "users");
     if (!users || !users->is_array() || users->empty()) {
         if (users) platform::trace("UserData: stored players unreadable; starting with a new player");
         data["users"] = json::array();
@@ -210,11 +100,11 @@ void UserData::_getSavedData() {
         _setNewUser(0, false);
         return;
     }
-    if (flagOf(data, "islowspec")) _lowSpec = true;
+    if (Codec::flag(data, "islowspec")) _lowSpec = true;
     // Players past the fourth (never written by the game) stay in the file but out of reach of every screen.
     _numberOfUsers = std::min(static_cast<int>(users->size()), MAX_PLAYERS);
     if (static_cast<int>(users->size()) > MAX_PLAYERS) platform::trace("UserData: players past the fourth ignored");
-    _currentUser = intIn(field(data, "current"), 1, _numberOfUsers - 1).value_or(0);
+    _currentUser = Codec::intIn(Codec::field(data, "current"), 1, _numberOfUsers - 1).value_or(0);
     const json& record = (*users)[static_cast<std::size_t>(_currentUser)];
     _parseLevels(record);
     _parseScore(record, _currentUser);
@@ -222,46 +112,26 @@ void UserData::_getSavedData() {
     _resetSessionData();
 }
 
-void UserData::_parseLevels(const json& record) {
-    // Always from fresh records, so that levels the record lacks never keep another player's.
-    _playerlevels = freshLevels();
-    const json* levels = field(record, "level");
-    if (!levels || !levels->is_array()) {
-        if (levels) platform::trace("UserData: level records unreadable");
-        return;
-    }
-    const int stored = std::min(NUM_LEVELS, static_cast<int>(levels->size()));
-    for (int i = stored - 1; i >= 0; --i) {
-        const json& entry = (*levels)[static_cast<std::size_t>(i)];
-        LevelScore& score = _playerlevels[static_cast<std::size_t>(i)];
-        score.cleared = flagOf(entry, "cleared");
-        const int numFurniture = static_cast<int>(gc().FURNITURE_LIBRARY.size());
-        const int numClothes = static_cast<int>(gc().CLOTHES_LIBRARY.size());
-        if (auto list = uidList(entry, "collectedFurniture", numFurniture)) score.collectedFurniture = *list;
-        if (auto list = uidList(entry, "collectedClothes", numClothes)) score.collectedClothes = *list;
-    }
-}
+void UserData::_parseLevels(const json& record) { _playerlevels = _codec.levels(record); }
 
 void UserData::_parseScore(const json& record, int pos) {
-    const int numFurniture = static_cast<int>(gc().FURNITURE_LIBRARY.size());
-    const int numClothes = static_cast<int>(gc().CLOTHES_LIBRARY.size());
-    _backWall = intIn(field(record, "backWall"), 0, NUM_MATERIALS - 1).value_or(0);
-    _hasMetSanta = flagOf(record, "hasMetSanta");
-    _hasSeenIntro = flagOf(record, "hasSeenIntro");
-    _hasSeenAvatarIntro = flagOf(record, "hasSeenAvatarIntro");
-    _hasSeenCaravanIntro = flagOf(record, "hasSeenCaravanIntro");
-    _score = intIn(field(record, "score"), 0, INT_MAX).value_or(0);
+    _backWall = Codec::intIn(Codec::field(record, "backWall"), 0, NUM_MATERIALS - 1).value_or(0);
+    _hasMetSanta = Codec::flag(record, "hasMetSanta");
+    _hasSeenIntro = Codec::flag(record, "hasSeenIntro");
+    _hasSeenAvatarIntro = Codec::flag(record, "hasSeenAvatarIntro");
+    _hasSeenCaravanIntro = Codec::flag(record, "hasSeenCaravanIntro");
+    _score = Codec::intIn(Codec::field(record, "score"), 0, INT_MAX).value_or(0);
     // A list the record lacks becomes a new player's default, never the previous player's list.
-    _santaBonusClothes = uidList(record, "santaBonusClothes", numClothes).value_or(GIFT_CLOTHES);
-    _santaBonusFurniture = uidList(record, "santaBonusFurniture", numFurniture).value_or(GIFT_FURNITURE);
-    _furnitureList = uidList(record, "furnitureList", numFurniture).value_or(STARTER_FURNITURE);
-    _clothesList = uidList(record, "clothesList", numClothes).value_or(STARTER_CLOTHES);
-    const json* caravan = field(record, "caravanList");
-    _caravanList = caravan && caravan->is_array() ? placementRecords(*caravan) : json::array();
-    const json* clothes = field(record, "clothes");
-    _clothesSettings = clothes ? parseClothes(*clothes) : ClothesSettings{};
-    const json* character = field(record, "character");
-    _characterSettings = character ? parseCharacter(*character, pos) : defaultCharacter(pos);
+    _santaBonusClothes = _codec.clothesList(record, "santaBonusClothes").value_or(Codec::GIFT_CLOTHES);
+    _santaBonusFurniture = _codec.furnitureList(record, "santaBonusFurniture").value_or(Codec::GIFT_FURNITURE);
+    _furnitureList = _codec.furnitureList(record, "furnitureList").value_or(Codec::STARTER_FURNITURE);
+    _clothesList = _codec.clothesList(record, "clothesList").value_or(Codec::STARTER_CLOTHES);
+    const json* caravan = Codec::field(record, "caravanList");
+    _caravanList = caravan && caravan->is_array() ? Codec::placements(*caravan) : json::array();
+    const json* clothes = Codec::field(record, "clothes");
+    _clothesSettings = clothes ? _codec.clothes(*clothes) : ClothesSettings{};
+    const json* character = Codec::field(record, "character");
+    _characterSettings = character ? _codec.character(*character, pos) : Codec::defaultCharacter(pos);
 }
 
 // --- new players ---------------------------------------------------------------------------------------------
@@ -289,11 +159,11 @@ void UserData::_setNewUser(int pos, bool replace) {
 }
 
 void UserData::_resetLevels() {
-    _playerlevels = freshLevels();
-    _furnitureList = STARTER_FURNITURE;
-    _clothesList = STARTER_CLOTHES;
-    _santaBonusClothes = GIFT_CLOTHES;
-    _santaBonusFurniture = GIFT_FURNITURE;
+    _playerlevels = Codec::freshLevels();
+    _furnitureList = Codec::STARTER_FURNITURE;
+    _clothesList = Codec::STARTER_CLOTHES;
+    _santaBonusClothes = Codec::GIFT_CLOTHES;
+    _santaBonusFurniture = Codec::GIFT_FURNITURE;
     _backWall = DEFAULT_MATERIAL;
 }
 
@@ -306,7 +176,7 @@ void UserData::_resetScores(int pos) {
     _currentLevel = 0;
     _caravanList = json::array();
     _clothesSettings = ClothesSettings{};
-    _characterSettings = defaultCharacter(pos);
+    _characterSettings = Codec::defaultCharacter(pos);
     resetCurrentLevel();
 }
 
@@ -360,11 +230,11 @@ std::optional<UserCharacterSettings> UserData::getUserCharacterSettings(int user
     if (user < 0 || user >= _numberOfUsers) return std::nullopt;
     if (user == _loadedUser) return UserCharacterSettings{_characterSettings, _clothesSettings};
     UserCharacterSettings settings;
-    const json* users = field(_store->data(), "users");
+    const json* users = Codec::field(_store->data(), "users");
     if (!users || !users->is_array() || user >= static_cast<int>(users->size())) return settings;
     const json& record = (*users)[static_cast<std::size_t>(user)];
-    if (const json* character = field(record, "character")) settings.characterSettings = parseCharacter(*character, user);
-    if (const json* clothes = field(record, "clothes")) settings.clothesSettings = parseClothes(*clothes);
+    if (const json* character = Codec::field(record, "character")) settings.characterSettings = _codec.character(*character, user);
+    if (const json* clothes = Codec::field(record, "clothes")) settings.clothesSettings = _codec.clothes(*clothes);
     return settings;
 }
 
@@ -397,8 +267,8 @@ void UserData::_writeSharedLists() {
     (*record)["furnitureList"] = _furnitureList;
     (*record)["clothesList"] = _clothesList;
     (*record)["caravanList"] = _caravanList;
-    (*record)["clothes"] = clothesRecord(_clothesSettings);
-    (*record)["character"] = characterRecord(_characterSettings);
+    (*record)["clothes"] = Codec::clothesRecord(_clothesSettings);
+    (*record)["character"] = Codec::characterRecord(_characterSettings);
 }
 
 void UserData::_saveLevels(bool flush) {
@@ -508,24 +378,8 @@ void UserData::resetCurrentLevel() {
 
 // --- today -----------------------------------------------------------------------------------------------------
 
-int UserData::todayIndexFor(const platform::LocalDateTime& now) {
-    if (now.year != 2015) return OUT_OF_SEASON;
-    if (now.month == 12) return std::min(now.day, 24) - 1;
-    // The season opens strictly after midnight starting 29 November.
-    const bool afterOpening =
-        now.day > 29 || (now.day == 29 && (now.hour || now.minute || now.second || now.millisecond));
-    if (now.month == 11 && afterOpening) return 0;
-    return OUT_OF_SEASON;
-}
-
-int UserData::nextPlayableLevelFor(const std::array<bool, 24>& cleared, int todayIndex) {
-    int count = 0;
-    while (count < 24 && cleared[static_cast<std::size_t>(count)]) ++count;
-    return std::min(count, todayIndex < OUT_OF_SEASON ? std::max(todayIndex, 0) : 23);
-}
-
 int UserData::setTodayDate() {
-    _todayDate = todayIndexFor(_clock.localNow());
+    _todayDate = SeasonCalendar::todayIndex(_clock.localNow());
     platform::traceValues("UserData:todayDate", _todayDate);
     return _todayDate;
 }
@@ -536,9 +390,9 @@ void UserData::setTodayDate(int value) {
 }
 
 int UserData::nextPlayableLevel() const {
-    std::array<bool, 24> cleared{};
+    std::array<bool, SeasonCalendar::DAYS> cleared{};
     for (std::size_t i = 0; i < cleared.size(); ++i) cleared[i] = _playerlevels[i].cleared;
-    return nextPlayableLevelFor(cleared, _todayDate);
+    return SeasonCalendar::nextPlayableLevel(cleared, _todayDate);
 }
 
 void UserData::setToNextPlayableLevel() { setCurrentLevel(nextPlayableLevel()); }
@@ -550,15 +404,15 @@ void UserData::saveCaravan(const json& list, bool flush) {
         platform::trace("UserData:saveCaravan needs a list of records");
         return;
     }
-    _caravanList = placementRecords(list);
+    _caravanList = Codec::placements(list);
     _saveScore(flush);
 }
 
 int UserData::currentFloorId() const {
     for (const json& record : _caravanList) {
-        const json* type = field(record, "type");
+        const json* type = Codec::field(record, "type");
         if (!type || *type != "FLOOR_MATERIAL") continue;
-        if (auto id = intIn(field(record, "id"), 0, NUM_MATERIALS - 1)) return *id;
+        if (auto id = Codec::intIn(Codec::field(record, "id"), 0, NUM_MATERIALS - 1)) return *id;
     }
     return DEFAULT_MATERIAL;
 }
@@ -566,10 +420,10 @@ int UserData::currentFloorId() const {
 std::array<int, 3> UserData::currentWallIdList() const {
     std::array<int, 3> ids = {DEFAULT_MATERIAL, DEFAULT_MATERIAL, DEFAULT_MATERIAL};
     for (const json& record : _caravanList) {
-        const json* type = field(record, "type");
+        const json* type = Codec::field(record, "type");
         if (!type || *type != "WALL_MATERIAL") continue;
-        auto side = intIn(field(record, "side"), 0, 2);
-        auto id = intIn(field(record, "id"), 0, NUM_MATERIALS - 1);
+        auto side = Codec::intIn(Codec::field(record, "side"), 0, 2);
+        auto id = Codec::intIn(Codec::field(record, "id"), 0, NUM_MATERIALS - 1);
         if (side && id) ids[static_cast<std::size_t>(*side)] = *id;
         else platform::traceValues("UserData: skipped wall record", record.dump());
     }
@@ -580,7 +434,7 @@ std::array<int, 3> UserData::currentWallIdList() const {
 
 void UserData::saveClothesSettingsParam(const std::string& slotName, int uid, bool save) {
     const int slot = ClothesSettings::slotOf(slotName);
-    if (slot < 0 || !wearable(slot, uid)) {
+    if (slot < 0 || !_codec.wearable(slot, uid)) {
         platform::traceValues("UserData: cannot wear", uid, "in", slotName);
         return;
     }
@@ -589,7 +443,7 @@ void UserData::saveClothesSettingsParam(const std::string& slotName, int uid, bo
 }
 
 void UserData::saveCharacterSettingsParam(const std::string& key, int value, bool save) {
-    if (!characterValueValid(key, value)) {
+    if (!Codec::characterValueValid(key, value)) {
         platform::traceValues("UserData: bad character setting", key, value);
         return;
     }

@@ -3,6 +3,8 @@
 #include "application/data/CharacterSettings.h"
 #include "application/data/ClothesSettings.h"
 #include "application/data/LevelScore.h"
+#include "application/data/PlayerRecordCodec.h"
+#include "application/data/SeasonCalendar.h"
 #include "utils/SingletonEnforcer.h"
 
 #include "platform/core/Clock.h"
@@ -41,9 +43,9 @@ public:
     static constexpr const char* STORE_NAME = "brumlo/duvazuzizu2015";
     static constexpr int DATA_VERSION = 57;
     static constexpr std::uint64_t FLUSH_MIN_FREE_BYTES = 8000;
-    static constexpr int NUM_LEVELS = 25;
-    static constexpr int BONUS_LEVEL = 24;
-    static constexpr int OUT_OF_SEASON = 24;
+    static constexpr int NUM_LEVELS = PlayerRecordCodec::NUM_LEVELS;
+    static constexpr int BONUS_LEVEL = PlayerRecordCodec::BONUS_LEVEL;
+    static constexpr int OUT_OF_SEASON = SeasonCalendar::OUT_OF_SEASON;
     static constexpr int DEFAULT_MATERIAL = 24;
     static constexpr int NUM_MATERIALS = 27; // ids 0-26
     static constexpr int NUM_PLAYER_ICONS = 4;
@@ -101,9 +103,6 @@ public:
     int todayDate() const { return _todayDate; }
     int nextPlayableLevel() const;
     void setToNextPlayableLevel();
-    static int todayIndexFor(const platform::LocalDateTime& now);
-    // cleared[i] for levels 0-23 (the bonus level's flag is never read).
-    static int nextPlayableLevelFor(const std::array<bool, 24>& cleared, int todayIndex);
 
     // Caravan: a list of placement records (objects); anything else in the list is dropped.
     void saveCaravan(const nlohmann::json& list, bool flush = false);
@@ -180,6 +179,7 @@ private:
     std::vector<int> _saveCollected(const std::vector<int>& uids, bool furniture);
 
     const platform::Clock& _clock;
+    const PlayerRecordCodec _codec;
     std::unique_ptr<platform::KeyValueStore> _store;
 
     int _todayDate = OUT_OF_SEASON;

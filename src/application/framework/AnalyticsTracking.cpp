@@ -3,49 +3,22 @@
 #include <utility>
 
 namespace {
-std::shared_ptr<AnalyticsTracking>& instanceSlot() {
-    static std::shared_ptr<AnalyticsTracking> instance;
-    return instance;
-}
-std::optional<std::string>& serverSetting() {
-    static std::optional<std::string> server;
-    return server;
-}
 // Variables a page view may carry; each view deletes them all first so none leaks into the next.
 constexpr const char* ALL_PROPS[] = {AbstractTracking::TRACK_GAME, AbstractTracking::LEVEL, AbstractTracking::PLAYERS,
                                      AbstractTracking::GARDEROBEN, AbstractTracking::HUSBILEN};
 } // namespace
 
-AnalyticsTracking::AnalyticsTracking(std::string server) : _server(std::move(server)) {
+AnalyticsTracking::AnalyticsTracking(std::string server, std::string userAgent)
+    : _server(std::move(server)), _userAgent(std::move(userAgent)) {
     // The base constructor's virtual call cannot reach this class, so the configuration runs here.
     config();
 }
 
 AnalyticsTracking::~AnalyticsTracking() = default;
 
-std::shared_ptr<AnalyticsTracking> AnalyticsTracking::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot = std::make_shared<AnalyticsTracking>(serverSetting().value_or(platform::AnalyticsClient::defaultServer()));
-    return slot;
-}
-
-void AnalyticsTracking::setServer(std::string server) {
-    if (instanceSlot()) {
-        platform::trace("AnalyticsTracking:setServer after the first view; ignored");
-        return;
-    }
-    serverSetting() = std::move(server);
-}
-
-void AnalyticsTracking::resetInstanceForTests() {
-    instanceSlot().reset();
-    serverSetting().reset();
-}
-
 void AnalyticsTracking::config() {
     AbstractTracking::config();
-    _client = std::make_unique<platform::AnalyticsClient>(_server);
+    _client = std::make_unique<platform::AnalyticsClient>(_server, _userAgent);
     _client->setPageUrl(PAGE_URL);
     _client->setAccount(ACCOUNT);
     _client->setPageName(P_OPEN);

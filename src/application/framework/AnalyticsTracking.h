@@ -10,7 +10,8 @@
 #include <vector>
 
 // Page views to the analytics service through the platform's client. Sending happens off the frame; nothing in
-// the game waits for a view or learns of its fate.
+// the game waits for a view or learns of its fate. Start-up makes the one instance and the game reaches it as
+// GameConstants::tracking.
 class AnalyticsTracking final : public AbstractTracking {
 public:
     static constexpr const char* ACCOUNT = "zedudurivirevirude";
@@ -18,15 +19,9 @@ public:
     static constexpr const char* PAGE_URL = "app://duvazuzizu2015/";
 
     // Configures the client and sends "open-application" at once. An empty server traces views instead.
-    explicit AnalyticsTracking(std::string server = platform::AnalyticsClient::defaultServer());
+    explicit AnalyticsTracking(std::string server = platform::AnalyticsClient::defaultServer(),
+                               std::string userAgent = {});
     ~AnalyticsTracking() override;
-
-    // The one instance, made on first use with the server set by setServer(), else the build's.
-    static std::shared_ptr<AnalyticsTracking> getInstance();
-    // Only before the first getInstance(): the driver's --analytics.
-    static void setServer(std::string server);
-    // Test-only: drops the instance and the server setting.
-    static void resetInstanceForTests();
 
     void trackPage(const std::string& page, const std::vector<TrackingVariable>& params = {}) override;
 
@@ -40,5 +35,6 @@ protected:
 
 private:
     std::string _server;
+    std::string _userAgent;
     std::unique_ptr<platform::AnalyticsClient> _client;
 };

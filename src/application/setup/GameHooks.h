@@ -2,6 +2,8 @@
 
 #include "application/setup/LaunchOptions.h"
 
+#include "platform/core/Application.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +18,8 @@ class GameHooks {
 public:
     virtual ~GameHooks() = default;
 
+    // The game's names and folders for the host, with the options' folders in place of the user's own.
+    virtual platform::Application application(const LaunchOptions& options) const = 0;
     // Builds the game inside the host; called once, before the first frame.
     virtual void start(platform::Host& host, const LaunchOptions& options) = 0;
     // Releases the game while the host still exists.

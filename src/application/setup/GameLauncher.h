@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/framework/AnalyticsTracking.h"
 #include "application/framework/ReadOuts.h"
 #include "application/setup/GameHooks.h"
 #include "application/setup/Main2D.h"
@@ -20,6 +21,9 @@ public:
     explicit GameLauncher(Frames frames = Frames::RealTime);
     ~GameLauncher() override;
 
+    static constexpr const char* NAME = "duvazuzizu";
+
+    platform::Application application(const LaunchOptions& options) const override;
     // Store folder, analytics server and clock from the options and the host, then the start-up sequence.
     void start(platform::Host& host, const LaunchOptions& options) override;
     void stop() override;
@@ -42,5 +46,6 @@ private:
     Frames _frames;
     ReadOuts _readOuts;
     platform::Host* _host = nullptr;
+    std::shared_ptr<AnalyticsTracking> _tracking;
     std::unique_ptr<Main2D> _main;
 };

@@ -137,6 +137,8 @@ TEST_F(AssetTextures, PrefixLookUpMergesPicturesAndRegionsInNameOrder) {
     auto textures = _manager.getTextures("btn_");
     ASSERT_EQ(textures.size(), buttons.size());
     for (std::size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(textures[i], _manager.getTexture(buttons[i])) << i;
+    // Pictures and regions alike keep the name they were loaded under, so tools can say what an image shows.
+    for (std::size_t i = 0; i < buttons.size(); ++i) EXPECT_EQ(textures[i]->name(), buttons[i]) << i;
 
     // A frame sequence: only its own frames, in frame order, not those of a mood whose name extends it.
     const std::vector<std::string> frames = {"moods/happy/mood_happy001", "moods/happy/mood_happy002"};
@@ -155,6 +157,7 @@ TEST_F(AssetTextures, MissingTextureIsAMagentaPlaceholderTracedOncePerName) {
     EXPECT_GT(first->width(), 0.0f);
     EXPECT_EQ(firstPixel(first), 0xFF00FFFFu);
     EXPECT_EQ(other, first);
+    EXPECT_EQ(first->name(), "(missing)");
     EXPECT_FALSE(_manager.hasTexture("btn_nowhere"));
     EXPECT_EQ(tracesWith("missing texture").size(), 2u);
     EXPECT_EQ(tracesWith("btn_nowhere").size(), 1u);

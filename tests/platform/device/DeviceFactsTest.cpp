@@ -7,7 +7,7 @@ using platform::DeviceProfile;
 using platform::ProfileDeviceFacts;
 
 TEST(DeviceFacts, DesktopLooksLikeNoAppleDeviceAndFindsTheInstalledAssets) {
-    DesktopDeviceFacts facts(1024, 600);
+    DesktopDeviceFacts facts(1024, 600, "duvazuzizu");
     std::string os = facts.osDescription();
     EXPECT_FALSE(os.empty());
     for (const char* apple : {"iPad", "iPhone", "iPod"}) EXPECT_EQ(os.find(apple), std::string::npos) << os;
@@ -31,5 +31,5 @@ TEST(DeviceFacts, ProfileGivesBackWhatItWasGiven) {
     EXPECT_TRUE(ipad.debuggerPresent());
 
     ProfileDeviceFacts plain(DeviceProfile{});
-    EXPECT_EQ(plain.installDirectory(), DesktopDeviceFacts::defaultInstallDirectory());
+    EXPECT_TRUE(plain.installDirectory().empty());
 }

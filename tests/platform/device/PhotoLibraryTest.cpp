@@ -1,3 +1,6 @@
+#include "tests/support/EnvGuard.h"
+
+#include "platform/core/Clock.h"
 #include "platform/device/PhotoLibrary.h"
 
 #include <gtest/gtest.h>
@@ -36,34 +39,15 @@ protected:
     }
 
     fs::path _root;
+    platform::ManualClock _clock{{2015, 12, 3, 9, 30, 5, 250}};
 };
 
-// Keeps an environment variable set or unset for one scope.
-class EnvGuard {
-public:
-    EnvGuard(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name)) _old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~EnvGuard() {
-        if (_old)
-            ::setenv(_name, _old->c_str(), 1);
-        else
-            ::unsetenv(_name);
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using testsupport::EnvGuard;
 
 } // namespace
 
 TEST_F(PhotoLibraryTest, SavesEachBitmapUnderItsOwnNameAndReportsOnUpdate) {
-    PhotoLibrary photos(_root / "shots");
+    PhotoLibrary photos(_root / "shots", _clock, "game");
     EXPECT_TRUE(photos.isSupported());
     std::vector<fs::path> saved;
     photos.onComplete.add([&](fs::path p) { saved.push_back(p); });
@@ -97,7 +81,7 @@ TEST_F(PhotoLibraryTest, SavesEachBitmapUnderItsOwnNameAndReportsOnUpdate) {
 
 TEST_F(PhotoLibraryTest, UnwritableFolderAndEmptyBitmapReportErrors) {
     std::ofstream(_root / "file") << "not a folder";
-    PhotoLibrary blocked(_root / "file" / "duvazuzizu");
+    PhotoLibrary blocked(_root / "file" / "photos", _clock, "game");
     std::vector<std::string> errors;
     int completed = 0;
     blocked.onError.add([&](std::string m) { errors.push_back(m); });
@@ -125,5 +109,23 @@ TEST_F(PhotoLibraryTest, PicturesFolderFollowsTheUserSettings) {
                                                           "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                                                           "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     EXPECT_EQ(PhotoLibrary::picturesFolder(), home / "Bilder");
-    EXPECT_EQ(PhotoLibrary().folder(), home / "Bilder" / "duvazuzizu");
+}
+
+TEST_F(PhotoLibraryTest, NamesComeFromTheClockWhenThePhotoIsAskedFor) {
+    PhotoLibrary photos(_root / "shots", _clock, "game");
+    std::vector<fs::path> saved;
+    photos.onComplete.add([&](fs::path p) { saved.push_back(p); });
+    photos.addBitmap(std::make_shared<Bitmap>(2, 2, 0xFFFFFFFF));
+    _clock.advance(61.5);  // later than the request, before the save
+    photos.addBitmap(std::make_shared<Bitmap>(2, 2, 0xFFFFFFFF));
+    photos.addBitmap(std::make_shared<Bitmap>(2, 2, 0xFFFFFFFF));
+    settle(photos);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved[0].filename(), "game-20151203-093005-250.png");
+    EXPECT_EQ(saved[1].filename(), "game-20151203-093106-750.png");
+    // The same moment twice still gives two photos.
+    EXPECT_EQ(saved[2].filename(), "game-20151203-093106-750-2.png");
+
+    PhotoLibrary nowhere({}, _clock, "game");
+    EXPECT_FALSE(nowhere.isSupported());
 }

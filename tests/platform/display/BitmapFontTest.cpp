@@ -54,6 +54,13 @@ TEST(BitmapFont, RejectsTextThatIsNoFontAndSkipsBrokenLines) {
     EXPECT_EQ(font->numChars(), 1);
     EXPECT_NE(font->getChar(U'A'), nullptr);
     EXPECT_FLOAT_EQ(font->size(), 12.0f);  // no info line: the line height stands in for the size
+
+    // A size whose magnitude does not fit is no size either.
+    font = BitmapFont::parse("info face=x size=-9223372036854775808\ncommon lineHeight=12\n"
+                             "char id=65 x=0 y=0 width=4 height=4 xadvance=5\n",
+                             nullptr);
+    ASSERT_TRUE(font);
+    EXPECT_FLOAT_EQ(font->size(), 12.0f);
 }
 
 class BitmapFontPage : public RenderFixture {};

@@ -154,6 +154,8 @@ TEST(Bitmap, PngRoundTripKeepsEveryChannel) {
         for (int x = 0; x < 3; ++x) EXPECT_EQ(back->getPixel(x, y), b.getPixel(x, y)) << x << "," << y;
 
     EXPECT_FALSE(b.savePng(dir / "missing-folder" / "x.png"));
+    // A write that runs out of room fails the save, not only a file that cannot be opened.
+    EXPECT_FALSE(b.savePng("/dev/full"));
     std::filesystem::remove_all(dir);
 }
 

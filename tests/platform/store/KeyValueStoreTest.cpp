@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <thread>
@@ -40,6 +42,7 @@ protected:
     }
 
     fs::path _root;
+    platform::ManualClock _clock{{2015, 12, 3, 9, 30, 5, 0}};
 };
 
 // The record a writer makes for version n: big enough that a write takes a while, and self-checking.
@@ -57,7 +60,7 @@ nlohmann::json versionRecord(int n) {
 TEST_F(StoreTest, RoundTripsNestedRecordUnderSubFolders) {
     fs::path file;
     {
-        KeyValueStore store("brumlo/duvazuzizu2015", _root);
+        KeyValueStore store("brumlo/duvazuzizu2015", _clock, _root);
         EXPECT_TRUE(store.data().empty());
         store.data()["version"] = 57;
         store.data()["ratio"] = 0.1 + 0.2;
@@ -68,8 +71,8 @@ TEST_F(StoreTest, RoundTripsNestedRecordUnderSubFolders) {
         EXPECT_EQ(seen, (std::vector<Status>{Status::Written}));
         file = store.filePath();
     }
-    EXPECT_EQ(file, _root / "duvazuzizu" / "brumlo" / "duvazuzizu2015.json");
-    KeyValueStore again("brumlo/duvazuzizu2015", _root);
+    EXPECT_EQ(file, _root / "brumlo" / "duvazuzizu2015.json");
+    KeyValueStore again("brumlo/duvazuzizu2015", _clock, _root);
     EXPECT_EQ(again.data()["version"], 57);
     EXPECT_EQ(again.data()["ratio"].get<double>(), 0.1 + 0.2);
     EXPECT_EQ(again.data()["users"][0]["furnitureList"][2], 256);
@@ -78,35 +81,35 @@ TEST_F(StoreTest, RoundTripsNestedRecordUnderSubFolders) {
 
     again.clear();
     EXPECT_EQ(again.flush(), Status::Written);
-    EXPECT_TRUE(KeyValueStore("brumlo/duvazuzizu2015", _root).data().empty());
+    EXPECT_TRUE(KeyValueStore("brumlo/duvazuzizu2015", _clock, _root).data().empty());
 }
 
-TEST_F(StoreTest, DefaultRootIsXdgDataHome) {
-    ::setenv("XDG_DATA_HOME", _root.c_str(), 1);
-    KeyValueStore store("settings");
-    ::unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(store.filePath(), _root / "duvazuzizu" / "settings.json");
-}
 
 TEST_F(StoreTest, NamesThatLeaveTheFolderAreRefused) {
     for (const char* name : {"../escape", "a/../../escape", "/etc/passwd", "", "a//b", "./x", "a/.."}) {
-        KeyValueStore store(name, _root);
+        KeyValueStore store(name, _clock, _root);
         EXPECT_TRUE(store.filePath().empty()) << name;
         EXPECT_FALSE(store.canWrite()) << name;
         EXPECT_EQ(store.flush(), Status::Error) << name;
     }
+    // Without a folder there is nowhere of the game's own to write.
+    KeyValueStore nowhere("save", _clock, {});
+    EXPECT_FALSE(nowhere.canWrite());
+    EXPECT_EQ(nowhere.flush(), Status::Error);
     // Nothing was written anywhere near the root.
     EXPECT_TRUE(fs::is_empty(_root));
 }
 
 TEST_F(StoreTest, UnreadableFileIsMovedAsideAndKept) {
-    fs::path file = _root / "duvazuzizu" / "save.json";
+    fs::path file = _root / "save.json";
     for (const std::string bad : {"{\"version\": 57, \"users\": [", "[1, 2, 3]"}) {
         writeFile(file, bad);
-        KeyValueStore store("save", _root);
+        KeyValueStore store("save", _clock, _root);
         EXPECT_TRUE(store.data().empty()) << bad;
         ASSERT_FALSE(store.movedAsidePath().empty()) << bad;
         EXPECT_EQ(store.movedAsidePath().parent_path(), file.parent_path());
+        // Named by the store's clock, not the machine's.
+        EXPECT_EQ(store.movedAsidePath().filename().string().rfind("save.json.unreadable-20151203-093005", 0), 0u);
         EXPECT_EQ(readFile(store.movedAsidePath()), bad);
         EXPECT_FALSE(fs::exists(file));
         store.data()["fresh"] = true;
@@ -121,8 +124,77 @@ TEST_F(StoreTest, UnreadableFileIsMovedAsideAndKept) {
     EXPECT_EQ(kept, 2);
 }
 
+TEST_F(StoreTest, AnythingButASensibleRegularFileIsSetAsideUnread) {
+    const fs::path file = _root / "save.json";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"nested 50,000 deep",
+         [&] { writeFile(file, "{\"a\":" + std::string(50000, '[') + std::string(50000, ']') + "}"); }},
+        {"a folder", [&] { fs::create_directories(file / "inside"); }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", file); }},
+        {"larger than the limit",
+         [&] {
+             writeFile(file, "{}");
+             fs::resize_file(file, KeyValueStore::MAX_FILE_BYTES + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(_root);
+        fs::create_directories(file.parent_path());
+        c.make();
+        const auto kind = fs::symlink_status(file).type();
+        KeyValueStore store("save", _clock, _root);
+        EXPECT_TRUE(store.data().empty());
+        ASSERT_FALSE(store.movedAsidePath().empty());
+        EXPECT_EQ(fs::symlink_status(store.movedAsidePath()).type(), kind);
+        EXPECT_EQ(store.flush(), Status::Written);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_EQ(KeyValueStore("save", _clock, _root).data(), nlohmann::json::object());
+    }
+    // Just within the depth limit still reads.
+    const int depth = KeyValueStore::MAX_DEPTH;
+    writeFile(file, "{\"a\":" + std::string(depth - 1, '[') + std::string(depth - 1, ']') + "}");
+    KeyValueStore store("save", _clock, _root);
+    EXPECT_TRUE(store.movedAsidePath().empty());
+    EXPECT_TRUE(store.data().contains("a"));
+}
+
+TEST_F(StoreTest, KeptAsideCopySurvivesTheNextWrite) {
+    const fs::path file = _root / "save.json";
+    writeFile(file, "{\"version\": 56}");
+    KeyValueStore store("save", _clock, _root);
+    ASSERT_TRUE(store.keepAside());
+    ASSERT_FALSE(store.movedAsidePath().empty());
+    // Until the next write the record is still in its place.
+    EXPECT_EQ(readFile(file), "{\"version\": 56}");
+    store.data() = {{"version", 57}};
+    ASSERT_EQ(store.flush(), Status::Written);
+    EXPECT_EQ(readFile(store.movedAsidePath()), "{\"version\": 56}");
+    EXPECT_EQ(KeyValueStore("save", _clock, _root).data(), (nlohmann::json{{"version", 57}}));
+}
+
+TEST_F(StoreTest, RecordTheReaderWouldRefuseIsNotWritten) {
+    KeyValueStore store("save", _clock, _root);
+    store.data()["ok"] = true;
+    ASSERT_EQ(store.flush(), Status::Written);
+    const std::string before = readFile(store.filePath());
+    nlohmann::json deep = nlohmann::json::array();
+    for (int i = 0; i < KeyValueStore::MAX_DEPTH; ++i) deep = nlohmann::json::array({deep});
+    store.data()["deep"] = deep;
+    EXPECT_EQ(store.flush(), Status::Error);
+    store.data().erase("deep");
+    store.data()["big"] = std::string(KeyValueStore::MAX_FILE_BYTES, 'x');
+    EXPECT_EQ(store.flush(), Status::Error);
+    EXPECT_EQ(readFile(store.filePath()), before);
+}
+
 TEST_F(StoreTest, FailedFlushLeavesTheOldFileUntouched) {
-    KeyValueStore store("save", _root);
+    KeyValueStore store("save", _clock, _root);
     store.data()["version"] = 1;
     ASSERT_EQ(store.flush(), Status::Written);
     std::string before = readFile(store.filePath());
@@ -135,8 +207,8 @@ TEST_F(StoreTest, FailedFlushLeavesTheOldFileUntouched) {
     EXPECT_EQ(readFile(store.filePath()), before);
 
     // The store's folder cannot be made when a file stands in its way.
-    writeFile(_root / "blocked" / "duvazuzizu", "not a folder");
-    KeyValueStore blocked("save", _root / "blocked");
+    writeFile(_root / "blocked", "not a folder");
+    KeyValueStore blocked("save", _clock, _root / "blocked");
     EXPECT_EQ(blocked.flush(), Status::Error);
 }
 
@@ -147,7 +219,7 @@ TEST_F(StoreTest, KilledWriterAlwaysLeavesOneWholeVersion) {
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            KeyValueStore store("brumlo/atomic", _root);
+            KeyValueStore store("brumlo/atomic", _clock, _root);
             // Continue from the version on disk, so every round writes new versions.
             int n = store.data().value("version", 0);
             for (;;) {
@@ -161,7 +233,7 @@ TEST_F(StoreTest, KilledWriterAlwaysLeavesOneWholeVersion) {
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer failed with exit status " << WEXITSTATUS(status);
 
-        fs::path file = _root / "duvazuzizu" / "brumlo" / "atomic.json";
+        fs::path file = _root / "brumlo" / "atomic.json";
         if (!fs::exists(file)) continue;  // killed before its first write
         std::string text = readFile(file);
         nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
@@ -173,7 +245,7 @@ TEST_F(StoreTest, KilledWriterAlwaysLeavesOneWholeVersion) {
     }
     EXPECT_GT(lastSeen, 0);
     // Opening the store clears the temporary files that killed writes left behind.
-    KeyValueStore store("brumlo/atomic", _root);
-    for (const auto& entry : fs::directory_iterator(_root / "duvazuzizu" / "brumlo"))
+    KeyValueStore store("brumlo/atomic", _clock, _root);
+    for (const auto& entry : fs::directory_iterator(_root / "brumlo"))
         EXPECT_EQ(entry.path().filename(), "atomic.json");
 }

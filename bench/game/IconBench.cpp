@@ -1,0 +1,93 @@
+// Drawing the four players' icons at asset scale 2, headless through the GPU renderer, on the generated pack.
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
+#include "application/framework/GameServices.h"
+#include "application/framework/assets/AssetStore.h"
+#include "application/framework/assets/Assets.h"
+#include "application/states/character/Character.h"
+#include "application/states/character/CharacterIconGenerator.h"
+
+#include "platform/core/Clock.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/host/Host.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+struct Game {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("icon-bench-" + std::to_string(::getpid()));
+    std::shared_ptr<platform::ManualClock> clock =
+        std::make_shared<platform::ManualClock>(platform::LocalDateTime{2015, 12, 10, 12, 0, 0, 0});
+    std::unique_ptr<platform::Host> host;
+    bool ready = false;
+
+    Game() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        platform::DeviceProfile profile;
+        profile.width = 2048;
+        profile.height = 1536;
+        profile.installDirectory = DUVA_SHARE_DIR;
+        platform::HostConfig config;
+        config.headless = true;
+        config.width = 1024;
+        config.height = 768;
+        config.clock = clock;
+        config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
+        host = std::make_unique<platform::Host>(config);
+        host->setStageSize(640.0f, 480.0f);
+        UserData::configure(*clock, folder);
+        GameConstants::getInstance().scaleFactor = 2.0;
+        AssetStore& store = AssetStore::getInstance();
+        store.setFinishLoadsInFrame(true);
+        bool done = false;
+        store.whenLoaded(store.loadMainAssets(Assets::mainList(), Assets::keepFlags()), [&done] { done = true; });
+        for (int i = 0; i < 600 && !done; ++i) host->advanceFrame(1.0 / 60.0);
+        UserData& user = UserData::getInstance();
+        while (user.numberOfUsers() < 4) user.addUser();
+        ready = done;
+    }
+    ~Game() {
+        AssetStore::resetInstanceForTests();
+        UserData::resetInstanceForTests();
+        host.reset();
+        std::filesystem::remove_all(folder);
+    }
+};
+
+Game& game() {
+    static Game instance;
+    return instance;
+}
+
+void BM_DrawIconsFourPlayers2x(benchmark::State& state) {
+    Game& g = game();
+    if (!g.ready) {
+        state.SkipWithError("the main assets did not load");
+        return;
+    }
+    const GameServices services = GameServices::of(*g.host);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CharacterIconGenerator generator(services);
+        for (int player = 0; player < 4; ++player) generator.addCharacter(player, generator.createCharacter(player));
+        state.ResumeTiming();
+        generator.drawIcons();
+        state.PauseTiming();
+        generator.destroy();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DrawIconsFourPlayers2x)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "application/data/CharacterSettings.h"
+#include "application/data/ClothesSettings.h"
+#include "application/data/LevelScore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+class GameConstants;
+
+// One player's stored record, read into working values and written back. The store file is outside input: every
+// value read is checked against the catalogue, and one that does not fit falls back to a new player's value.
+class PlayerRecordCodec final {
+public:
+    static constexpr int NUM_LEVELS = 25;
+    static constexpr int BONUS_LEVEL = 24;
+    using Levels = std::array<LevelScore, NUM_LEVELS>;
+
+    // What a new player owns and finds under the tree.
+    static const std::vector<int> STARTER_FURNITURE;
+    static const std::vector<int> STARTER_CLOTHES;
+    static const std::vector<int> GIFT_CLOTHES;
+    static const std::vector<int> GIFT_FURNITURE;
+
+    // The catalogue must outlive the codec.
+    explicit PlayerRecordCodec(const GameConstants& catalogue);
+
+    // A new player's levels: none cleared, the starter items under the bonus level.
+    static Levels freshLevels();
+    // A new player's look at index pos, named "Spelare " + (pos + 1).
+    static CharacterSettings defaultCharacter(int pos);
+
+    // Reading. The levels always start from fresh ones, so levels the record lacks never keep another player's.
+    Levels levels(const nlohmann::json& record) const;
+    // The uid list under key without the entries that are no item of the catalogue; nothing when the key is
+    // missing or holds no list, so that the caller falls back to a default of this player's own.
+    std::optional<std::vector<int>> furnitureList(const nlohmann::json& record, const char* key) const;
+    std::optional<std::vector<int>> clothesList(const nlohmann::json& record, const char* key) const;
+    CharacterSettings character(const nlohmann::json& record, int pos) const;
+    ClothesSettings clothes(const nlohmann::json& record) const;
+    // The placement records (objects) of a list; anything else is dropped.
+    static nlohmann::json placements(const nlohmann::json& list);
+
+    // Checks shared with the look setters.
+    bool wearable(int slot, int uid) const;
+    static bool characterValueValid(const std::string& key, int value);
+
+    // Writing.
+    static nlohmann::json characterRecord(const CharacterSettings& character);
+    static nlohmann::json clothesRecord(const ClothesSettings& clothes);
+
+    // Field readers: null for a missing key or a record that is no object.
+    static const nlohmann::json* field(const nlohmann::json& record, const char* key);
+    // An integer within lo..hi, or nothing. Floats, texts and huge numbers never pass.
+    static std::optional<int> intIn(const nlohmann::json* value, int lo, int hi);
+    // True only for a stored true.
+    static bool flag(const nlohmann::json& record, const char* key);
+
+private:
+    std::optional<std::vector<int>> uidList(const nlohmann::json& record, const char* key, int count) const;
+    int numFurniture() const;
+    int numClothes() const;
+
+    const GameConstants& _catalogue;
+};
