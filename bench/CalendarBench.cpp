@@ -35,6 +35,7 @@ void CalendarVanAndRoadStep(benchmark::State& state) {
     van->setGround(328.0f);
     host.stage().addChild(van);
     auto strip = std::make_shared<ScrollBackground>(
+        host.tweenEngine(),
         platform::Texture::fromBitmap(platform::Bitmap(296, 224, 0x406080FF), 1.0f), 888, 224, true, false, false,
         false);
     const CalendarRoad::Positions houses = CalendarRoad::placeHouses(GameConstants::getInstance().LEVEL_YEARS);

@@ -30,9 +30,10 @@ protected:
         std::ifstream in(storeFile());
         return nlohmann::json::parse(in)["users"][0];
     }
+    // By the start screen's button, with the player's intro flags as they are.
     void toCalendar() {
         ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
-        ASSERT_TRUE(tapRoad("CalendarState"));
+        ASSERT_TRUE(tapNamed("CalendarState"));
         ASSERT_TRUE(runUntil([&] { return onScreen("CalendarState"); }));
     }
     std::map<std::string, std::string> ask(const std::string& query) {
@@ -68,7 +69,8 @@ protected:
 TEST_F(CalendarScenarioTest, NewPlayerSeesTheIntroByNightAndIsLedToTheDressUp) {
     launch();
     ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
-    ASSERT_TRUE(tapRoad("CalendarState"));
+    EXPECT_FALSE(game->readOuts().ask("calendar", {}));  // not on view
+    ASSERT_TRUE(tapNamed("CalendarState"));
     seconds(5);
     auto road = ask("calendar");
     ASSERT_FALSE(road.empty());

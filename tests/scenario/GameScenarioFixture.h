@@ -140,6 +140,12 @@ protected:
         }
         auto* screen = dynamic_cast<PlaceholderState*>(states().currentState());
         if (!screen) return false;
+        // A road through the calendar opens on its road, not on a first visit's intro.
+        if (target == "CalendarState") {
+            UserData& user = UserData::getInstance();
+            if (!user.hasSeenIntro()) user.setHasSeenIntro(true);
+            if (!user.hasSeenAvatarIntro()) user.setHasSeenAvatarIntro(true);
+        }
         for (std::size_t i = 0; i < screen->roads().size(); ++i) {
             if (screen->roads()[i].target != target) continue;
             platform::Point at = screen->roadButtonCentre(i);

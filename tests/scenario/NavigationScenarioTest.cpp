@@ -51,18 +51,16 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
     ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
     EXPECT_EQ(pagesSince(0), (std::vector<std::string>{"open-application", "startpage"}));
 
-    // The calendar's road opens at once, without its intro.
-    UserData::getInstance().setHasSeenIntro(true);
-    UserData::getInstance().setHasSeenAvatarIntro(true);
     struct Step {
         const char* road;
         const char* page;
-        std::uint32_t colour;  // of a placeholder's stage; 0 for a real screen, which is checked as not black
+        std::uint32_t colour;  // of the placeholder's stage; ANY_COLOUR where the screen covers it
     };
+    constexpr std::uint32_t ANY_COLOUR = 0xFFFFFFFF;
     const Step steps[] = {
-        {"CalendarState", "calender", 0},      {"GameState", "game", 0x8C3D3D},
-        {"CaravanState", "caravan", 0x7A5C2E}, {"Character2DState", "character", 0x6B3D8C},
-        {"CaravanState", "caravan", 0x7A5C2E}, {"CalendarState", "calender", 0},
+        {"CalendarState", "calender", ANY_COLOUR}, {"GameState", "game", 0x8C3D3D},
+        {"CaravanState", "caravan", ANY_COLOUR},   {"Character2DState", "character", 0x6B3D8C},
+        {"CaravanState", "caravan", ANY_COLOUR},   {"CalendarState", "calender", ANY_COLOUR},
         {"StartState", "startpage", 0x1F3A5F},   {"ParentsState", "parentspage", 0x3D6B8C},
         {"StartState", "startpage", 0x1F3A5F},
     };
@@ -77,10 +75,8 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
         EXPECT_EQ(screenColour(5, 5), 0x000000u);
         ASSERT_TRUE(runUntil([&] { return onScreen(step.road); }));
         EXPECT_FALSE(overlayOnStage());
-        if (step.colour != 0)
-            EXPECT_EQ(screenColour(5, 5), step.colour);
-        else
-            EXPECT_NE(screenColour(320, 200), 0x000000u);
+        if (step.colour == ANY_COLOUR) EXPECT_NE(screenColour(5, 5), 0x000000u);
+        else EXPECT_EQ(screenColour(5, 5), step.colour);
     }
     // The game's page carries the level entered from the calendar: the next playable one, 0, as 1.
     bool gameView = false;

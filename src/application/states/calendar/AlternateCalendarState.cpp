@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-AlternateCalendarState::AlternateCalendarState() = default;
+AlternateCalendarState::AlternateCalendarState(const GameServices& services) : AndroidCalendarState(services) {}
 
 AlternateCalendarState::~AlternateCalendarState() = default;
 

@@ -21,7 +21,7 @@ public:
     static constexpr const char* HEADLIGHT = "headlight";
     static constexpr const char* COVER = "cover";
 
-    AlternateCalendarState();
+    explicit AlternateCalendarState(const GameServices& services);
     ~AlternateCalendarState() override;
 
     void goodNight() override;

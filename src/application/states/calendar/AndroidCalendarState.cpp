@@ -74,7 +74,7 @@ std::string number(double v) {
 }
 } // namespace
 
-AndroidCalendarState::AndroidCalendarState() {
+AndroidCalendarState::AndroidCalendarState(const GameServices& services) : AbstractState(services) {
     setName(STATENAME);
     _isDecember = _userdata->todayDate() <= 23;
     _isPlayingIntro = !_userdata->hasSeenIntro();
@@ -157,7 +157,7 @@ void AndroidCalendarState::buildScene() {
     _roadView = makeView(h / 2.0f, true);
     _foregroundView = makeView(h / 2.0f + 50.0f, false);
 
-    _mountains = std::make_shared<ScrollBackground>(assets.getTexture("bg"), static_cast<int>(ZOOM_WIDTH), 224, true,
+    _mountains = std::make_shared<ScrollBackground>(services().tweens, assets.getTexture("bg"), static_cast<int>(ZOOM_WIDTH), 224, true,
                                                     false, false, false);
     _mountains->setPosition(-ZOOM_MARGIN, 100.0f);
     _backgroundView->addChild(_mountains);
@@ -167,14 +167,14 @@ void AndroidCalendarState::buildScene() {
     fog->DisplayObject::setHeight(224.0f);
     _backgroundView->addChild(fog);
 
-    _groundStrip = std::make_shared<ScrollBackground>(assets.getTexture("timeline_tile_0"),
+    _groundStrip = std::make_shared<ScrollBackground>(services().tweens, assets.getTexture("timeline_tile_0"),
                                                       static_cast<int>(ZOOM_WIDTH), 170, true, false, false, false);
     _groundStrip->setPosition(-ZOOM_MARGIN, 286.0f);
     _groundView->addChild(_groundStrip);
 
     buildRoad();
 
-    _foreground = std::make_shared<ScrollBackground>(assets.getTexture("fg"), static_cast<int>(ZOOM_WIDTH), 337, true,
+    _foreground = std::make_shared<ScrollBackground>(services().tweens, assets.getTexture("fg"), static_cast<int>(ZOOM_WIDTH), 337, true,
                                                      false, false, true);
     _foreground->setPosition(-ZOOM_MARGIN, SCENE_HEIGHT - 337.0f + 50.0f);
     _foreground->scrollX(FOREGROUND_START_SCROLL);
@@ -309,13 +309,13 @@ void AndroidCalendarState::buildButtons() {
 
 void AndroidCalendarState::buildVOBar() {
     const AssetManagerExtended& main = *_assetstore->mainAssetsManager;
-    auto fill = std::make_shared<ScrollBackground>(main.getTexture("sound_bar_blue"), 109, 13, true, false, true, true);
+    auto fill = std::make_shared<ScrollBackground>(services().tweens, main.getTexture("sound_bar_blue"), 109, 13, true, false, true, true);
     auto background = std::make_shared<platform::Image>(main.getTexture("sound_bar_bg"));
     auto frame = std::make_shared<platform::Image>(main.getTexture("sound_bar_frame"));
     frame->setPosition(-3.0f, -2.0f);
     auto bar = std::make_shared<ProgressBar>(fill, background, frame);
     bar->setProgress(0.0f);
-    _voBar = std::make_shared<VOProgress>(bar);
+    _voBar = std::make_shared<VOProgress>(services().tweens, *_soundHandler, bar);
     _voBar->setName("voBar");
     auto icon = std::make_shared<platform::Image>(main.getTexture("sound_icon_small"));
     icon->setY(-2.0f);

@@ -51,7 +51,7 @@ public:
     static constexpr const char* BUTTON_SOUND = "generic_button_bassy";
     static constexpr const char* PICK_SOUND = "husen_btn_pling";
 
-    AndroidCalendarState();
+    explicit AndroidCalendarState(const GameServices& services);
     ~AndroidCalendarState() override;
 
     bool loadAssets() override;
@@ -198,5 +198,4 @@ private:
     platform::ConnectionGroup _introConnections;
     platform::ConnectionGroup _voConnections;
     platform::ConnectionGroup _connections;
-    bool _bonusVisitStarted = false;
 };

@@ -97,7 +97,7 @@ void HouseInfo::hide() {
     isShowing = false;
     _swingInPending = false;
     _tweens.to(_board.get(), 0.5, {platform::tweens::alpha(_board, 0.0f), platform::tweens::rotation(_board, HALF_PI)},
-               {.ease = platform::Ease::QuartIn, .alive = weak_from_this(), .onComplete = [this] {
+               {.ease = platform::Ease::QuartIn, .onComplete = [this] {
                     if (!_swingInPending) return;
                     _swingInPending = false;
                     swingIn();

@@ -40,7 +40,7 @@ constexpr float B_X = 175.0f;
 constexpr float AVATAR_Y = 112.0f;
 } // namespace
 
-ExperimentState::ExperimentState() { setName(STATENAME); }
+ExperimentState::ExperimentState(const GameServices& services) : AbstractState(services) { setName(STATENAME); }
 
 ExperimentState::~ExperimentState() = default;
 
@@ -105,7 +105,8 @@ void ExperimentState::showProgressBar() {
     AssetManagerExtended& main = *_assetstore->mainAssetsManager;
     auto atlas = main.getTextureAtlas(NEW_MAIN);
     auto texture = [&](const char* name) { return atlas ? atlas->getTexture(name) : main.getTexture(name); };
-    auto stripes = std::make_shared<ScrollBackground>(texture(BAR_STRIPES), STRIPES_WIDTH, STRIPES_HEIGHT);
+    auto stripes = std::make_shared<ScrollBackground>(services().tweens, texture(BAR_STRIPES), STRIPES_WIDTH,
+                                                      STRIPES_HEIGHT);
     auto frame = std::make_shared<platform::Image>(texture(BAR_FRAME));
     frame->setPosition(FRAME_X, FRAME_Y);
     _bar = std::make_shared<ProgressBar>(stripes, std::make_shared<platform::Image>(texture(BAR_BACKGROUND)), frame);
@@ -116,18 +117,13 @@ void ExperimentState::showProgressBar() {
     show(_bar);
 
     // There and back once: 0 to 1 over 8 s, then 1 to 0 over 8 s.
-    std::weak_ptr<ProgressBar> bar = _bar;
-    platform::TweenProperty progress;
-    progress.set = [bar](float value) {
-        if (auto shown = bar.lock()) shown->setProgress(value);
-    };
-    progress.get = [bar] { return bar.expired() ? 0.0f : bar.lock()->progress(); };
-    progress.end = 1.0f;
+    platform::TweenProperty progress = platform::TweenProperty::of(
+        _bar, 1.0f, [](ProgressBar& bar, float value) { bar.setProgress(value); },
+        [](const ProgressBar& bar) { return bar.progress(); });
     platform::TweenOptions options;
     options.ease = platform::Ease::Linear;
     options.yoyo = true;
     options.repeat = 1;
-    options.alive = _bar;
     _progressTween = services().tweens.to(_bar.get(), PROGRESS_TIME, {std::move(progress)}, std::move(options));
 }
 
@@ -142,7 +138,7 @@ void ExperimentState::showIconStrip() {
     }
 
     const auto scale = static_cast<float>(_gameconstants->scaleFactor);
-    std::shared_ptr<platform::Bitmap> capture = DisplayCapture::copyAsBitmapData(*_strip, clip, true);
+    std::shared_ptr<platform::Bitmap> capture = DisplayCapture::copyAsBitmapData(services().renderer, *_strip, clip, true);
     if (!capture || capture->width() <= 0) {
         platform::trace("ExperimentState: the strip could not be captured");
         return;

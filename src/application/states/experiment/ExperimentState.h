@@ -43,7 +43,7 @@ public:
         "textures/calendar/{0}x/calendarstate.xml",
     };
 
-    ExperimentState();
+    explicit ExperimentState(const GameServices& services);
     ~ExperimentState() override;
 
     bool loadAssets() override;
