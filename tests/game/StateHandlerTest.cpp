@@ -49,7 +49,8 @@ struct Journal {
 // A screen that writes its life into the journal. It loads one small file of the pack, as a real screen does.
 class TestState final : public AbstractState {
 public:
-    TestState(std::string id, Journal& journal, std::function<double()> now) : _id(std::move(id)), _journal(journal), _now(std::move(now)) {
+    TestState(const GameServices& services, std::string id, Journal& journal, std::function<double()> now)
+        : AbstractState(services), _id(std::move(id)), _journal(journal), _now(std::move(now)) {
         note("create");
     }
     bool loadAssets() override {
@@ -95,7 +96,9 @@ protected:
         states = &StateHandler::getInstance();
         for (const char* id : {"StartState", "CalendarState", "GameState", "CaravanState", "Character2DState",
                                "ParentsState", "ExperimentState"})
-            states->addState(id, [this, id] { return std::make_shared<TestState>(id, journal, [this] { return now(); }); });
+            states->addState(id, [this, id](const GameServices& services) {
+                return std::make_shared<TestState>(services, id, journal, [this] { return now(); });
+            });
         states->onTransitionOutSignal.add([this] { journal.add("transitionOut", now()); });
     }
 
@@ -223,7 +226,7 @@ TEST_F(StateHandlerTest, PagesUnknownIdsAndRegistration) {
 
     // A second registration of an id keeps the first.
     bool replacementMade = false;
-    states->addState("CalendarState", [&replacementMade]() -> std::shared_ptr<AbstractState> {
+    states->addState("CalendarState", [&replacementMade](const GameServices&) -> std::shared_ptr<AbstractState> {
         replacementMade = true;
         return nullptr;
     });
@@ -319,7 +322,8 @@ TEST_F(StateHandlerTest, OnlyItsOwnLoadCompletionMovesTheSwitchOn) {
 // A screen that leaves from its own button without the overlay, so it is destroyed inside its own handler.
 class LeavingState final : public AbstractState {
 public:
-    explicit LeavingState(std::shared_ptr<bool> handledAfterDestroy) : _handledAfterDestroy(std::move(handledAfterDestroy)) {}
+    LeavingState(const GameServices& services, std::shared_ptr<bool> handledAfterDestroy)
+        : AbstractState(services), _handledAfterDestroy(std::move(handledAfterDestroy)) {}
     void initialize() override {
         AbstractState::initialize();
         button = std::make_shared<platform::Button>(platform::Texture::fromBitmap(platform::Bitmap(100, 100, 0xFFFFFFFF), 1.0f));
@@ -339,7 +343,9 @@ private:
 
 TEST_F(StateHandlerTest, ScreenLeavingFromItsOwnButtonIsFreedAfterTheFrame) {
     auto handledAfterDestroy = std::make_shared<bool>(false);
-    states->addState("Leaving", [handledAfterDestroy] { return std::make_shared<LeavingState>(handledAfterDestroy); });
+    states->addState("Leaving", [handledAfterDestroy](const GameServices& services) {
+        return std::make_shared<LeavingState>(services, handledAfterDestroy);
+    });
     enter("Leaving");
     auto* leaving = static_cast<LeavingState*>(states->currentState());
     std::weak_ptr<platform::Button> button = leaving->button;

@@ -28,7 +28,7 @@ public:
 
     // loads: whether the switch waits for a (here empty) load of the screen's own files; drivesLoop: whether
     // show() sets the host playing and hide() clears it.
-    PlaceholderState(std::string id, std::uint32_t color, std::vector<Road> roads, bool loads = true,
+    PlaceholderState(const GameServices& services, std::string id, std::uint32_t color, std::vector<Road> roads, bool loads = true,
                      bool drivesLoop = true);
 
     bool loadAssets() override;

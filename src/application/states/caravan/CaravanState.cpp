@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-CaravanState::CaravanState() : PlaceholderState(STATENAME, 0x7A5C2E, {{"CalendarState"}, {"Character2DState"}}) {}
+CaravanState::CaravanState(const GameServices& services)
+    : PlaceholderState(services, STATENAME, 0x7A5C2E, {{"CalendarState"}, {"Character2DState"}}) {}
 
 bool CaravanState::loadAssets() {
     if (_assetstore->checkStateLoaded(STATENAME) && !_assetstore->isLoading()) return false;

@@ -17,7 +17,7 @@ public:
     static constexpr const char* STATENAME = "CaravanState";
     static constexpr double ZOOM_OUT_VALUE = 0.856;
 
-    CaravanState();
+    explicit CaravanState(const GameServices& services);
 
     bool loadAssets() override;
     void show() override;

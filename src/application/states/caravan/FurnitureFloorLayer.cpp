@@ -18,6 +18,5 @@ void FurnitureFloorLayer::gameAnimateInTween(const ImageExtendedPtr& item, doubl
     platform::TweenOptions options;
     options.delay = delay + ENTRY_DELAY_S;
     options.ease = platform::Ease::Linear;
-    options.alive = item;
     _services.tweens.to(item.get(), FADE_IN_S, {platform::tweens::alpha(item, 1.0f)}, std::move(options));
 }

@@ -74,7 +74,6 @@ void FurnitureLayer::fadeAway(const FurnitureData& data, double delay) {
     std::weak_ptr<ImageExtended> weak = item;
     platform::TweenOptions options;
     options.delay = delay;
-    options.alive = item;
     // Back down, unseen: it stands in its place with its visibility flag still set.
     options.onComplete = [weak] {
         if (auto image = weak.lock()) image->restoreRest();
@@ -129,7 +128,6 @@ void FurnitureLayer::gameAnimateInTweenStart(ImageExtended& item) {
 platform::SequenceOptions FurnitureLayer::restingSequence(const ImageExtendedPtr& item) {
     std::weak_ptr<ImageExtended> weak = item;
     platform::SequenceOptions options;
-    options.alive = item;
     options.onComplete = [weak] {
         if (auto image = weak.lock()) image->restoreRest();
     };

@@ -191,7 +191,6 @@ void FurnitureRoomLayer::fall(const ImageExtendedPtr& item) {
     const bool isCharacter = item == _characterImage;
     platform::TweenOptions options;
     options.ease = platform::Ease::BounceOut;
-    options.alive = item;
     // The tweens are the item's; destroy() kills them before the layer goes.
     if (isCharacter) {
         options.onUpdate = [this] { updateCharacterPosition(); };

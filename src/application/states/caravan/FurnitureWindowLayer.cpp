@@ -143,7 +143,6 @@ void FurnitureWindowLayer::removeOverlaps(const std::shared_ptr<platform::Quad>&
         std::weak_ptr<ImageExtended> weakWindow = window;
         std::weak_ptr<platform::Quad> weakMask = mask;
         platform::TweenOptions options;
-        options.alive = window;
         // The tween is the window's: destroy() and removeAll() kill it before the layer goes.
         options.onComplete = [this, weakWindow, weakMask] {
             auto w = weakWindow.lock();
