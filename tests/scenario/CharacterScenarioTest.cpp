@@ -88,7 +88,7 @@ TEST_F(CharacterScenarioTest, StartDrawsBothIconsAndDressUpShowsTheStoredLookPla
     EXPECT_NE(avatar["frames"], "0");
     EXPECT_EQ(avatar["bodytint"], "0xD0B6A3");
 
-    ASSERT_TRUE(tapRoad("CaravanState"));
+    ASSERT_TRUE(tapNamed("btnExit"));
     ASSERT_TRUE(runUntil([&] { return onScreen("CaravanState"); }));
     // Leaving redrew the current player's icon from the dress-up avatar.
     EXPECT_NE(UserData::getInstance().player_icons_up[0], firstIcon);

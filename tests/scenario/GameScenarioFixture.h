@@ -115,6 +115,32 @@ protected:
         }
         return false;
     }
+    // Taps the centre of the first visible object of that name on the stage, as the driver's tap NAME does.
+    bool tapNamed(const std::string& name) {
+        std::optional<platform::Point> at = centreOf(name);
+        if (!at) return false;
+        host->queueTouch(platform::Host::TouchKind::Press, at->x, at->y);
+        frames();
+        host->queueTouch(platform::Host::TouchKind::Release, at->x, at->y);
+        frames();
+        return true;
+    }
+    // Stage centre of the first visible object of that name.
+    std::optional<platform::Point> centreOf(const std::string& name) {
+        std::function<platform::DisplayObject*(platform::DisplayObject&)> find =
+            [&](platform::DisplayObject& object) -> platform::DisplayObject* {
+            if (!object.visible()) return nullptr;
+            if (object.name() == name) return &object;
+            if (auto* container = object.asContainer())
+                for (const auto& child : container->children())
+                    if (auto* found = find(*child)) return found;
+            return nullptr;
+        };
+        platform::DisplayObject* object = find(host->stage());
+        if (!object) return std::nullopt;
+        const platform::Rectangle box = object->getBounds(nullptr);
+        return platform::Point{box.x + box.width / 2.0f, box.y + box.height / 2.0f};
+    }
     std::filesystem::path storeFile() const { return folder / "data" / "duvazuzizu" / "brumlo" / "duvazuzizu2015.json"; }
 
     static constexpr double STEP = 1.0 / 60.0;

@@ -54,19 +54,20 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
     struct Step {
         const char* road;
         const char* page;
-        std::uint32_t colour;  // of the placeholder's stage
+        std::uint32_t colour;  // of the new screen's top-left corner
+        const char* button = nullptr;  // the old screen's own button on that road; none: a placeholder's
     };
     const Step steps[] = {
         {"CalendarState", "calender", 0x2E6B3D}, {"GameState", "game", 0x8C3D3D},
-        {"CaravanState", "caravan", 0x7A5C2E},   {"Character2DState", "character", 0x6B3D8C},
-        {"CaravanState", "caravan", 0x7A5C2E},   {"CalendarState", "calender", 0x2E6B3D},
+        {"CaravanState", "caravan", 0x7A5C2E},   {"Character2DState", "character", 0xF8E9F0},
+        {"CaravanState", "caravan", 0x7A5C2E, "btnExit"}, {"CalendarState", "calender", 0x2E6B3D},
         {"StartState", "startpage", 0x1F3A5F},   {"ParentsState", "parentspage", 0x3D6B8C},
         {"StartState", "startpage", 0x1F3A5F},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.road);
         const std::size_t before = views.size();
-        ASSERT_TRUE(tapRoad(step.road));
+        ASSERT_TRUE(step.button ? tapNamed(step.button) : tapRoad(step.road));
         EXPECT_EQ(pagesSince(before), std::vector<std::string>{step.page});
         // Once the old screen goes, the stage is covered black until the new one is on view.
         ASSERT_TRUE(runUntil([&] { return states().phase() == StateHandler::Phase::Destroying; }, 2.0));
