@@ -432,7 +432,7 @@ void Character2DState::showClothesMenu() {
     if (created) {
         _clothesMenu = std::make_shared<ClothesMenu>(_atlas);
         _clothesMenu->setPosition(SIDE_PANEL_MARGIN, SIDE_PANEL_HIDDEN_Y);
-        populateClothesMenu();
+        populateClothesMenu(*_clothesMenu);
     }
     const int p = cut(_clothesMenu->x() + _clothesMenu->width());
     _characterPosX = cut(p + (STAGEWIDTH - p) / 2.0);
@@ -513,8 +513,7 @@ void Character2DState::hideMoodMenu() {
     slidePanelOut(*_moodMenu, float(STAGEHEIGHT), 0.5, Ease::QuartOut);
 }
 
-void Character2DState::populateClothesMenu() {
-    if (!_clothesMenu) return;
+void Character2DState::populateClothesMenu(ClothesMenu& panel) {
     std::array<std::vector<std::shared_ptr<ClothesMenuItem>>, NUM_LEVELS> buckets;
     _selectedClothes.emplace();
     _newestGrid.reset();
@@ -556,7 +555,7 @@ void Character2DState::populateClothesMenu() {
         if (uid == owned.back()) newest = item;
         buckets[static_cast<std::size_t>(row->level)].push_back(std::move(item));
     }
-    ScrollMenu& menu = *_clothesMenu->menu;
+    ScrollMenu& menu = *panel.menu;
     bool first = true;
     for (int level = 0; level < NUM_LEVELS; ++level) {
         const auto& cards = buckets[static_cast<std::size_t>(level)];

@@ -76,8 +76,8 @@ public:
     // "avatar": the look of the avatar on view (this screen's or any other screen's); "dressup": this screen.
     static void addReadOuts(ReadOuts& readOuts);
 
-    // Fills a new clothes panel; public so it can be timed.
-    void populateClothesMenu();
+    // Fills a new clothes panel with the player's clothes and makes it the worn list's; public so it can be timed.
+    void populateClothesMenu(ClothesMenu& panel);
     const std::shared_ptr<ClothesMenu>& clothesMenu() const { return _clothesMenu; }
 
 private:
