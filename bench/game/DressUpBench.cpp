@@ -89,7 +89,7 @@ void BM_PopulateClothesMenu252(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto panel = std::make_shared<ClothesMenu>(AssetStore::getInstance().stateAssetsManager->getTextureAtlas(
+        auto panel = std::make_shared<ClothesMenu>(GameServices::of(*dressUp.host), AssetStore::getInstance().stateAssetsManager->getTextureAtlas(
             Character2DState::ATLAS));
         state.ResumeTiming();
         dressUp.screen->populateClothesMenu(*panel);

@@ -138,6 +138,7 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
 Host::~Host() {
     // The screen and everything on the stage go before the clocks and the renderer they use.
     _screen.reset();
+    _releases.flush();
     _frameHooks.removeAll();
     _stage.reset();
     _tweens.reset();
@@ -313,6 +314,7 @@ void Host::step(double dt) {
     }
     _sound->update(dt);
     _frameHooks.dispatch(dt);
+    _releases.flush();
 }
 
 void Host::drawScreen() {

@@ -3,6 +3,7 @@
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/AnalyticsTracking.h"
+#include "application/framework/GameServices.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 
@@ -43,20 +44,21 @@ platform::Application GameLauncher::application(const LaunchOptions& options) co
 
 void GameLauncher::start(platform::Host& host, const LaunchOptions& options) {
     _host = &host;
+    GameServices::install(host);
     UserData::configure(host.clock(), host.application().dataFolder);
-    if (options.analyticsServer) AnalyticsTracking::setServer(*options.analyticsServer);
-    AnalyticsTracking::setUserAgent(host.application().userAgent);
-    _main = std::make_unique<Main2D>(host);
+    _tracking = std::make_shared<AnalyticsTracking>(
+        options.analyticsServer.value_or(platform::AnalyticsClient::defaultServer()), host.application().userAgent);
+    _main = std::make_unique<Main2D>(host, _tracking);
     _main->launch();
     if (_frames == Frames::Stepped) AssetStore::getInstance().setFinishLoadsInFrame(true);
 }
 
 void GameLauncher::stop() {
     if (!_main) return;
-    if (auto tracking = std::dynamic_pointer_cast<AnalyticsTracking>(GameConstants::getInstance().tracking))
-        tracking->waitIdle(ANALYTICS_DRAIN_MS);
+    if (_tracking) _tracking->waitIdle(ANALYTICS_DRAIN_MS);
     _main.reset();
     _host = nullptr;
+    _tracking.reset();
     AppSetup::shutdownServices();
 }
 

@@ -4,6 +4,7 @@
 #include "application/framework/sound/groups/NamedSoundGroup.h"
 #include "utils/SingletonEnforcer.h"
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -114,6 +115,8 @@ private:
     platform::TweenHandle _musicDelay;
     // Tween targets of the tween engine: one key per group and one for the master volume.
     char _bgmKey = 0, _sfxKey = 0, _proximityKey = 0, _masterKey = 0;
+    // Its fades and the music delay end with it.
+    platform::Lifetime _lifetime;
 
     std::vector<ProximitySoundData> _proximityQueue;
     std::string _proximityPlaying;

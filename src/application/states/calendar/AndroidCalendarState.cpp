@@ -2,8 +2,8 @@
 
 #include "application/data/UserData.h"
 
-AndroidCalendarState::AndroidCalendarState()
-    : PlaceholderState(STATENAME, 0x2E6B3D,
+AndroidCalendarState::AndroidCalendarState(const GameServices& services)
+    : PlaceholderState(services, STATENAME, 0x2E6B3D,
                        {{"GameState",
                          [] {
                              UserData& userdata = UserData::getInstance();

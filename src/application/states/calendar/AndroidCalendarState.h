@@ -8,5 +8,5 @@ class AndroidCalendarState final : public PlaceholderState {
 public:
     static constexpr const char* STATENAME = "CalendarState";
 
-    AndroidCalendarState();
+    explicit AndroidCalendarState(const GameServices& services);
 };

@@ -69,7 +69,10 @@ platform::TweenProperty listPosition(const std::shared_ptr<ScrollMenu>& menu, fl
 
 } // namespace
 
-Character2DState::Character2DState() : _isIntro(!_userdata->hasSeenAvatarIntro()) { setName(STATENAME); }
+Character2DState::Character2DState(const GameServices& services)
+    : AbstractState(services), _isIntro(!_userdata->hasSeenAvatarIntro()) {
+    setName(STATENAME);
+}
 
 bool Character2DState::loadAssets() {
     if (_assetstore->checkStateLoaded(STATENAME) && !_assetstore->isLoading()) return false;
@@ -152,13 +155,14 @@ void Character2DState::initialize() {
 
 void Character2DState::buildVoiceOverBar() {
     AssetManagerExtended& main = *_assetstore->mainAssetsManager;
-    auto stripes = std::make_shared<ScrollBackground>(main.getTexture("sound_bar_blue"), 109, 13, true, false);
+    auto stripes = std::make_shared<ScrollBackground>(services().tweens, main.getTexture("sound_bar_blue"), 109, 13, true,
+                                                      false);
     auto frame = std::make_shared<platform::Image>(main.getTexture("sound_bar_frame"));
     frame->setPosition(-3.0f, -2.0f);
     auto bar = std::make_shared<ProgressBar>(stripes, std::make_shared<platform::Image>(main.getTexture("sound_bar_bg")),
                                              frame);
     bar->setProgress(0.0f);
-    _voProgress = std::make_shared<VOProgress>(bar);
+    _voProgress = std::make_shared<VOProgress>(services().tweens, *_soundHandler, bar);
     _voProgress->setName("voBar");
     _voProgress->setPosition(20.0f, static_cast<float>(STAGEHEIGHT) - 30.0f);
     auto icon = std::make_shared<platform::Image>(main.getTexture("sound_icon_small"));
@@ -220,7 +224,7 @@ void Character2DState::show() {
             _voProgress->setTouchable(false);
             services().tweens.delayedCall(VO_BAR_FADE, [this] {
                 if (_voProgress) _voProgress->setVisible(false);
-            }, &_voDone);
+            }, platform::TweenTarget(&_voDone, lifetime()));
         });
         _voProgress->playVO(VOICE_OVER);
         _voProgress->progressbar()->startAnimation(0.4f);
@@ -242,7 +246,7 @@ void Character2DState::playButtonSound() {
     if (_soundHandler) _soundHandler->playSound(BUTTON_SOUND);
 }
 
-void Character2DState::tweenTo(const void* target, double duration, std::vector<platform::TweenProperty> properties,
+void Character2DState::tweenTo(platform::TweenTarget target, double duration, std::vector<platform::TweenProperty> properties,
                                Ease ease, double delay, std::function<void()> onComplete,
                                std::function<void()> onStart) {
     platform::TweenOptions options;
@@ -250,7 +254,7 @@ void Character2DState::tweenTo(const void* target, double duration, std::vector<
     options.delay = delay;
     options.onComplete = std::move(onComplete);
     options.onStart = std::move(onStart);
-    services().tweens.to(target, duration, std::move(properties), std::move(options));
+    services().tweens.to(std::move(target), duration, std::move(properties), std::move(options));
 }
 
 void Character2DState::setMenuState(const std::string& id) {
@@ -324,7 +328,7 @@ void Character2DState::zoomOut() {
              platform::tweens::scale(_container, float(s))},
             Ease::QuartOut);
     // The avatar's x has a key of its own: its colour and part tweens go on.
-    tweenTo(&_characterPosX, 0.3, {platform::tweens::x(_character, float(_characterPosX))}, Ease::QuartOut);
+    tweenTo({&_characterPosX, lifetime()}, 0.3, {platform::tweens::x(_character, float(_characterPosX))}, Ease::QuartOut);
 }
 
 void Character2DState::zoomIn() {
@@ -336,7 +340,7 @@ void Character2DState::zoomIn() {
                 {platform::tweens::x(_container, x), platform::tweens::y(_container, y),
                  platform::tweens::scale(_container, 1.0f)},
                 Ease::QuartOut, 0.2);
-        tweenTo(&_characterPosX, 0.5, {platform::tweens::x(_character, float(_characterPosX))}, Ease::QuartOut, 0.2);
+        tweenTo({&_characterPosX, lifetime()}, 0.5, {platform::tweens::x(_character, float(_characterPosX))}, Ease::QuartOut, 0.2);
         return;
     }
     tweenTo(_container.get(), 0.5,
@@ -430,7 +434,7 @@ void Character2DState::connectList(ScrollMenu& menu, platform::ConnectionGroup& 
 void Character2DState::showClothesMenu() {
     const bool created = !_clothesMenu;
     if (created) {
-        _clothesMenu = std::make_shared<ClothesMenu>(_atlas);
+        _clothesMenu = std::make_shared<ClothesMenu>(services(), _atlas);
         _clothesMenu->setPosition(SIDE_PANEL_MARGIN, SIDE_PANEL_HIDDEN_Y);
         populateClothesMenu(*_clothesMenu);
     }
@@ -456,7 +460,7 @@ void Character2DState::hideClothesMenu() {
 
 void Character2DState::showColorMenu() {
     if (!_colorMenu) {
-        _colorMenu = std::make_shared<ColorMenu>(_atlas, float(STAGEWIDTH), _userdata->characterSettings().bodycolor);
+        _colorMenu = std::make_shared<ColorMenu>(services(), _atlas, float(STAGEWIDTH), _userdata->characterSettings().bodycolor);
         _colorMenu->setPosition(0.0f, float(STAGEHEIGHT));
     }
     connectList(*_colorMenu->menu, _colorListening, &Character2DState::onSelectBodyColor,
@@ -475,7 +479,7 @@ void Character2DState::hideColorMenu() {
 void Character2DState::showHairMenu() {
     if (!_hairMenu) {
         const CharacterSettings& look = _userdata->characterSettings();
-        _hairMenu = std::make_shared<HairMenu>(_atlas, look.hairstyle, look.haircolor);
+        _hairMenu = std::make_shared<HairMenu>(services(), _atlas, look.hairstyle, look.haircolor);
         _hairMenu->setPosition(float(STAGEWIDTH) - _hairMenu->width() - SIDE_PANEL_MARGIN, SIDE_PANEL_HIDDEN_Y);
         if (look.haircolor >= 0) _hairMenu->setColor(static_cast<std::uint32_t>(look.haircolor));
     }
@@ -498,7 +502,7 @@ void Character2DState::hideHairMenu() {
 
 void Character2DState::showMoodMenu() {
     if (!_moodMenu) {
-        _moodMenu = std::make_shared<MoodMenu>(_atlas, float(STAGEWIDTH), _userdata->characterSettings().mood);
+        _moodMenu = std::make_shared<MoodMenu>(services(), _atlas, float(STAGEWIDTH), _userdata->characterSettings().mood);
         _moodMenu->setPosition(0.0f, float(STAGEHEIGHT));
     }
     connectList(*_moodMenu->menu, _moodListening, &Character2DState::onSelectMood, &Character2DState::onPickMood);

@@ -4,9 +4,12 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Signal.h"
+#include "platform/tween/Easing.h"
+#include "platform/tween/TweenTarget.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +30,6 @@ class Button;
 class Image;
 class TextureAtlas;
 struct TweenProperty;
-enum class Ease;
 } // namespace platform
 
 // The dress-up screen: the current player's avatar on a large background, four buttons around it that open
@@ -60,7 +62,7 @@ public:
     // A little longer than the voice-over bar's own fade-out at the end of the voice-over.
     static constexpr double VO_BAR_FADE = 0.4;
 
-    Character2DState();
+    explicit Character2DState(const GameServices& services);
 
     bool loadAssets() override;
     void initialize() override;
@@ -143,7 +145,7 @@ private:
     std::shared_ptr<platform::Button> makeButton(const std::string& up, const std::string& down,
                                                  const std::shared_ptr<platform::TextureAtlas>& atlas);
     // A tween of the screen's own: the target's earlier tweens go.
-    void tweenTo(const void* target, double duration, std::vector<platform::TweenProperty> properties,
+    void tweenTo(platform::TweenTarget target, double duration, std::vector<platform::TweenProperty> properties,
                  platform::Ease ease, double delay = 0.0, std::function<void()> onComplete = {},
                  std::function<void()> onStart = {});
     void killPanelTweens(platform::Sprite* panel);

@@ -8,13 +8,13 @@
 
 #include <stdexcept>
 
-ClothesMenu::ClothesMenu(const std::shared_ptr<platform::TextureAtlas>& atlas)
-    : menu(std::make_shared<ScrollMenu>(MENU_WIDTH, MENU_HEIGHT)) {
+ClothesMenu::ClothesMenu(const GameServices& services, const std::shared_ptr<platform::TextureAtlas>& atlas)
+    : menu(std::make_shared<ScrollMenu>(services, MENU_WIDTH, MENU_HEIGHT)) {
     if (!atlas) throw std::logic_error("ClothesMenu: the dress-up atlas is missing");
     setName("clothesMenu");
     menu->setName("clothesList");
     menu->setScrollVertical(true);
-    menu->setBackground(std::make_shared<ScrollBackground>(atlas->getTexture("ui/frame_clothes_bg")));
+    menu->setBackground(std::make_shared<ScrollBackground>(services.tweens, atlas->getTexture("ui/frame_clothes_bg")));
     menu->setPosition(10.0f, 8.0f);
     addChild(menu);
     auto frame = std::make_shared<platform::Image>(atlas->getTexture("ui/frame_vertical"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "application/framework/GameServices.h"
+
 #include "platform/display/DisplayObjectContainer.h"
 
 #include <memory>
@@ -15,7 +17,7 @@ public:
     static constexpr float MENU_WIDTH = 282.0f;
     static constexpr float MENU_HEIGHT = 315.0f;
 
-    explicit ClothesMenu(const std::shared_ptr<platform::TextureAtlas>& atlas);
+    ClothesMenu(const GameServices& services, const std::shared_ptr<platform::TextureAtlas>& atlas);
 
     std::shared_ptr<ScrollMenu> menu;
 

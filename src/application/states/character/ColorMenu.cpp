@@ -5,8 +5,9 @@
 
 #include "platform/assets/TextureAtlas.h"
 
-ColorMenu::ColorMenu(const std::shared_ptr<platform::TextureAtlas>& atlas, float stageWidth, int savedColor)
-    : menu(LowerStrip::build(*this, atlas, stageWidth, MENU_HEIGHT)) {
+ColorMenu::ColorMenu(const GameServices& services, const std::shared_ptr<platform::TextureAtlas>& atlas,
+                     float stageWidth, int savedColor)
+    : menu(LowerStrip::build(services, *this, atlas, stageWidth, MENU_HEIGHT)) {
     setName("colorMenu");
     for (std::size_t i = 0; i < PALETTE.size(); ++i) {
         auto item = std::make_shared<ColorMenuItem>(static_cast<int>(i), atlas->getTexture("ui/clr_shadow"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/framework/GameServices.h"
 #include "application/states/character/MarkToggle.h"
 
 #include "platform/display/DisplayObjectContainer.h"
@@ -23,7 +24,8 @@ public:
         0xDF66AA, 0x9FC187, 0x7A85C5, 0xC672C9, 0x8BCEF5, 0xFFDE00, 0x56B251, 0xD94F4B};
 
     // savedColor: the player's "bodycolor".
-    ColorMenu(const std::shared_ptr<platform::TextureAtlas>& atlas, float stageWidth, int savedColor);
+    ColorMenu(const GameServices& services, const std::shared_ptr<platform::TextureAtlas>& atlas, float stageWidth,
+              int savedColor);
 
     std::shared_ptr<ScrollMenu> menu;
     const ScrollMenu::ItemPtr& selectedItem() const { return _marks.marked(); }

@@ -12,23 +12,24 @@
 
 namespace {
 
-std::shared_ptr<ScrollMenu> verticalList(const platform::TextureAtlas& atlas, float width, const char* background,
-                                         float x) {
-    auto menu = std::make_shared<ScrollMenu>(width, 315.0f);
+std::shared_ptr<ScrollMenu> verticalList(const GameServices& services, const platform::TextureAtlas& atlas, float width,
+                                         const char* background, float x) {
+    auto menu = std::make_shared<ScrollMenu>(services, width, 315.0f);
     menu->setScrollVertical(true);
-    menu->setBackground(std::make_shared<ScrollBackground>(atlas.getTexture(background)));
+    menu->setBackground(std::make_shared<ScrollBackground>(services.tweens, atlas.getTexture(background)));
     menu->setPosition(x, 8.0f);
     return menu;
 }
 
 } // namespace
 
-HairMenu::HairMenu(const std::shared_ptr<platform::TextureAtlas>& atlas, int savedStyle, int savedColor) {
+HairMenu::HairMenu(const GameServices& services, const std::shared_ptr<platform::TextureAtlas>& atlas, int savedStyle,
+                   int savedColor) {
     if (!atlas) throw std::logic_error("HairMenu: the dress-up atlas is missing");
     setName("hairMenu");
-    styleMenu = verticalList(*atlas, 195.0f, "ui/frame_hair_bg_left", 9.0f);
+    styleMenu = verticalList(services, *atlas, 195.0f, "ui/frame_hair_bg_left", 9.0f);
     styleMenu->setName("hairStyleList");
-    colorMenu = verticalList(*atlas, 88.0f, "ui/frame_hair_bg_right", 204.0f);
+    colorMenu = verticalList(services, *atlas, 88.0f, "ui/frame_hair_bg_right", 204.0f);
     colorMenu->setName("hairColorList");
     addChild(styleMenu);
     addChild(colorMenu);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/framework/GameServices.h"
 #include "application/states/character/MarkToggle.h"
 
 #include "platform/display/DisplayObjectContainer.h"
@@ -25,7 +26,8 @@ public:
         0xB3A596, 0x9D837B, 0x2A2524, 0xF7E4C9, 0xCAAB80, 0xCD6D3D, 0x755D4D, 0x362E2B, 0x64524C, 0xFFFFFF,
         0x76E560, 0x44D0B1, 0xD13030, 0x716FA8, 0x5A8260, 0x7B8EEE, 0x84DDF7, 0x2F6979, 0xED2462, 0xDB7695};
 
-    HairMenu(const std::shared_ptr<platform::TextureAtlas>& atlas, int savedStyle, int savedColor);
+    HairMenu(const GameServices& services, const std::shared_ptr<platform::TextureAtlas>& atlas, int savedStyle,
+             int savedColor);
 
     std::shared_ptr<ScrollMenu> styleMenu;
     std::shared_ptr<ScrollMenu> colorMenu;

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+struct GameServices;
+
 class MarkToggle;
 class ScrollMenu;
 namespace platform {
@@ -15,7 +17,7 @@ class LowerStrip final {
 public:
     static constexpr float LIST_Y = 14.0f;
 
-    static std::shared_ptr<ScrollMenu> build(platform::Sprite& panel,
+    static std::shared_ptr<ScrollMenu> build(const GameServices& services, platform::Sprite& panel,
                                              const std::shared_ptr<platform::TextureAtlas>& atlas, float width,
                                              float height);
     // On: the marks follow the list's choices and the list centres on the marked item; then the list is enabled

@@ -6,8 +6,9 @@
 
 #include "platform/assets/TextureAtlas.h"
 
-MoodMenu::MoodMenu(const std::shared_ptr<platform::TextureAtlas>& atlas, float stageWidth, int savedMood)
-    : menu(LowerStrip::build(*this, atlas, stageWidth, MENU_HEIGHT)) {
+MoodMenu::MoodMenu(const GameServices& services, const std::shared_ptr<platform::TextureAtlas>& atlas,
+                   float stageWidth, int savedMood)
+    : menu(LowerStrip::build(services, *this, atlas, stageWidth, MENU_HEIGHT)) {
     setName("moodMenu");
     for (int mood = 0; mood < Character::NUM_MOODS; ++mood) {
         const std::string face = "ui/mood_item_" + std::string(Character::moodNames[static_cast<std::size_t>(mood)]);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/framework/GameServices.h"
 #include "application/states/character/MarkToggle.h"
 
 #include "platform/display/DisplayObjectContainer.h"
@@ -16,7 +17,8 @@ class MoodMenu final : public platform::Sprite {
 public:
     static constexpr float MENU_HEIGHT = 70.0f;
 
-    MoodMenu(const std::shared_ptr<platform::TextureAtlas>& atlas, float stageWidth, int savedMood);
+    MoodMenu(const GameServices& services, const std::shared_ptr<platform::TextureAtlas>& atlas, float stageWidth,
+             int savedMood);
 
     std::shared_ptr<ScrollMenu> menu;
     const ScrollMenu::ItemPtr& selectedMood() const { return _marks.marked(); }

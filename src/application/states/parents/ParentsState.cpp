@@ -1,3 +1,4 @@
 #include "application/states/parents/ParentsState.h"
 
-ParentsState::ParentsState() : PlaceholderState(STATENAME, 0x3D6B8C, {{"StartState"}}, false, false) {}
+ParentsState::ParentsState(const GameServices& services)
+    : PlaceholderState(services, STATENAME, 0x3D6B8C, {{"StartState"}}, false, false) {}

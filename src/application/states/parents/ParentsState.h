@@ -7,5 +7,5 @@ class ParentsState final : public PlaceholderState {
 public:
     static constexpr const char* STATENAME = "ParentsState";
 
-    ParentsState();
+    explicit ParentsState(const GameServices& services);
 };

@@ -22,8 +22,8 @@ constexpr float ICON_TOP = 24.0f;
 constexpr float DOWN_ICONS_TOP = 280.0f;
 } // namespace
 
-StartState::StartState()
-    : PlaceholderState(STATENAME, 0x1F3A5F, {{"CalendarState"}, {"ParentsState"}}) {}
+StartState::StartState(const GameServices& services)
+    : PlaceholderState(services, STATENAME, 0x1F3A5F, {{"CalendarState"}, {"ParentsState"}}) {}
 
 void StartState::initialize() {
     PlaceholderState::initialize();
@@ -45,14 +45,14 @@ void StartState::show() {
     drawPlayerIcons();
     showPlayerIcons();
     PlaceholderState::show();
-    if (!_startupImage || !_host) return;
+    if (!_startupImage) return;
     platform::TweenOptions options;
     std::weak_ptr<platform::Image> image = _startupImage;
     options.onComplete = [image] {
         if (auto shown = image.lock()) shown->removeFromParent();
     };
-    _host->tweenEngine().to(_startupImage.get(), STARTUP_FADE, {platform::tweens::alpha(_startupImage, 0.0f)},
-                            std::move(options));
+    services().tweens.to(_startupImage.get(), STARTUP_FADE, {platform::tweens::alpha(_startupImage, 0.0f)},
+                         std::move(options));
 }
 
 void StartState::drawPlayerIcons() {
@@ -122,7 +122,7 @@ void StartState::destroy() {
         return;
     }
     _icons.clear();
-    if (_startupImage && _host) _host->tweenEngine().killTweensOf(_startupImage.get());
+    if (_startupImage) services().tweens.killTweensOf(_startupImage.get());
     _startupImage.reset();
     // The picture is shown once per run.
     if (_gameconstants) _gameconstants->startupImageTexture.reset();

@@ -18,7 +18,7 @@ public:
     static constexpr const char* STATENAME = "StartState";
     static constexpr double STARTUP_FADE = 0.5;
 
-    StartState();
+    explicit StartState(const GameServices& services);
 
     void initialize() override;
     void show() override;
