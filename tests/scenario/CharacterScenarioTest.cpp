@@ -42,16 +42,6 @@ protected:
                         {"users", {a, testsupport::newPlayerRecord("B")}}};
         ASSERT_EQ(store.flush(), platform::KeyValueStore::FlushStatus::Written);
     }
-    std::map<std::string, std::string> ask(const std::string& query) {
-        std::map<std::string, std::string> values;
-        auto answer = game->readOuts().ask(query, {});
-        if (!answer) return values;
-        for (const std::string& line : *answer) {
-            const auto eq = line.find('=');
-            if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
-        }
-        return values;
-    }
 };
 
 } // namespace

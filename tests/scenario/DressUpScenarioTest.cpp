@@ -87,16 +87,6 @@ protected:
         frames();
         return tapNamed(name);
     }
-    std::map<std::string, std::string> ask(const std::string& query) {
-        std::map<std::string, std::string> values;
-        auto answer = game->readOuts().ask(query, {});
-        if (!answer) return values;
-        for (const std::string& line : *answer) {
-            const auto eq = line.find('=');
-            if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
-        }
-        return values;
-    }
     std::vector<std::string> pages() { return game->readOuts().ask("pages", {}).value_or(std::vector<std::string>{}); }
     nlohmann::json disk() { return nlohmann::json::parse(ask("disk")["disk"])["users"][0]; }
     std::map<std::string, std::string> dressup() { return ask("dressup"); }

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -114,6 +115,17 @@ protected:
             return true;
         }
         return false;
+    }
+    // A read-out's name=value lines by name; empty when nothing it reads is on view.
+    std::map<std::string, std::string> ask(const std::string& query) {
+        std::map<std::string, std::string> values;
+        auto answer = game->readOuts().ask(query, {});
+        if (!answer) return values;
+        for (const std::string& line : *answer) {
+            const auto eq = line.find('=');
+            if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        return values;
     }
     // Taps the centre of the first visible object of that name on the stage, as the driver's tap NAME does.
     bool tapNamed(const std::string& name) {

@@ -466,14 +466,18 @@ void Character2DState::showColorMenu() {
     connectList(*_colorMenu->menu, _colorListening, &Character2DState::onSelectBodyColor,
                 &Character2DState::onPickColor);
     _colorMenu->enable(true);
-    glide(_colorMenu->menu, 150.0f, 2.0);
-    slidePanelIn(*_colorMenu, float(STAGEHEIGHT) - _colorMenu->height() + 2.0f, 0.5, Ease::QuartOut);
+    showStrip(*_colorMenu, _colorMenu->menu);
 }
 
 void Character2DState::hideColorMenu() {
     _colorMenu->enable(false);
     _colorListening.disconnectAll();
     slidePanelOut(*_colorMenu, float(STAGEHEIGHT), 0.5, Ease::QuartOut);
+}
+
+void Character2DState::showStrip(platform::Sprite& strip, const std::shared_ptr<ScrollMenu>& menu) {
+    glide(menu, 150.0f, 2.0);
+    slidePanelIn(strip, float(STAGEHEIGHT) - strip.height() + 2.0f, 0.5, Ease::QuartOut);
 }
 
 void Character2DState::showHairMenu() {
@@ -507,8 +511,7 @@ void Character2DState::showMoodMenu() {
     }
     connectList(*_moodMenu->menu, _moodListening, &Character2DState::onSelectMood, &Character2DState::onPickMood);
     _moodMenu->enable(true);
-    glide(_moodMenu->menu, 150.0f, 2.0);
-    slidePanelIn(*_moodMenu, float(STAGEHEIGHT) - _moodMenu->height() + 2.0f, 0.5, Ease::QuartOut);
+    showStrip(*_moodMenu, _moodMenu->menu);
 }
 
 void Character2DState::hideMoodMenu() {

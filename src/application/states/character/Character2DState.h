@@ -106,6 +106,8 @@ private:
     void slidePanelIn(platform::Sprite& panel, float y, double duration, platform::Ease ease);
     void slidePanelOut(platform::Sprite& panel, float y, double duration, platform::Ease ease);
     void glide(const std::shared_ptr<ScrollMenu>& menu, float distance, double duration);
+    // The colour and mood strips' glide and slide in from the bottom.
+    void showStrip(platform::Sprite& strip, const std::shared_ptr<ScrollMenu>& menu);
     void placeCloseButton(float x, float y);
     void connectList(ScrollMenu& menu, platform::ConnectionGroup& group,
                      void (Character2DState::*select)(const std::shared_ptr<ScrollMenuItem>&),
