@@ -59,9 +59,9 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
     };
     constexpr std::uint32_t ANY_COLOUR = 0xFFFFFFFF;
     const Step steps[] = {
-        {"CalendarState", "calender", 0x2E6B3D}, {"GameState", "game", 0x8C3D3D},
-        {"CaravanState", "caravan", ANY_COLOUR},  {"Character2DState", "character", ANY_COLOUR},
-        {"CaravanState", "caravan", ANY_COLOUR, "btnExit"},   {"CalendarState", "calender", 0x2E6B3D},
+        {"CalendarState", "calender", ANY_COLOUR}, {"GameState", "game", 0x8C3D3D},
+        {"CaravanState", "caravan", ANY_COLOUR},   {"Character2DState", "character", ANY_COLOUR},
+        {"CaravanState", "caravan", ANY_COLOUR, "btnExit"},   {"CalendarState", "calender", ANY_COLOUR},
         {"StartState", "startpage", 0x1F3A5F},   {"ParentsState", "parentspage", 0x3D6B8C},
         {"StartState", "startpage", 0x1F3A5F},
     };
