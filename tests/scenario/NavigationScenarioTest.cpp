@@ -55,19 +55,20 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
         const char* road;
         const char* page;
         std::uint32_t colour;  // of the placeholder's stage; ANY_COLOUR where the screen covers it
+        const char* button = nullptr;  // the old screen's own button on that road; none: a placeholder's
     };
     constexpr std::uint32_t ANY_COLOUR = 0xFFFFFFFF;
     const Step steps[] = {
         {"CalendarState", "calender", ANY_COLOUR}, {"GameState", "game", 0x8C3D3D},
-        {"CaravanState", "caravan", ANY_COLOUR},   {"Character2DState", "character", 0x6B3D8C},
-        {"CaravanState", "caravan", ANY_COLOUR},   {"CalendarState", "calender", ANY_COLOUR},
+        {"CaravanState", "caravan", ANY_COLOUR},   {"Character2DState", "character", ANY_COLOUR},
+        {"CaravanState", "caravan", ANY_COLOUR, "btnExit"},   {"CalendarState", "calender", ANY_COLOUR},
         {"StartState", "startpage", 0x1F3A5F},   {"ParentsState", "parentspage", 0x3D6B8C},
         {"StartState", "startpage", 0x1F3A5F},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.road);
         const std::size_t before = views.size();
-        ASSERT_TRUE(tapRoad(step.road));
+        ASSERT_TRUE(step.button ? tapNamed(step.button) : tapRoad(step.road));
         EXPECT_EQ(pagesSince(before), std::vector<std::string>{step.page});
         // Once the old screen goes, the stage is covered black until the new one is on view.
         ASSERT_TRUE(runUntil([&] { return states().phase() == StateHandler::Phase::Destroying; }, 2.0));
