@@ -3,6 +3,7 @@
 #include "application/framework/StateHandler.h"
 #include "application/setup/GameLauncher.h"
 #include "application/states/PlaceholderState.h"
+#include "application/states/start/StartState.h"
 
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
@@ -100,10 +101,43 @@ protected:
         return StateHandler::hasInstance() && !states().isSwitching() && states().currentState() &&
                states().currentState()->name() == id;
     }
-    // Taps the placeholder button of the road to that screen.
+    // The first visible object of that name on the stage, depth first.
+    static platform::DisplayObject* findShown(platform::DisplayObject& object, const std::string& name) {
+        if (!object.visible()) return nullptr;
+        if (object.name() == name) return &object;
+        if (platform::DisplayObjectContainer* container = object.asContainer())
+            for (const auto& child : container->children())
+                if (platform::DisplayObject* found = findShown(*child, name)) return found;
+        return nullptr;
+    }
+    // Presses and releases at the centre of a shown object of that name.
+    bool tapNamed(const std::string& name) {
+        platform::DisplayObject* object = findShown(host->stage(), name);
+        if (!object) return false;
+        const platform::Rectangle bounds = object->getBounds(nullptr);
+        const float x = bounds.x + bounds.width / 2.0f, y = bounds.y + bounds.height / 2.0f;
+        host->queueTouch(platform::Host::TouchKind::Press, x, y);
+        frames();
+        host->queueTouch(platform::Host::TouchKind::Release, x, y);
+        frames();
+        return true;
+    }
+    // Taps the control of the road to that screen: the start and parents' screens' own buttons, once they act,
+    // or a placeholder's road button.
     bool tapRoad(const std::string& target) {
+        if (auto* start = dynamic_cast<StartState*>(states().currentState())) {
+            if (!runUntil([&] { return start->isReady(); })) return false;
+            // Play leaves after its 2 s of fading.
+            if (target == "CalendarState")
+                return tapNamed("play") && runUntil([&] { return states().isSwitching(); }, 3.0);
+            if (target == "ParentsState") return tapNamed("parents");
+            return false;
+        }
         auto* screen = dynamic_cast<PlaceholderState*>(states().currentState());
-        if (!screen) return false;
+        if (!screen) {
+            const bool parents = states().currentState() && states().currentState()->name() == "ParentsState";
+            return parents && target == "StartState" && tapNamed("close");
+        }
         for (std::size_t i = 0; i < screen->roads().size(); ++i) {
             if (screen->roads()[i].target != target) continue;
             platform::Point at = screen->roadButtonCentre(i);

@@ -54,14 +54,15 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
     struct Step {
         const char* road;
         const char* page;
-        std::uint32_t colour;  // of the placeholder's stage
+        std::uint32_t colour;  // of the placeholder's stage; ANY_COLOUR: a real screen, anything but black
     };
+    constexpr std::uint32_t ANY_COLOUR = 0xFFFFFFFF;
     const Step steps[] = {
         {"CalendarState", "calender", 0x2E6B3D}, {"GameState", "game", 0x8C3D3D},
         {"CaravanState", "caravan", 0x7A5C2E},   {"Character2DState", "character", 0x6B3D8C},
         {"CaravanState", "caravan", 0x7A5C2E},   {"CalendarState", "calender", 0x2E6B3D},
-        {"StartState", "startpage", 0x1F3A5F},   {"ParentsState", "parentspage", 0x3D6B8C},
-        {"StartState", "startpage", 0x1F3A5F},
+        {"StartState", "startpage", ANY_COLOUR}, {"ParentsState", "parentspage", 0xFFFFFF},
+        {"StartState", "startpage", ANY_COLOUR},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.road);
@@ -74,7 +75,12 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
         EXPECT_EQ(screenColour(5, 5), 0x000000u);
         ASSERT_TRUE(runUntil([&] { return onScreen(step.road); }));
         EXPECT_FALSE(overlayOnStage());
-        EXPECT_EQ(screenColour(5, 5), step.colour);
+        // Below the parents' close button, on its white page.
+        const std::uint32_t shown = screenColour(5, 200);
+        if (step.colour == ANY_COLOUR)
+            EXPECT_NE(shown, 0x000000u);
+        else
+            EXPECT_EQ(shown, step.colour);
     }
     // The game's page carries the level entered from the calendar: the next playable one, 0, as 1.
     bool gameView = false;
