@@ -10,6 +10,7 @@
 #include "platform/device/DeviceFacts.h"
 #include "platform/display/Stage.h"
 #include "platform/host/Host.h"
+#include "platform/webview/WebViews.h"
 #include "application/setup/LaunchOptions.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,7 @@ protected:
         config.clock = clock;
         config.random = std::make_shared<platform::SeededRandom>(7);
         config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
+        config.webViews = webViews;
         LaunchOptions options;
         options.width = device.width;
         options.height = device.height;
@@ -157,6 +159,8 @@ protected:
     std::shared_ptr<platform::ManualClock> clock;
     std::unique_ptr<platform::Host> host;
     std::unique_ptr<GameLauncher> game;
+    // Set before launch to choose the host's web views; empty: the host's headless double.
+    std::shared_ptr<platform::WebViews> webViews;
 };
 
 } // namespace scenario
