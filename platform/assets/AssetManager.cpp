@@ -109,11 +109,11 @@ void AssetManager::update() {
     }
     _inUpdate = false;
 
-    std::weak_ptr<std::uint64_t> alive = _purges;
-    const std::uint64_t purges = *_purges;
+    // A callback may purge this manager or destroy it.
+    const LifeWatch alive = _lifetime.watch();
+    const std::uint64_t purges = _purges;
     for (auto& [callback, ratio] : reports) {
-        auto still = alive.lock();
-        if (!still || *still != purges) return;
+        if (alive.ended() || _purges != purges) return;
         if (callback) callback(ratio);
     }
 }
@@ -127,9 +127,9 @@ void AssetManager::apply(DecodedAsset& asset) {
     switch (job.kind) {
     case AssetKind::Picture: {
         if (_bitmapHook) {
-            const std::uint64_t purges = *_purges;
+            const std::uint64_t purges = _purges;
             _bitmapHook(job.url, job.name, asset.bitmap);
-            if (*_purges != purges) return;  // the hook purged: this file belongs to nothing now
+            if (_purges != purges) return;  // the hook purged: this file belongs to nothing now
         }
         auto texture = Texture::fromBitmap(*asset.bitmap, job.textureScale);
         if (!texture) {
@@ -207,7 +207,7 @@ void AssetManager::purge() {
     _loads.clear();
     _decoded.clear();
     _nextToApply = _nextSequence;
-    ++*_purges;
+    ++_purges;
     releaseAssets();
 }
 

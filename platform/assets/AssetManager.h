@@ -2,6 +2,7 @@
 
 #include "platform/assets/AssetLoader.h"
 #include "platform/assets/InstallDirectory.h"
+#include "platform/core/Lifetime.h"
 
 #include <cstdint>
 #include <deque>
@@ -134,7 +135,8 @@ private:
     std::map<std::uint64_t, DecodedAsset> _decoded;
     bool _inUpdate = false;
     // Lets update() notice that a callback purged or destroyed the manager.
-    std::shared_ptr<std::uint64_t> _purges = std::make_shared<std::uint64_t>(0);
+    std::uint64_t _purges = 0;
+    Lifetime _lifetime;
 
     std::map<std::string, std::shared_ptr<Texture>> _textures;
     std::map<std::string, std::shared_ptr<TextureAtlas>> _atlases;

@@ -100,7 +100,8 @@ public:
     Signal() = default;
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
-    ~Signal() { _core->slots.clear(); }
+    // Like removeAll(): listeners still waiting in a running dispatch do not run.
+    ~Signal() { _core->removeAll(); }
 
     Connection add(Listener fn) { return _core->add(std::move(fn), false); }
     Connection addOnce(Listener fn) { return _core->add(std::move(fn), true); }

@@ -182,6 +182,7 @@ DisplayObject* DisplayObject::hitTest(Point local) {
 }
 
 void DisplayObject::dispose() {
+    _lifetime.end();
     onTouch.removeAll();
     onTriggered.removeAll();
     onEnterFrame.removeAll();

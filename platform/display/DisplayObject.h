@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Geometry.h"
+#include "platform/core/Lifetime.h"
 #include "platform/core/LiveCount.h"
 #include "platform/core/Signal.h"
 
@@ -136,8 +137,12 @@ public:
     // Topmost object at a local point, or nullptr. Invisible or untouchable objects are never hit; alpha 0 is.
     virtual DisplayObject* hitTest(Point local);
 
-    // Drops every listener; the object is no longer usable for drawing afterwards.
+    // Drops every listener and ends the object's life: its tweens and delayed calls never run again. The object
+    // is no longer usable for drawing afterwards.
     virtual void dispose();
+    // Ends at dispose() or destruction, whichever comes first; tweens and delayed calls targeting the object
+    // are bound to it.
+    const Lifetime& lifetime() const { return _lifetime; }
 
     // Events. Touch and triggered bubble up the chain of parents.
     Signal<TouchEvent&> onTouch;
@@ -180,6 +185,7 @@ private:
     std::shared_ptr<DisplayObject> _mask;
     DisplayObject* _maskee = nullptr;                // set on a mask: the object it masks
     DisplayObjectContainer* _parent = nullptr;
+    Lifetime _lifetime;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

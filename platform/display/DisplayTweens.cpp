@@ -4,27 +4,8 @@
 
 namespace platform::tweens {
 
-namespace {
-
-template <typename Set, typename Get>
-TweenProperty property(const std::shared_ptr<DisplayObject>& object, float end, Set set, Get get) {
-    std::weak_ptr<DisplayObject> weak = object;
-    TweenProperty p;
-    p.set = [weak, set](float v) {
-        if (auto o = weak.lock()) set(*o, v);
-    };
-    p.get = [weak, get]() -> float {
-        auto o = weak.lock();
-        return o ? get(*o) : 0.0f;
-    };
-    p.end = end;
-    return p;
-}
-
-} // namespace
-
 TweenProperty alpha(const std::shared_ptr<DisplayObject>& object, float end) {
-    return property(
+    return TweenProperty::of(
         object, end,
         [](DisplayObject& o, float v) {
             o.setAlpha(v);
@@ -34,41 +15,41 @@ TweenProperty alpha(const std::shared_ptr<DisplayObject>& object, float end) {
 }
 
 TweenProperty x(const std::shared_ptr<DisplayObject>& object, float end) {
-    return property(object, end, [](DisplayObject& o, float v) { o.setX(v); }, [](DisplayObject& o) { return o.x(); });
+    return TweenProperty::of(object, end, [](DisplayObject& o, float v) { o.setX(v); }, [](DisplayObject& o) { return o.x(); });
 }
 
 TweenProperty y(const std::shared_ptr<DisplayObject>& object, float end) {
-    return property(object, end, [](DisplayObject& o, float v) { o.setY(v); }, [](DisplayObject& o) { return o.y(); });
+    return TweenProperty::of(object, end, [](DisplayObject& o, float v) { o.setY(v); }, [](DisplayObject& o) { return o.y(); });
 }
 
 TweenProperty scaleX(const std::shared_ptr<DisplayObject>& object, float end) {
-    return property(
+    return TweenProperty::of(
         object, end, [](DisplayObject& o, float v) { o.setScaleX(v); }, [](DisplayObject& o) { return o.scaleX(); });
 }
 
 TweenProperty scaleY(const std::shared_ptr<DisplayObject>& object, float end) {
-    return property(
+    return TweenProperty::of(
         object, end, [](DisplayObject& o, float v) { o.setScaleY(v); }, [](DisplayObject& o) { return o.scaleY(); });
 }
 
 TweenProperty scale(const std::shared_ptr<DisplayObject>& object, float end) {
-    return property(
+    return TweenProperty::of(
         object, end, [](DisplayObject& o, float v) { o.setScale(v); }, [](DisplayObject& o) { return o.scaleX(); });
 }
 
 TweenProperty rotation(const std::shared_ptr<DisplayObject>& object, float end) {
-    return property(
+    return TweenProperty::of(
         object, end, [](DisplayObject& o, float v) { o.setRotation(v); },
         [](DisplayObject& o) { return o.rotation(); });
 }
 
 TweenProperty width(const std::shared_ptr<DisplayObject>& object, float end) {
-    return property(
+    return TweenProperty::of(
         object, end, [](DisplayObject& o, float v) { o.setWidth(v); }, [](DisplayObject& o) { return o.width(); });
 }
 
 TweenProperty height(const std::shared_ptr<DisplayObject>& object, float end) {
-    return property(
+    return TweenProperty::of(
         object, end, [](DisplayObject& o, float v) { o.setHeight(v); }, [](DisplayObject& o) { return o.height(); });
 }
 

@@ -137,19 +137,23 @@ private:
     int _drawCalls = 0;
 };
 
+// The two triangles of a quad from its corners: one winding for every quad the display list draws.
+inline void writeQuadIndices(int* out, int topLeft, int topRight, int bottomLeft, int bottomRight) {
+    out[0] = topLeft;
+    out[1] = topRight;
+    out[2] = bottomLeft;
+    out[3] = topRight;
+    out[4] = bottomRight;
+    out[5] = bottomLeft;
+}
+
 inline Vertex* Painter::appendQuad(SDL_Texture* texture) {
     if (_vertexCount == 0 || texture != _batchTexture || _state.blendMode != _batchBlend || !(_clip == _batchClip))
         startBatch(texture);
     if (_vertexCount + 4 > static_cast<int>(_vertices.size()) || _indexCount + 6 > static_cast<int>(_indices.size()))
         reserve(4, 6);
     const int base = _vertexCount;
-    int* index = _indices.data() + _indexCount;
-    index[0] = base;
-    index[1] = base + 1;
-    index[2] = base + 2;
-    index[3] = base + 1;
-    index[4] = base + 3;
-    index[5] = base + 2;
+    writeQuadIndices(_indices.data() + _indexCount, base, base + 1, base + 2, base + 3);
     _indexCount += 6;
     _vertexCount += 4;
     return _vertices.data() + base;

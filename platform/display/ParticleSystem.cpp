@@ -1,6 +1,7 @@
 #include "platform/display/ParticleSystem.h"
 
 #include "platform/core/Random.h"
+#include "platform/display/Painter.h"
 #include "platform/display/Texture.h"
 
 #include <algorithm>
@@ -28,14 +29,8 @@ ParticleSystem::ParticleSystem(ParticleConfig config, std::shared_ptr<Texture> t
     _vertices.resize(static_cast<std::size_t>(capacity) * 4);
     _indices.resize(static_cast<std::size_t>(capacity) * 6);
     for (int i = 0; i < capacity; ++i) {
-        int* index = &_indices[static_cast<std::size_t>(i) * 6];
         const int base = i * 4;
-        index[0] = base;
-        index[1] = base + 1;
-        index[2] = base + 2;
-        index[3] = base + 1;
-        index[4] = base + 3;
-        index[5] = base + 2;
+        writeQuadIndices(&_indices[static_cast<std::size_t>(i) * 6], base, base + 1, base + 2, base + 3);
     }
     setBlendMode(_config.blendMode());
 }

@@ -92,8 +92,7 @@ std::unique_ptr<Renderer> Renderer::create(SDL_Window* window) {
 }
 
 Renderer::Renderer(Token, SDL_Renderer* renderer, std::string backend)
-    : _renderer(renderer), _backend(std::move(backend)), _painter(std::make_unique<Painter>(renderer)),
-      _alive(std::make_shared<int>(0)) {
+    : _renderer(renderer), _backend(std::move(backend)), _painter(std::make_unique<Painter>(renderer)) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) == 0)
         _maxTextureSize = std::min(info.max_texture_width, info.max_texture_height);
@@ -106,7 +105,7 @@ Renderer::Renderer(Token, SDL_Renderer* renderer, std::string backend)
 Renderer::~Renderer() {
     std::erase(renderers(), this);
     _painter.reset();
-    _alive.reset();
+    _lifetime.end();
     SDL_DestroyRenderer(_renderer);
 }
 

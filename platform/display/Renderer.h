@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Geometry.h"
+#include "platform/core/Lifetime.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -40,8 +41,8 @@ public:
     const std::string& backend() const { return _backend; }
     Painter& painter() { return *_painter; }
     int maxTextureSize() const { return _maxTextureSize; }
-    // Expires when the renderer goes; SDL frees the renderer's textures with it.
-    std::weak_ptr<const void> lifetime() const { return _alive; }
+    // Ends when the renderer goes; SDL frees the renderer's textures with it.
+    const Lifetime& lifetime() const { return _lifetime; }
 
     // Uploads a bitmap (straight alpha) as a linear-filtered texture without mipmaps; nullptr when it is empty,
     // too large or the upload fails.
@@ -90,8 +91,8 @@ private:
     int _drawCallsLastFrame = 0;
     void (*_glFlush)() = nullptr;
     std::weak_ptr<DisplayObject> _lastStage;
-    // Texture sources hold a weak copy: SDL frees their textures with the renderer.
-    std::shared_ptr<const void> _alive;
+    // Texture sources watch it: SDL frees their textures with the renderer.
+    Lifetime _lifetime;
 };
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/display/Sprite3D.h"
 
 #include "platform/display/Image.h"
+#include "platform/display/Painter.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
@@ -209,12 +210,8 @@ void Sprite3D::renderGrid(Painter& painter, const Texture* texture, const Rectan
         for (int i = 0; i < cells; ++i) {
             const int topLeft = j * side + i;
             const int bottomLeft = topLeft + side;
-            *index++ = topLeft;
-            *index++ = topLeft + 1;
-            *index++ = bottomLeft;
-            *index++ = topLeft + 1;
-            *index++ = bottomLeft + 1;
-            *index++ = bottomLeft;
+            writeQuadIndices(index, topLeft, topLeft + 1, bottomLeft, bottomLeft + 1);
+            index += 6;
         }
     }
     painter.drawTriangles(texture, _vertices.data(), static_cast<int>(numVertices), _indices.data(),
@@ -223,37 +220,18 @@ void Sprite3D::renderGrid(Painter& painter, const Texture* texture, const Rectan
 
 namespace tweens {
 
-namespace {
-
-template <typename Set, typename Get>
-TweenProperty property(const std::shared_ptr<Sprite3D>& sprite, float end, Set set, Get get) {
-    std::weak_ptr<Sprite3D> weak = sprite;
-    TweenProperty p;
-    p.set = [weak, set](float v) {
-        if (auto s = weak.lock()) set(*s, v);
-    };
-    p.get = [weak, get]() -> float {
-        auto s = weak.lock();
-        return s ? get(*s) : 0.0f;
-    };
-    p.end = end;
-    return p;
-}
-
-} // namespace
-
 TweenProperty rotationX(const std::shared_ptr<Sprite3D>& sprite, float end) {
-    return property(
+    return TweenProperty::of(
         sprite, end, [](Sprite3D& s, float v) { s.setRotationX(v); }, [](Sprite3D& s) { return s.rotationX(); });
 }
 
 TweenProperty rotationY(const std::shared_ptr<Sprite3D>& sprite, float end) {
-    return property(
+    return TweenProperty::of(
         sprite, end, [](Sprite3D& s, float v) { s.setRotationY(v); }, [](Sprite3D& s) { return s.rotationY(); });
 }
 
 TweenProperty z(const std::shared_ptr<Sprite3D>& sprite, float end) {
-    return property(sprite, end, [](Sprite3D& s, float v) { s.setZ(v); }, [](Sprite3D& s) { return s.z(); });
+    return TweenProperty::of(sprite, end, [](Sprite3D& s, float v) { s.setZ(v); }, [](Sprite3D& s) { return s.z(); });
 }
 
 } // namespace tweens

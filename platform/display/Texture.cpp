@@ -10,11 +10,11 @@ namespace platform {
 
 TextureSource::TextureSource(SDL_Texture* texture, int pixelWidth, int pixelHeight, bool renderTarget)
     : _texture(texture), _pixelWidth(pixelWidth), _pixelHeight(pixelHeight), _renderTarget(renderTarget) {
-    if (Renderer* renderer = Renderer::current()) _rendererAlive = renderer->lifetime();
+    if (Renderer* renderer = Renderer::current()) _rendererLife = renderer->lifetime().watch();
 }
 
 TextureSource::~TextureSource() {
-    if (_texture && !_rendererAlive.expired()) SDL_DestroyTexture(_texture);
+    if (_texture && _rendererLife.bound() && !_rendererLife.ended()) SDL_DestroyTexture(_texture);
 }
 
 std::shared_ptr<Texture> Texture::fromSource(std::shared_ptr<TextureSource> source, float scale) {

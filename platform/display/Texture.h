@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Geometry.h"
+#include "platform/core/Lifetime.h"
 #include "platform/core/LiveCount.h"
 
 #include <cstdint>
@@ -37,8 +38,8 @@ private:
     int _pixelWidth;
     int _pixelHeight;
     bool _renderTarget;
-    // Expires with the renderer, which frees its textures itself.
-    std::weak_ptr<const void> _rendererAlive;
+    // Ends with the renderer, which frees its textures itself.
+    LifeWatch _rendererLife;
 };
 
 // A rectangle of a TextureSource, sized in units (pixels / scale). Atlas regions are sub-textures; a trimmed

@@ -145,6 +145,7 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
 Host::~Host() {
     // The screen and everything on the stage go before the clocks and the renderer they use.
     _screen.reset();
+    _releases.flush();
     // Views are children of the window, so they go first.
     _webViews.reset();
     _frameHooks.removeAll();
@@ -322,6 +323,7 @@ void Host::step(double dt) {
     }
     _sound->update(dt);
     _frameHooks.dispatch(dt);
+    _releases.flush();
     _webViews->pump();
 }
 

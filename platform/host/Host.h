@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
+#include "platform/core/ReleaseQueue.h"
 #include "platform/core/Signal.h"
 #include "platform/host/FixedStepTimer.h"
 #include "platform/host/FrameStats.h"
@@ -113,11 +114,16 @@ public:
     void removeNativeImage() { _nativeImage.remove(); }
     bool hasNativeImage() const { return _nativeImage.isShown(); }
 
+    // Keeps the object until the end of the current frame's logic (the next one's, outside a frame): the one way
+    // to let go of a screen or overlay from inside its own handlers.
+    void releaseAfterFrame(std::shared_ptr<const void> object) { _releases.release(std::move(object)); }
+    std::size_t pendingReleases() const { return _releases.size(); }
+
     // Per-frame work of other services (asset managers), run after sound bookkeeping with the frame's time.
     Connection addFrameHook(std::function<void(double)> hook) { return _frameHooks.add(std::move(hook)); }
 
     // One frame: input, tween engine, animation clock, frame listeners, the screen's update (while playing),
-    // sound, frame hooks, then drawing. dt in seconds.
+    // sound, frame hooks, releases, then drawing. dt in seconds.
     void advanceFrame(double dt);
     // The logic part of a frame, without drawing; run() takes several of these per drawn frame to catch up.
     void step(double dt);
@@ -177,6 +183,7 @@ private:
     bool _pointerDown = false;       // a touch is in progress (mouse button held)
     bool _focused = true;
     Signal<double> _frameHooks;
+    ReleaseQueue _releases;
     bool _quitRequested = false;
     double _time = 0.0;              // seconds of host time, for touch timestamps
     FixedStepTimer _timer;

@@ -32,18 +32,18 @@ bool AnimationClock::contains(const Animatable* object) const {
     return false;
 }
 
-std::shared_ptr<Tween> AnimationClock::tween(const void* target, double duration,
+std::shared_ptr<Tween> AnimationClock::tween(TweenTarget target, double duration,
                                              std::vector<TweenProperty> properties, TweenOptions options) {
     if (!options.ease) options.ease = Ease::Linear;
-    auto tween = std::make_shared<Tween>(target, duration, std::move(properties), std::move(options));
+    auto tween = std::make_shared<Tween>(std::move(target), duration, std::move(properties), std::move(options));
     add(tween);
     return tween;
 }
 
-std::shared_ptr<Tween> AnimationClock::delayedCall(double seconds, std::function<void()> fn, const void* target) {
+std::shared_ptr<Tween> AnimationClock::delayedCall(double seconds, std::function<void()> fn, TweenTarget target) {
     TweenOptions options;
     options.onComplete = std::move(fn);
-    return tween(target, seconds, {}, std::move(options));
+    return tween(std::move(target), seconds, {}, std::move(options));
 }
 
 void AnimationClock::removeTweens(const void* target) {

@@ -26,11 +26,12 @@ public:
     void remove(const Animatable* object);
     bool contains(const Animatable* object) const;
 
-    // A tween on the clock; its ease defaults to linear. options.overwrite has no meaning here.
-    std::shared_ptr<Tween> tween(const void* target, double duration, std::vector<TweenProperty> properties,
+    // A tween on the clock; its ease defaults to linear. options.overwrite has no meaning here. It ends with the
+    // target's owner.
+    std::shared_ptr<Tween> tween(TweenTarget target, double duration, std::vector<TweenProperty> properties,
                                  TweenOptions options = {});
     // Calls fn once, `seconds` from now; cancel it with remove(), or with removeTweens(target).
-    std::shared_ptr<Tween> delayedCall(double seconds, std::function<void()> fn, const void* target = nullptr);
+    std::shared_ptr<Tween> delayedCall(double seconds, std::function<void()> fn, TweenTarget target = nullptr);
 
     // Removes every tween and delayed call of the target.
     void removeTweens(const void* target);
@@ -41,6 +42,8 @@ public:
     // A time that is not positive does nothing; rewinding is for a tween itself.
     void advanceTime(double seconds);
     double elapsedTime() const { return _elapsed; }
+    // Objects held, finished ones that the next advance frees included.
+    std::size_t size() const { return _slots.size(); }
 
 private:
     struct Slot {

@@ -7,29 +7,17 @@
 
 namespace platform {
 
-TweenProperty TweenProperty::of(float& value, float end) {
-    float* field = &value;
-    return {[field](float v) { *field = v; }, [field] { return *field; }, end};
-}
-
 namespace {
 double nonNegative(double seconds) { return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0; }
-
-// A weak pointer that was given an owner, dead or alive, has a control block; a default one has none.
-bool hasOwner(const std::weak_ptr<const void>& p) {
-    std::weak_ptr<const void> none;
-    return p.owner_before(none) || none.owner_before(p);
-}
 } // namespace
 
-Tween::Tween(const void* target, double duration, std::vector<TweenProperty> properties, TweenOptions options)
-    : _target(target),
+Tween::Tween(TweenTarget target, double duration, std::vector<TweenProperty> properties, TweenOptions options)
+    : _target(std::move(target)),
       _duration(nonNegative(duration)),
       _properties(std::move(properties)),
       _starts(_properties.size(), 0.0f),
       _options(std::move(options)),
-      _ease(_options.ease.value_or(DEFAULT_EASE)),
-      _hasLiveness(hasOwner(_options.alive)) {
+      _ease(_options.ease.value_or(DEFAULT_EASE)) {
     _options.delay = nonNegative(_options.delay);
     _options.delayAfter = nonNegative(_options.delayAfter);
     if (_options.repeat < 0) _options.repeat = -1;
@@ -56,13 +44,17 @@ void Tween::reset() {
     _progress = 0.0f;
 }
 
-bool Tween::targetGone() const { return _hasLiveness && _options.alive.expired(); }
-
 void Tween::advanceTime(double seconds) { advance(seconds); }
+
+bool Tween::halted() {
+    // A callback or setter may have ended the owner's life; nothing of the tween runs after that.
+    if (_state == State::Running && _target.ended()) _state = State::Killed;
+    return _state != State::Running;
+}
 
 double Tween::advance(double seconds) {
     if (_state != State::Running || std::isnan(seconds)) return 0.0;
-    if (targetGone()) {
+    if (_target.ended()) {
         kill();
         return 0.0;
     }
@@ -84,7 +76,7 @@ double Tween::advance(double seconds) {
         _started = true;
         if (_options.onStart) {
             _options.onStart();
-            if (_state != State::Running) return 0.0;
+            if (halted()) return 0.0;
         }
         for (std::size_t i = 0; i < _properties.size(); ++i)
             _starts[i] = _properties[i].get ? _properties[i].get() : 0.0f;
@@ -92,10 +84,10 @@ double Tween::advance(double seconds) {
     }
     if (moving) {
         apply();
-        if (_state != State::Running) return 0.0;
+        if (halted()) return 0.0;
         if (_options.onUpdate) {
             _options.onUpdate();
-            if (_state != State::Running) return 0.0;
+            if (halted()) return 0.0;
         }
     }
     if (_time < total) return 0.0;
@@ -112,7 +104,7 @@ void Tween::rewind(double seconds) {
     // Rewinding stops at the start of the animation: the delay is not replayed and the start values stay.
     _time = std::max(_options.delay, _time - seconds);
     apply();
-    if (_state == State::Running && _options.onUpdate) _options.onUpdate();
+    if (!halted() && _options.onUpdate) _options.onUpdate();
 }
 
 void Tween::apply() {
@@ -141,7 +133,7 @@ void Tween::apply() {
                       : _progress == 0.0f ? _starts[i]
                                           : _starts[i] + (p.end - _starts[i]) * _progress;
         p.set(value);
-        if (_state != State::Running) return;
+        if (halted()) return;
     }
 }
 

@@ -7,15 +7,18 @@ namespace platform {
 namespace detail {
 
 struct TweenEntry final {
-    const void* target = nullptr;
+    TweenTarget target;
     std::vector<Tween> steps;
     std::size_t current = 0;
     int repeat = 0;  // passes left after this one; -1 forever
     bool zeroLength = false;
     bool dead = false;
-    bool hasLiveness = false;
-    std::weak_ptr<const void> alive;
     std::function<void()> onComplete;
+
+    // Every step watches the owner too, so that none of its callbacks runs once an earlier one ended it.
+    void bindSteps() {
+        for (Tween& s : steps) s._target = target;
+    }
 
     void kill() {
         dead = true;
@@ -24,19 +27,24 @@ struct TweenEntry final {
     }
     // Inside the completion of its last step it already counts as ended.
     bool isLive() const {
-        return !dead && !(repeat == 0 && current + 1 == steps.size() && steps[current].isFinished());
+        return !dead && !target.ended() &&
+               !(repeat == 0 && current + 1 == steps.size() && steps[current].isFinished());
     }
 
     void advance(double seconds) {
         double left = seconds;
         while (!dead) {
-            if (hasLiveness && alive.expired()) {
+            if (target.ended()) {
                 kill();
                 return;
             }
             Tween& step = steps[current];
             left = step.advance(left);
             if (dead) return;
+            if (target.ended()) {
+                kill();
+                return;
+            }
             if (step.isKilled()) {
                 dead = true;
                 return;
@@ -61,13 +69,6 @@ struct TweenEntry final {
 
 using detail::TweenEntry;
 
-namespace {
-bool hasOwner(const std::weak_ptr<const void>& p) {
-    std::weak_ptr<const void> none;
-    return p.owner_before(none) || none.owner_before(p);
-}
-} // namespace
-
 void TweenHandle::kill() {
     if (auto entry = _entry.lock()) entry->kill();
 }
@@ -88,18 +89,18 @@ TweenEngine::~TweenEngine() {
     }
 }
 
-TweenHandle TweenEngine::to(const void* target, double duration, std::vector<TweenProperty> properties,
+TweenHandle TweenEngine::to(TweenTarget target, double duration, std::vector<TweenProperty> properties,
                             TweenOptions options) {
     auto entry = std::make_shared<TweenEntry>();
-    entry->target = target;
     bool overwrite = options.overwrite;
     entry->steps.emplace_back(target, duration, std::move(properties), std::move(options));
+    entry->target = std::move(target);
     return add(std::move(entry), overwrite);
 }
 
-TweenHandle TweenEngine::sequence(const void* target, std::vector<Tween> steps, SequenceOptions options) {
+TweenHandle TweenEngine::sequence(TweenTarget target, std::vector<Tween> steps, SequenceOptions options) {
     auto entry = std::make_shared<TweenEntry>();
-    entry->target = target;
+    entry->target = std::move(target);
     entry->steps = std::move(steps);
     if (entry->steps.empty()) entry->steps.push_back(Tween::wait(0.0));
     entry->zeroLength = true;
@@ -107,22 +108,21 @@ TweenHandle TweenEngine::sequence(const void* target, std::vector<Tween> steps, 
         s.reset();
         if (s.totalTime() > 0.0) entry->zeroLength = false;
     }
+    entry->bindSteps();
     entry->repeat = options.repeat < 0 ? -1 : options.repeat;
-    entry->hasLiveness = hasOwner(options.alive);
-    entry->alive = std::move(options.alive);
     entry->onComplete = std::move(options.onComplete);
     return add(std::move(entry), options.overwrite);
 }
 
-TweenHandle TweenEngine::delayedCall(double seconds, std::function<void()> fn, const void* target) {
+TweenHandle TweenEngine::delayedCall(double seconds, std::function<void()> fn, TweenTarget target) {
     TweenOptions options;
     options.onComplete = std::move(fn);
     options.overwrite = false;
-    return to(target, seconds, {}, std::move(options));
+    return to(std::move(target), seconds, {}, std::move(options));
 }
 
 TweenHandle TweenEngine::add(std::shared_ptr<TweenEntry> entry, bool overwrite) {
-    if (overwrite) killTweensOf(entry->target);
+    if (overwrite) killTweensOf(entry->target.key());
     TweenHandle handle{std::weak_ptr<TweenEntry>(entry)};
     _entries.push_back(std::move(entry));
     return handle;
@@ -131,14 +131,14 @@ TweenHandle TweenEngine::add(std::shared_ptr<TweenEntry> entry, bool overwrite) 
 void TweenEngine::killTweensOf(const void* target) {
     if (!target) return;
     for (auto& entry : _entries)
-        if (!entry->dead && entry->target == target) entry->kill();
+        if (!entry->dead && entry->target.key() == target) entry->kill();
     compact();
 }
 
 bool TweenEngine::isTweening(const void* target) const {
     if (!target) return false;
     for (const auto& entry : _entries)
-        if (entry->target == target && entry->isLive()) return true;
+        if (entry->target.key() == target && entry->isLive()) return true;
     return false;
 }
 

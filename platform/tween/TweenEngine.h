@@ -31,13 +31,13 @@ private:
 struct SequenceOptions final {
     int repeat = 0;        // extra passes over all the steps; -1 forever
     bool overwrite = true; // false: side by side with the target's other tweens
-    std::weak_ptr<const void> alive{};
     std::function<void()> onComplete{};
 };
 
 // The tween engine every screen uses. Targets are keys: starting a tween on a target kills that target's running
-// and waiting tweens (their completions never run) unless options.overwrite is false. Killing is safe inside any
-// callback, even the killed tween's own; tweens started inside a callback first move on the next update.
+// and waiting tweens (their completions never run) unless options.overwrite is false. A target is also the owner:
+// once it is gone, its tweens and delayed calls never call anything again, killed or not. Killing is safe inside
+// any callback, even the killed tween's own; tweens started inside a callback first move on the next update.
 class TweenEngine final {
 public:
     TweenEngine() = default;
@@ -45,17 +45,19 @@ public:
     TweenEngine& operator=(const TweenEngine&) = delete;
     ~TweenEngine();
 
-    TweenHandle to(const void* target, double duration, std::vector<TweenProperty> properties,
+    TweenHandle to(TweenTarget target, double duration, std::vector<TweenProperty> properties,
                    TweenOptions options = {});
     // Steps run one after the other, each reading its start values when it starts; build them with the Tween
     // constructor (target unused), Tween::wait and Tween::call.
-    TweenHandle sequence(const void* target, std::vector<Tween> steps, SequenceOptions options = {});
-    // Never replaces other tweens; a target lets killTweensOf cancel it.
-    TweenHandle delayedCall(double seconds, std::function<void()> fn, const void* target = nullptr);
+    TweenHandle sequence(TweenTarget target, std::vector<Tween> steps, SequenceOptions options = {});
+    // Never replaces other tweens; its target lets killTweensOf cancel it and ends it with the owner.
+    TweenHandle delayedCall(double seconds, std::function<void()> fn, TweenTarget target = nullptr);
 
     void killTweensOf(const void* target);
     bool isTweening(const void* target) const;
     void killAll();
+    // Tweens and delayed calls held, ended ones that the next update frees included.
+    std::size_t size() const { return _entries.size(); }
 
     // Advances everything by the frame time; a time that is not positive does nothing.
     void update(double seconds);

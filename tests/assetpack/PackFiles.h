@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/TempFolder.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -67,28 +69,6 @@ inline std::optional<std::pair<int, int>> imageSize(const std::vector<std::uint8
     return std::nullopt;
 }
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir final {
-public:
-    explicit TempDir(const std::string& name)
-        : _path(fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++))) {
-        fs::remove_all(_path);
-        fs::create_directories(_path);
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(_path, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return _path; }
-
-private:
-    static int& counter() {
-        static int next = 0;
-        return next;
-    }
-    fs::path _path;
-};
+using TempDir = testsupport::TempFolder;
 
 } // namespace packfiles

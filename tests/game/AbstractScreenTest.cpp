@@ -13,7 +13,7 @@ namespace {
 
 class PlainScreen final : public AbstractScreen {
 public:
-    explicit PlainScreen(const std::string& screenId) : AbstractScreen(screenId) {}
+    PlainScreen(const std::string& screenId, const GameServices& services) : AbstractScreen(screenId, services) {}
 };
 
 class AbstractScreenTest : public widgettest::WidgetHostTest {
@@ -29,7 +29,7 @@ protected:
         AssetStore& store = AssetStore::getInstance();
         store.assetPathHelper->scaleFactor = 2.0;
         store.stateAssetsManager->setRoot(folder / "pack");
-        screen = std::make_shared<PlainScreen>("menu");
+        screen = std::make_shared<PlainScreen>("menu", services());
     }
     std::shared_ptr<PlainScreen> screen;
 };

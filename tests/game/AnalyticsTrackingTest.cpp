@@ -19,7 +19,6 @@ protected:
     }
     void TearDown() override {
         platform::setTraceSink(previous);
-        AnalyticsTracking::resetInstanceForTests();
     }
     static bool has(const std::string& query, const std::string& param) {
         return ("&" + query + "&").find("&" + param + "&") != std::string::npos;
@@ -51,16 +50,6 @@ TEST_F(AnalyticsTrackingTest, EveryViewCarriesOnlyItsOwnVariables) {
     EXPECT_TRUE(has(views[3], "prop39=3"));
     EXPECT_EQ(views[3].find("prop2"), std::string::npos) << views[3];
     EXPECT_TRUE(has(views[3], "account=zedudurivirevirude"));
-}
-
-TEST_F(AnalyticsTrackingTest, SingleInstanceTakesTheServerSetBeforeIt) {
-    AnalyticsTracking::setServer("http://127.0.0.1:9/collect");
-    std::shared_ptr<AnalyticsTracking> first = AnalyticsTracking::getInstance();
-    EXPECT_EQ(first, AnalyticsTracking::getInstance());
-    EXPECT_EQ(first->client().server(), "http://127.0.0.1:9/collect");
-    // Too late once it exists.
-    AnalyticsTracking::setServer("http://127.0.0.1:10/collect");
-    EXPECT_EQ(AnalyticsTracking::getInstance()->client().server(), "http://127.0.0.1:9/collect");
 }
 
 } // namespace

@@ -20,9 +20,9 @@ namespace {
 class IconTest : public CharacterTest {
 protected:
     // The picture drawn on its own, at scale 1.
-    static std::shared_ptr<platform::Bitmap> pixels(const std::shared_ptr<platform::Texture>& texture) {
+    std::shared_ptr<platform::Bitmap> pixels(const std::shared_ptr<platform::Texture>& texture) {
         platform::Image image(texture);
-        return DisplayCapture::copyAsBitmapData(image, std::nullopt, true);
+        return DisplayCapture::copyAsBitmapData(services->renderer, image, std::nullopt, true);
     }
     // Two players: B wears no hair and a red body; the current player is A.
     void twoPlayers(nlohmann::json b = testsupport::newPlayerRecord("B")) {

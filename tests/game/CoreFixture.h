@@ -3,6 +3,7 @@
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/AbstractTracking.h"
+#include "application/framework/GameServices.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/assets/Assets.h"
 #include "application/setup/AppSetup.h"
@@ -11,12 +12,15 @@
 #include "platform/device/DeviceFacts.h"
 #include "platform/host/Host.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,16 +52,13 @@ class CoreTest : public testing::Test {
 protected:
     void SetUp() override {
         AppSetup::shutdownServices();
-        folder = std::filesystem::temp_directory_path() /
-                 ("core-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        temp.emplace("core");
+        folder = temp->path();
     }
     void TearDown() override {
         AppSetup::shutdownServices();
         host.reset();
-        std::filesystem::remove_all(folder);
+        temp.reset();
     }
 
     // A device of this size at the given scale factor (what start-up would have chosen).
@@ -77,6 +78,7 @@ protected:
         host = std::make_unique<platform::Host>(config);
         const float stageHeight = 640.0f * static_cast<float>(height) / static_cast<float>(width);
         host->setStageSize(640.0f, stageHeight);
+        GameServices::install(*host);
         UserData::configure(*clock, folder / "data");
         GameConstants& gc = GameConstants::getInstance();
         gc.scaleFactor = scaleFactor;
@@ -111,6 +113,7 @@ protected:
 
     static constexpr double STEP = 1.0 / 60.0;
 
+    std::optional<testsupport::TempFolder> temp;
     std::filesystem::path folder;
     std::shared_ptr<platform::ManualClock> clock;
     std::unique_ptr<platform::Host> host;

@@ -56,10 +56,10 @@ TEST_F(MobilePhotosaveTest, ASavedCaptureReopensWithItsPixels) {
     auto corner = std::make_shared<platform::Quad>(4.0f, 4.0f, 0x2040F0);
     corner->setPosition(8.0f, 2.0f);
     postcard->addChild(corner);
-    std::shared_ptr<Bitmap> capture = DisplayCapture::copyAsBitmapData(*postcard, std::nullopt, true);
+    std::shared_ptr<Bitmap> capture = DisplayCapture::copyAsBitmapData(host->renderer(), *postcard, std::nullopt, true);
     const Bitmap expected = *capture;
 
-    MobilePhotosave saver(folder / "photos");
+    MobilePhotosave saver(*host, folder / "photos");
     int failures = 0;
     saver.onSaveFail.add([&] { ++failures; });
     std::weak_ptr<Bitmap> watch = capture;
@@ -100,7 +100,7 @@ TEST_F(MobilePhotosaveTest, AFolderThatCannotBeWrittenRaisesOnSaveFailAndATrace)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         traces.clear();
-        MobilePhotosave saver(c.folder);
+        MobilePhotosave saver(*host, c.folder);
         int failures = 0;
         saver.onSaveFail.add([&] { ++failures; });
         saver.saveBitmapdata(std::make_shared<Bitmap>(4, 4, 0xFFFFFFFF));
@@ -113,7 +113,7 @@ TEST_F(MobilePhotosaveTest, AFolderThatCannotBeWrittenRaisesOnSaveFailAndATrace)
 
 TEST_F(MobilePhotosaveTest, WithoutAPhotoFolderNothingIsSavedOrReported) {
     // The test host runs no application, so it has no photo folder.
-    MobilePhotosave saver;
+    MobilePhotosave saver(*host);
 
     int failures = 0;
     auto once = saver.onSaveFail.addOnce([&] { ++failures; });

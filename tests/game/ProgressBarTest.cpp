@@ -13,7 +13,7 @@ class ProgressBarTest : public widgettest::WidgetHostTest {
 protected:
     void SetUp() override {
         WidgetHostTest::SetUp();
-        fill = std::make_shared<ScrollBackground>(solid(47, 17, 0x40C040FF), 235, 17, true, false);
+        fill = std::make_shared<ScrollBackground>(host->tweenEngine(), solid(47, 17, 0x40C040FF), 235, 17, true, false);
         background = std::make_shared<platform::Image>(solid(239, 21, 0x202020FF));
         frame = std::make_shared<platform::Image>(solid(239, 21, 0xFFFFFF80));
         bar = std::make_shared<ProgressBar>(fill, background, frame);

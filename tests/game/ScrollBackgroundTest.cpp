@@ -16,7 +16,7 @@ class ScrollBackgroundTest : public widgettest::WidgetHostTest {
 protected:
     std::shared_ptr<ScrollBackground> strip(std::shared_ptr<Texture> texture, int width, int height, bool h = true,
                                             bool v = false) {
-        auto s = std::make_shared<ScrollBackground>(std::move(texture), width, height, h, v);
+        auto s = std::make_shared<ScrollBackground>(host->tweenEngine(), std::move(texture), width, height, h, v);
         host->stage().addChild(s);
         return s;
     }
@@ -47,7 +47,7 @@ TEST_F(ScrollBackgroundTest, TilesCoverTheAreaWithASpareColumnOrRowForScrolling)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScrollBackground s(c.texture, c.width, c.height, c.horizontal, c.vertical);
+        ScrollBackground s(host->tweenEngine(), c.texture, c.width, c.height, c.horizontal, c.vertical);
         EXPECT_EQ(s.columns(), c.columns);
         EXPECT_EQ(s.rows(), c.rows);
         EXPECT_EQ(s.container().numChildren(), c.columns * c.rows);
@@ -57,7 +57,7 @@ TEST_F(ScrollBackgroundTest, TilesCoverTheAreaWithASpareColumnOrRowForScrolling)
     }
 
     // A rebuild keeps the tiles it already has.
-    ScrollBackground s(texture, 112, 20, true, false);
+    ScrollBackground s(host->tweenEngine(), texture, 112, 20, true, false);
     auto first = s.container().getChildAt(0);
     s.setWidth(300);
     EXPECT_EQ(s.columns(), 7);

@@ -60,9 +60,9 @@ protected:
     static constexpr float MENU_Y = 100.0f;
 
     void build(int count, bool draggable = false) {
-        menu = std::make_shared<ScrollMenu>(300.0f, 80.0f);
+        menu = std::make_shared<ScrollMenu>(GameServices::of(*host), 300.0f, 80.0f);
         menu->setScrollVertical(false);
-        menu->setBackground(std::make_shared<ScrollBackground>(solid(40, 80, 0x303030FF)));
+        menu->setBackground(std::make_shared<ScrollBackground>(host->tweenEngine(), solid(40, 80, 0x303030FF)));
         menu->setPosition(MENU_X, MENU_Y);
         for (int i = 0; i < count; ++i) {
             auto item = std::make_shared<BoxItem>(i);

@@ -41,9 +41,9 @@ TEST_F(ScrollMenuLayout, AShortListRestsCentred) {
 }
 
 TEST_F(ScrollMenuLayout, AVerticalMenuLaysOutDownwards) {
-    auto column = std::make_shared<ScrollMenu>(80.0f, 150.0f);
+    auto column = std::make_shared<ScrollMenu>(GameServices::of(*host), 80.0f, 150.0f);
     column->setScrollVertical(true);
-    auto background = std::make_shared<ScrollBackground>(solid(80, 40, 0x303030FF));
+    auto background = std::make_shared<ScrollBackground>(host->tweenEngine(), solid(80, 40, 0x303030FF));
     column->setBackground(background);
     EXPECT_FALSE(background->scrollHorizontal());
     EXPECT_TRUE(background->scrollVertical());

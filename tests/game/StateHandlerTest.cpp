@@ -49,7 +49,8 @@ struct Journal {
 // A screen that writes its life into the journal. It loads one small file of the pack, as a real screen does.
 class TestState final : public AbstractState {
 public:
-    TestState(std::string id, Journal& journal, std::function<double()> now) : _id(std::move(id)), _journal(journal), _now(std::move(now)) {
+    TestState(const GameServices& services, std::string id, Journal& journal, std::function<double()> now)
+        : AbstractState(services), _id(std::move(id)), _journal(journal), _now(std::move(now)) {
         note("create");
     }
     bool loadAssets() override {
@@ -95,7 +96,9 @@ protected:
         states = &StateHandler::getInstance();
         for (const char* id : {"StartState", "CalendarState", "GameState", "CaravanState", "Character2DState",
                                "ParentsState", "ExperimentState"})
-            states->addState(id, [this, id] { return std::make_shared<TestState>(id, journal, [this] { return now(); }); });
+            states->addState(id, [this, id](const GameServices& services) {
+                return std::make_shared<TestState>(services, id, journal, [this] { return now(); });
+            });
         states->onTransitionOutSignal.add([this] { journal.add("transitionOut", now()); });
     }
 
@@ -156,7 +159,7 @@ TEST_F(StateHandlerTest, SwitchCoversHidesDestroysLoadsAndUncoversInItsOrderAndT
             EXPECT_TRUE(overlayOnStage());
         }
     }
-    EXPECT_NEAR(journal.at("StartState.destroy") - t0, StateHandler::TRANSITION_IN_TIME, 1.5 * STEP);
+    EXPECT_NEAR(journal.at("StartState.destroy") - t0, 0.5, 1.5 * STEP);
     EXPECT_FLOAT_EQ(states->transition()->alpha(), 1.0f);
     EXPECT_TRUE(soundAtDestroy);
     settle();
@@ -165,13 +168,12 @@ TEST_F(StateHandlerTest, SwitchCoversHidesDestroysLoadsAndUncoversInItsOrderAndT
               (std::vector<std::string>{"StartState.hide", "StartState.destroy", "CalendarState.create",
                                         "CalendarState.load", "CalendarState.initialize", "CalendarState.show",
                                         "transitionOut"}));
-    EXPECT_NEAR(journal.at("CalendarState.create") - journal.at("StartState.destroy"), StateHandler::DESTROY_DELAY,
-                1.5 * STEP);
-    // The load ends within its frame here, then 0.15 s to its completion and 0.1 s to settle.
+    EXPECT_NEAR(journal.at("CalendarState.create") - journal.at("StartState.destroy"), 0.1, 1.5 * STEP);
+    // Overlay in 0.5 s, 0.1 s after the destroy; the load ends within its frame here, then 0.15 s to its
+    // completion and 0.1 s to settle; overlay out 0.2 s.
     EXPECT_NEAR(journal.at("CalendarState.show") - journal.at("CalendarState.create"),
-                AssetStore::COMPLETE_DELAY + StateHandler::SETTLE_DELAY, 2.5 * STEP);
-    EXPECT_NEAR(journal.at("transitionOut") - journal.at("CalendarState.show"), StateHandler::TRANSITION_OUT_TIME,
-                1.5 * STEP);
+                0.15 + 0.1, 2.5 * STEP);
+    EXPECT_NEAR(journal.at("transitionOut") - journal.at("CalendarState.show"), 0.2, 1.5 * STEP);
     EXPECT_FALSE(sounds.sound().hasSound("old_loop"));
     EXPECT_FALSE(overlayOnStage());
     EXPECT_FALSE(states->transition()->isRunning());
@@ -223,7 +225,7 @@ TEST_F(StateHandlerTest, PagesUnknownIdsAndRegistration) {
 
     // A second registration of an id keeps the first.
     bool replacementMade = false;
-    states->addState("CalendarState", [&replacementMade]() -> std::shared_ptr<AbstractState> {
+    states->addState("CalendarState", [&replacementMade](const GameServices&) -> std::shared_ptr<AbstractState> {
         replacementMade = true;
         return nullptr;
     });
@@ -319,7 +321,8 @@ TEST_F(StateHandlerTest, OnlyItsOwnLoadCompletionMovesTheSwitchOn) {
 // A screen that leaves from its own button without the overlay, so it is destroyed inside its own handler.
 class LeavingState final : public AbstractState {
 public:
-    explicit LeavingState(std::shared_ptr<bool> handledAfterDestroy) : _handledAfterDestroy(std::move(handledAfterDestroy)) {}
+    LeavingState(const GameServices& services, std::shared_ptr<bool> handledAfterDestroy)
+        : AbstractState(services), _handledAfterDestroy(std::move(handledAfterDestroy)) {}
     void initialize() override {
         AbstractState::initialize();
         button = std::make_shared<platform::Button>(platform::Texture::fromBitmap(platform::Bitmap(100, 100, 0xFFFFFFFF), 1.0f));
@@ -339,7 +342,9 @@ private:
 
 TEST_F(StateHandlerTest, ScreenLeavingFromItsOwnButtonIsFreedAfterTheFrame) {
     auto handledAfterDestroy = std::make_shared<bool>(false);
-    states->addState("Leaving", [handledAfterDestroy] { return std::make_shared<LeavingState>(handledAfterDestroy); });
+    states->addState("Leaving", [handledAfterDestroy](const GameServices& services) {
+        return std::make_shared<LeavingState>(services, handledAfterDestroy);
+    });
     enter("Leaving");
     auto* leaving = static_cast<LeavingState*>(states->currentState());
     std::weak_ptr<platform::Button> button = leaving->button;

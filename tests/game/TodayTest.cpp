@@ -4,10 +4,11 @@
 
 #include "platform/core/Clock.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <random>
 
 namespace {
 
@@ -62,7 +63,8 @@ TEST(Today, NextPlayableLevel) {
 // The store reads the injected clock, never the system's, and recomputes on demand.
 TEST(Today, UserDataFollowsInjectedClock) {
     GameConstants::resetInstanceForTests();
-    auto dir = std::filesystem::temp_directory_path() / ("today-" + std::to_string(std::random_device{}()));
+    testsupport::TempFolder temp("today");
+    const std::filesystem::path dir = temp.path() / "data";
     platform::LocalDateTime start;
     ASSERT_TRUE(platform::parseLocalDateTime("2015-12-05T08:00:00", start));
     platform::ManualClock clock(start);
@@ -82,7 +84,6 @@ TEST(Today, UserDataFollowsInjectedClock) {
         EXPECT_EQ(userData.nextPlayableLevel(), 10);
     }
     GameConstants::resetInstanceForTests();
-    std::filesystem::remove_all(dir);
 }
 
 } // namespace

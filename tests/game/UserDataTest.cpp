@@ -571,6 +571,8 @@ TEST_F(UserDataTest, InstanceUsesTheConfiguredClockAndFolder) {
     EXPECT_EQ(&ud, &UserData::getInstance());
     EXPECT_EQ(ud.todayDate(), 9);
     EXPECT_TRUE(fs::exists(storeFile()));
+    // Too late once the store is open: it would otherwise keep the old clock and folder unnoticed.
+    EXPECT_THROW(UserData::configure(clock, dir / "elsewhere"), std::logic_error);
 }
 
 } // namespace

@@ -22,9 +22,9 @@ protected:
     void SetUp() override {
         WidgetHostTest::SetUp();
         sounds = &SoundHandler::getInstance();
-        auto fill = std::make_shared<ScrollBackground>(solid(24, 13, 0x3C8CE6FF), 111, 13, true, false);
+        auto fill = std::make_shared<ScrollBackground>(host->tweenEngine(), solid(24, 13, 0x3C8CE6FF), 111, 13, true, false);
         auto bar = std::make_shared<ProgressBar>(fill, std::make_shared<platform::Image>(solid(111, 13, 0x2A3440FF)));
-        widget = std::make_shared<VOProgress>(bar);
+        widget = std::make_shared<VOProgress>(host->tweenEngine(), SoundHandler::getInstance(), bar);
         host->stage().addChild(widget);
     }
     void addVO(const std::string& id, double seconds) {

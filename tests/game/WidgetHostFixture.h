@@ -2,6 +2,7 @@
 
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
+#include "application/framework/GameServices.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/WindowManager.h"
 #include "application/framework/assets/AssetStore.h"
@@ -13,6 +14,8 @@
 #include "platform/host/Host.h"
 #include "platform/image/Bitmap.h"
 
+#include "tests/support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -20,6 +23,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace widgettest {
@@ -30,11 +34,8 @@ class WidgetHostTest : public testing::Test {
 protected:
     void SetUp() override {
         resetSingletons();
-        folder = std::filesystem::temp_directory_path() /
-                 ("widgets-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        temp.emplace("widgets");
+        folder = temp->path();
         clock = std::make_shared<platform::ManualClock>(platform::LocalDateTime{2015, 12, 10, 12, 0, 0, 0});
         platform::HostConfig config;
         config.headless = true;
@@ -43,14 +44,16 @@ protected:
         config.clock = clock;
         host = std::make_unique<platform::Host>(config);
         host->setStageSize(640, 480);
+        GameServices::install(*host);
         UserData::configure(*clock, folder / "data");
         GameConstants::getInstance().scaleFactor = 1.0;
     }
     void TearDown() override {
         resetSingletons();
+        GameServices::uninstall();
         host.reset();
         GameConstants::resetInstanceForTests();
-        std::filesystem::remove_all(folder);
+        temp.reset();
     }
 
     static void resetSingletons() {
@@ -84,9 +87,12 @@ protected:
         return platform::Texture::fromBitmap(platform::Bitmap(width, height, rgba), scale);
     }
 
+    std::optional<testsupport::TempFolder> temp;
     std::filesystem::path folder;
     std::shared_ptr<platform::ManualClock> clock;
     std::unique_ptr<platform::Host> host;
+    // The services the fixture's host installed, for components a test makes.
+    GameServices services() const { return GameServices::of(*host); }
 };
 
 // Channels of 0xRRGGBBAA within a tolerance.

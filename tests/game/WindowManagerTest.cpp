@@ -15,7 +15,8 @@ using Log = std::vector<std::string>;
 // A 200 x 100 overlay at (220, 190) that reports what happens to it. A slow one waits for finishHide().
 class LoggingScreen final : public AbstractScreen {
 public:
-    LoggingScreen(const std::string& screenId, Log& log, bool slow) : AbstractScreen(screenId), _log(log), _slow(slow) {
+    LoggingScreen(const std::string& screenId, const GameServices& services, Log& log, bool slow)
+        : AbstractScreen(screenId, services), _log(log), _slow(slow) {
         addChild(std::make_shared<platform::Quad>(200.0f, 100.0f, 0xF0F0F0));
         setPosition(220.0f, 190.0f);
     }
@@ -52,8 +53,8 @@ protected:
         manager->onScreenHide.add([this](const std::string& id) { log.push_back("onScreenHide " + id); });
     }
     void add(const std::string& id, bool slow) {
-        manager->addScreen(id, [this, slow](const std::string& screenId) {
-            auto screen = std::make_shared<LoggingScreen>(screenId, log, slow);
+        manager->addScreen(id, [this, slow](const std::string& screenId, const GameServices& services) {
+            auto screen = std::make_shared<LoggingScreen>(screenId, services, log, slow);
             made.push_back(screen);
             return screen;
         });

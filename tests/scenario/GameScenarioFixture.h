@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/data/UserData.h"
 #include "application/framework/StateHandler.h"
 #include "application/setup/GameLauncher.h"
 #include "application/states/PlaceholderState.h"
@@ -112,34 +113,69 @@ protected:
                 if (platform::DisplayObject* found = findShown(*child, name)) return found;
         return nullptr;
     }
-    // Presses and releases at the centre of a shown object of that name.
+    // The first object of that name on the stage, depth first, or nullptr.
+    platform::DisplayObject* findNamed(const std::string& name) {
+        std::function<platform::DisplayObject*(platform::DisplayObject&)> walk =
+            [&](platform::DisplayObject& object) -> platform::DisplayObject* {
+            if (object.name() == name) return &object;
+            if (auto* container = object.asContainer())
+                for (const auto& child : container->children())
+                    if (auto* found = walk(*child)) return found;
+            return nullptr;
+        };
+        return walk(host->stage());
+    }
+    // Press and release on the centre of the named object, a frame each.
     bool tapNamed(const std::string& name) {
-        platform::DisplayObject* object = findShown(host->stage(), name);
+        platform::DisplayObject* object = findNamed(name);
         if (!object) return false;
-        const platform::Rectangle bounds = object->getBounds(nullptr);
-        const float x = bounds.x + bounds.width / 2.0f, y = bounds.y + bounds.height / 2.0f;
+        platform::Rectangle bounds = object->getBounds(nullptr);
+        const float x = bounds.x + bounds.width / 2.0f;
+        const float y = bounds.y + bounds.height / 2.0f;
         host->queueTouch(platform::Host::TouchKind::Press, x, y);
         frames();
         host->queueTouch(platform::Host::TouchKind::Release, x, y);
         frames();
         return true;
     }
-    // Taps the control of the road to that screen: the start and parents' screens' own buttons, once they act,
-    // or a placeholder's road button.
+    // The start screen's play button once it acts, up to the start of the switch it asks for 2 s later.
+    bool pressPlay() {
+        auto* start = dynamic_cast<StartState*>(states().currentState());
+        return start && runUntil([&] { return start->isReady(); }) && tapNamed("play") &&
+               runUntil([&] { return states().isSwitching(); }, 3.0);
+    }
+    // A road through the calendar opens on its road, not on a first visit's intro.
+    static void openCalendarOnItsRoad() {
+        UserData& user = UserData::getInstance();
+        if (!user.hasSeenIntro()) user.setHasSeenIntro(true);
+        if (!user.hasSeenAvatarIntro()) user.setHasSeenAvatarIntro(true);
+    }
+    // Taps the button of the road to that screen: the start, parents' and calendar screens' own controls, or a
+    // placeholder's.
     bool tapRoad(const std::string& target) {
         if (auto* start = dynamic_cast<StartState*>(states().currentState())) {
             if (!runUntil([&] { return start->isReady(); })) return false;
-            // Play leaves after its 2 s of fading.
-            if (target == "CalendarState")
-                return tapNamed("play") && runUntil([&] { return states().isSwitching(); }, 3.0);
+            if (target == "CalendarState") {
+                openCalendarOnItsRoad();
+                return pressPlay();
+            }
             if (target == "ParentsState") return tapNamed("parents");
             return false;
         }
-        auto* screen = dynamic_cast<PlaceholderState*>(states().currentState());
-        if (!screen) {
-            const bool parents = states().currentState() && states().currentState()->name() == "ParentsState";
-            return parents && target == "StartState" && tapNamed("close");
+        if (onScreen("ParentsState")) return target == "StartState" && tapNamed("close");
+        if (onScreen("CalendarState")) {
+            // The van drives to the house first; the switch starts when it arrives.
+            if (target == "GameState")
+                return tapNamed("houseBtn" + std::to_string(UserData::getInstance().nextPlayableLevel())) &&
+                       runUntil([&] { return states().isSwitching(); }, 3.0);
+            if (target == "CaravanState") return tapNamed("caravan");
+            if (target == "StartState") return tapNamed("home");
+            if (target == "Character2DState") return tapNamed("firstRunPlayer");
+            return false;
         }
+        auto* screen = dynamic_cast<PlaceholderState*>(states().currentState());
+        if (!screen) return false;
+        if (target == "CalendarState") openCalendarOnItsRoad();
         for (std::size_t i = 0; i < screen->roads().size(); ++i) {
             if (screen->roads()[i].target != target) continue;
             platform::Point at = screen->roadButtonCentre(i);

@@ -54,14 +54,14 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
     struct Step {
         const char* road;
         const char* page;
-        std::uint32_t colour;  // of the placeholder's stage; ANY_COLOUR: a real screen, anything but black
+        std::uint32_t colour;  // of the placeholder's stage; ANY_COLOUR where the screen covers it
     };
     constexpr std::uint32_t ANY_COLOUR = 0xFFFFFFFF;
     const Step steps[] = {
-        {"CalendarState", "calender", 0x2E6B3D}, {"GameState", "game", 0x8C3D3D},
-        {"CaravanState", "caravan", 0x7A5C2E},   {"Character2DState", "character", 0x6B3D8C},
-        {"CaravanState", "caravan", 0x7A5C2E},   {"CalendarState", "calender", 0x2E6B3D},
-        {"StartState", "startpage", ANY_COLOUR}, {"ParentsState", "parentspage", 0xFFFFFF},
+        {"CalendarState", "calender", ANY_COLOUR}, {"GameState", "game", 0x8C3D3D},
+        {"CaravanState", "caravan", ANY_COLOUR},   {"Character2DState", "character", 0x6B3D8C},
+        {"CaravanState", "caravan", ANY_COLOUR},   {"CalendarState", "calender", ANY_COLOUR},
+        {"StartState", "startpage", ANY_COLOUR},   {"ParentsState", "parentspage", 0xFFFFFF},
         {"StartState", "startpage", ANY_COLOUR},
     };
     for (const Step& step : steps) {

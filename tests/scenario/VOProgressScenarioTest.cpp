@@ -28,7 +28,7 @@ protected:
     }
     // A bar of the main atlas's sound-bar pieces, as the screens build theirs.
     std::shared_ptr<ProgressBar> soundBar(int width) {
-        auto stripes = std::make_shared<ScrollBackground>(texture("sound_bar_blue"), width, 13, true, false);
+        auto stripes = std::make_shared<ScrollBackground>(host->tweenEngine(), texture("sound_bar_blue"), width, 13, true, false);
         auto frame = std::make_shared<platform::Image>(texture("sound_bar_frame"));
         frame->setPosition(-2.0f, -3.0f);
         return std::make_shared<ProgressBar>(stripes, std::make_shared<platform::Image>(texture("sound_bar_bg")),
@@ -56,7 +56,7 @@ TEST_F(WidgetsOnAScreen, BarsShowTheirProgressOnTheTestScreen) {
     bar->startAnimation(0.4f);
 
     auto voBar = soundBar(111);
-    auto widget = std::make_shared<VOProgress>(voBar);
+    auto widget = std::make_shared<VOProgress>(host->tweenEngine(), SoundHandler::getInstance(), voBar);
     widget->setScale(3.0f);
     widget->setPosition(150.0f, 150.0f);
     view->addChild(widget);

@@ -85,31 +85,23 @@ const LevelData* GameConstants::_levelAt(int level) const {
     return &LEVEL_DATA[static_cast<std::size_t>(level)];
 }
 
-std::string GameConstants::getFurnitureTextureName(int uid) const {
+std::string GameConstants::furnitureTextureName(const char* prefix, int uid) const {
     const FurnitureData* row = furnitureByUid(uid);
     if (!row) {
         platform::traceValues("GameConstants: no furniture uid", uid);
         return {};
     }
-    return itemName("furniture_", row->level, row->id);
+    return itemName(prefix, row->level, row->id);
 }
 
+std::string GameConstants::getFurnitureTextureName(int uid) const { return furnitureTextureName("furniture_", uid); }
+
 std::string GameConstants::getFurnitureCardTextureName(int uid) const {
-    const FurnitureData* row = furnitureByUid(uid);
-    if (!row) {
-        platform::traceValues("GameConstants: no furniture uid", uid);
-        return {};
-    }
-    return itemName("furniture_card_", row->level, row->id);
+    return furnitureTextureName("furniture_card_", uid);
 }
 
 std::string GameConstants::getFurnitureMenuTextureName(int uid) const {
-    const FurnitureData* row = furnitureByUid(uid);
-    if (!row) {
-        platform::traceValues("GameConstants: no furniture uid", uid);
-        return {};
-    }
-    return itemName("furniture_menu_", row->level, row->id);
+    return furnitureTextureName("furniture_menu_", uid);
 }
 
 std::string GameConstants::getClothesCardTextureName(int uid) const {

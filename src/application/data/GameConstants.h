@@ -89,6 +89,9 @@ public:
     const std::vector<std::string> LEVEL_TITLES;
 
 private:
+    // The picture name of a furniture row under one of its prefixes; empty (traced) for an unknown uid.
+    std::string furnitureTextureName(const char* prefix, int uid) const;
+
     struct Catalogue {
         std::vector<FurnitureData> furniture;
         std::vector<ClothesData> clothes;

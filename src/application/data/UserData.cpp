@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <stdexcept>
 
 using nlohmann::json;
 
@@ -52,10 +53,8 @@ UserData::UserData(SingletonEnforcer, const platform::Clock& clock, std::filesys
 UserData::~UserData() = default;
 
 void UserData::configure(const platform::Clock& clock, std::filesystem::path dataRoot) {
-    if (instanceSlot()) {
-        platform::trace("UserData:configure after the store was opened; ignored");
-        return;
-    }
+    // The store would already be open on another clock and folder: a start-up in the wrong order.
+    if (instanceSlot()) throw std::logic_error("UserData::configure after the store was opened");
     config() = {&clock, std::move(dataRoot)};
 }
 

@@ -3,18 +3,6 @@
 #include <utility>
 
 namespace {
-std::shared_ptr<AnalyticsTracking>& instanceSlot() {
-    static std::shared_ptr<AnalyticsTracking> instance;
-    return instance;
-}
-std::optional<std::string>& serverSetting() {
-    static std::optional<std::string> server;
-    return server;
-}
-std::string& userAgentSetting() {
-    static std::string userAgent;
-    return userAgent;
-}
 // Variables a page view may carry; each view deletes them all first so none leaks into the next.
 constexpr const char* ALL_PROPS[] = {AbstractTracking::TRACK_GAME, AbstractTracking::LEVEL, AbstractTracking::PLAYERS,
                                      AbstractTracking::GARDEROBEN, AbstractTracking::HUSBILEN};
@@ -27,36 +15,6 @@ AnalyticsTracking::AnalyticsTracking(std::string server, std::string userAgent)
 }
 
 AnalyticsTracking::~AnalyticsTracking() = default;
-
-std::shared_ptr<AnalyticsTracking> AnalyticsTracking::getInstance() {
-    auto& slot = instanceSlot();
-    if (!slot)
-        slot = std::make_shared<AnalyticsTracking>(serverSetting().value_or(platform::AnalyticsClient::defaultServer()),
-                                                   userAgentSetting());
-    return slot;
-}
-
-void AnalyticsTracking::setServer(std::string server) {
-    if (instanceSlot()) {
-        platform::trace("AnalyticsTracking:setServer after the first view; ignored");
-        return;
-    }
-    serverSetting() = std::move(server);
-}
-
-void AnalyticsTracking::setUserAgent(std::string userAgent) {
-    if (instanceSlot()) {
-        platform::trace("AnalyticsTracking:setUserAgent after the first view; ignored");
-        return;
-    }
-    userAgentSetting() = std::move(userAgent);
-}
-
-void AnalyticsTracking::resetInstanceForTests() {
-    instanceSlot().reset();
-    serverSetting().reset();
-    userAgentSetting().clear();
-}
 
 void AnalyticsTracking::config() {
     AbstractTracking::config();

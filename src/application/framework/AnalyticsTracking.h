@@ -10,7 +10,8 @@
 #include <vector>
 
 // Page views to the analytics service through the platform's client. Sending happens off the frame; nothing in
-// the game waits for a view or learns of its fate.
+// the game waits for a view or learns of its fate. Start-up makes the one instance and the game reaches it as
+// GameConstants::tracking.
 class AnalyticsTracking final : public AbstractTracking {
 public:
     static constexpr const char* ACCOUNT = "zedudurivirevirude";
@@ -21,15 +22,6 @@ public:
     explicit AnalyticsTracking(std::string server = platform::AnalyticsClient::defaultServer(),
                                std::string userAgent = {});
     ~AnalyticsTracking() override;
-
-    // The one instance, made on first use with the server set by setServer(), else the build's.
-    static std::shared_ptr<AnalyticsTracking> getInstance();
-    // Only before the first getInstance(): the driver's --analytics.
-    static void setServer(std::string server);
-    // Only before the first getInstance(): the application's user agent.
-    static void setUserAgent(std::string userAgent);
-    // Test-only: drops the instance and the server setting.
-    static void resetInstanceForTests();
 
     void trackPage(const std::string& page, const std::vector<TrackingVariable>& params = {}) override;
 

@@ -20,8 +20,15 @@ struct GameServices final {
     platform::Renderer& renderer;
     platform::Random& random;
     platform::Clock& time;
-    // The frame loop: playing flag, input actions, frame hooks.
+    // The frame loop: playing flag, input actions, frame hooks, releases after the frame.
     platform::Host& host;
 
     static GameServices of(platform::Host& host);
+
+    // The record the game's singletons are made with. Start-up installs it before anything asks for it;
+    // asking earlier, or after uninstall(), throws std::logic_error.
+    static void install(platform::Host& host);
+    static void uninstall();
+    static bool isInstalled();
+    static const GameServices& installed();
 };

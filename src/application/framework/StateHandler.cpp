@@ -13,7 +13,6 @@
 #include "platform/display/Stage.h"
 #include "platform/host/Host.h"
 
-#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -21,21 +20,14 @@ std::unique_ptr<StateHandler>& instanceSlot() {
     static std::unique_ptr<StateHandler> instance;
     return instance;
 }
-
-platform::Host& liveHost() {
-    platform::Host* host = platform::Host::current();
-    if (!host) throw std::logic_error("StateHandler: made before the host");
-    return *host;
-}
 } // namespace
 
-StateHandler::StateHandler(SingletonEnforcer)
-    : _host(liveHost()),
+StateHandler::StateHandler(SingletonEnforcer, const GameServices& services)
+    : _services(services),
+      _host(services.host),
       _gameconstants(GameConstants::getInstance()),
       _userdata(UserData::getInstance()),
-      _assetstore(AssetStore::getInstance()) {
-    _frameHook = _host.addFrameHook([this](double) { _retired.clear(); });
-}
+      _assetstore(AssetStore::getInstance()) {}
 
 StateHandler::~StateHandler() {
     cancelWaits();
@@ -52,7 +44,7 @@ StateHandler::~StateHandler() {
 
 StateHandler& StateHandler::getInstance() {
     auto& slot = instanceSlot();
-    if (!slot) slot = std::make_unique<StateHandler>(SingletonEnforcer{});
+    if (!slot) slot = std::make_unique<StateHandler>(SingletonEnforcer{}, GameServices::installed());
     return *slot;
 }
 
@@ -170,7 +162,7 @@ void StateHandler::_setNewState() {
     if (_currentState) {
         destroyPrevState();
         _phase = Phase::Destroying;
-        _delay = _host.tweenEngine().delayedCall(DESTROY_DELAY, [this] { _setNewState(); });
+        _delay = _host.tweenEngine().delayedCall(DESTROY_DELAY, [this] { _setNewState(); }, this);
         return;
     }
     createNewState();
@@ -181,14 +173,15 @@ void StateHandler::destroyPrevState() {
     _currentShown = false;
     old->destroy();
     if (_host.activeScreen() == old.get()) _host.setActiveScreen(nullptr);
-    _retired.push_back(std::move(old));
+    // Freed after the frame, never inside its own handlers.
+    _host.releaseAfterFrame(std::move(old));
     _assetstore.clearStateManager();
 }
 
 void StateHandler::createNewState() {
     _phase = Phase::Loading;
     const std::uint64_t generation = ++_generation;
-    std::shared_ptr<AbstractState> screen = _nextState();
+    std::shared_ptr<AbstractState> screen = _nextState(_services);
     _currentState = screen;
     _currentShown = false;
     screen->setName(_nextStateName);
@@ -214,7 +207,7 @@ void StateHandler::_onAssetLoadComplete() {
     _host.setActiveScreen(_currentState);
     if (generation != _generation) return;  // initialize() switched away itself
     _host.setPlaying(false);
-    _delay = _host.tweenEngine().delayedCall(SETTLE_DELAY, [this] { onChangedState(); });
+    _delay = _host.tweenEngine().delayedCall(SETTLE_DELAY, [this] { onChangedState(); }, this);
 }
 
 void StateHandler::onChangedState() {

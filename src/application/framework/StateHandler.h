@@ -1,7 +1,9 @@
 #pragma once
 
+#include "application/framework/GameServices.h"
 #include "utils/SingletonEnforcer.h"
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -32,7 +34,8 @@ class Host;
 // screen started, never for another load's completion.
 class StateHandler final {
 public:
-    using StateFactory = std::function<std::shared_ptr<AbstractState>()>;
+    // Makes a screen with the services the state machine was given.
+    using StateFactory = std::function<std::shared_ptr<AbstractState>(const GameServices&)>;
 
     static constexpr double TRANSITION_IN_TIME = 0.5;
     static constexpr double TRANSITION_OUT_TIME = 0.2;
@@ -42,12 +45,12 @@ public:
     // Where a switch stands; Idle when none runs.
     enum class Phase { Idle, Hiding, Covering, Destroying, Loading, Settling, WaitingInit, Uncovering };
 
-    explicit StateHandler(SingletonEnforcer);
+    StateHandler(SingletonEnforcer, const GameServices& services);
     ~StateHandler();
     StateHandler(const StateHandler&) = delete;
     StateHandler& operator=(const StateHandler&) = delete;
 
-    // Made on first use, on the live host.
+    // Made on first use with the services start-up installed.
     static StateHandler& getInstance();
     static bool hasInstance();
     // Test-only: destroys the current screen and drops the instance.
@@ -57,7 +60,7 @@ public:
     void addState(const std::string& id, StateFactory factory);
     template <typename State>
     void addState(const std::string& id) {
-        addState(id, [] { return std::make_shared<State>(); });
+        addState(id, [](const GameServices& services) { return std::make_shared<State>(services); });
     }
     bool hasState(const std::string& id) const { return _states.count(id) != 0; }
 
@@ -87,6 +90,9 @@ public:
     StatePreloader* transition() const { return _transition.get(); }
     bool isTransitionShown() const { return _transitionShown; }
 
+    // The switch's own waits are bound to it.
+    const platform::Lifetime& lifetime() const { return _lifetime; }
+
 private:
     void doTracking(const std::string& id);
     void beginSwitch();
@@ -100,6 +106,7 @@ private:
     void abandonUnshownState();
     void cancelWaits();
 
+    GameServices _services;
     platform::Host& _host;
     GameConstants& _gameconstants;
     UserData& _userdata;
@@ -124,7 +131,5 @@ private:
     platform::ScopedConnection _loadWait;
     platform::ScopedConnection _initWait;
     platform::TweenHandle _delay;
-    // Screens left behind are freed on the next frame, never inside their own handlers.
-    std::vector<std::shared_ptr<AbstractState>> _retired;
-    platform::ScopedConnection _frameHook;
+    platform::Lifetime _lifetime;
 };

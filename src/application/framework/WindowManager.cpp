@@ -6,6 +6,7 @@
 #include "platform/display/DisplayTweens.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
+#include "platform/core/Clock.h"
 #include "platform/host/Host.h"
 
 namespace {
@@ -17,7 +18,7 @@ std::unique_ptr<WindowManager>& instance() {
 
 WindowManager& WindowManager::getInstance() {
     auto& manager = instance();
-    if (!manager) manager = std::make_unique<WindowManager>(SingletonEnforcer{});
+    if (!manager) manager = std::make_unique<WindowManager>(SingletonEnforcer{}, GameServices::installed());
     return *manager;
 }
 
@@ -25,13 +26,8 @@ bool WindowManager::hasInstance() { return instance() != nullptr; }
 
 void WindowManager::resetInstanceForTests() { instance().reset(); }
 
-WindowManager::WindowManager(SingletonEnforcer) {
-    float width = 640.0f, height = 480.0f;
-    if (auto* host = platform::Host::current()) {
-        width = host->stage().stageWidth();
-        height = host->stage().stageHeight();
-    }
-    _cover = std::make_shared<platform::Quad>(width, height, 0x000000);
+WindowManager::WindowManager(SingletonEnforcer, const GameServices& services) : _services(services) {
+    _cover = std::make_shared<platform::Quad>(_services.stage.stageWidth(), _services.stage.stageHeight(), 0x000000);
     _cover->setAlpha(0.0f);
     // Always touchable: while it is on the stage nothing below it may take a touch.
     _cover->setTouchable(true);
@@ -41,7 +37,7 @@ WindowManager::~WindowManager() {
     _autoCloseCall.kill();
     _screenListening.disconnectAll();
     _coverTouch.disconnect();
-    if (auto* host = platform::Host::current()) host->tweenEngine().killTweensOf(_cover.get());
+    _services.tweens.killTweensOf(_cover.get());
     for (auto* screen : {&_currentScreen, &_nextScreen}) {
         if (!*screen) continue;
         (*screen)->destroy();
@@ -55,7 +51,7 @@ void WindowManager::addScreen(const std::string& id, ScreenFactory factory) { _s
 std::shared_ptr<AbstractScreen> WindowManager::showScreen(const std::string& id, bool closeOnTouchOutside,
                                                           bool autoClose, double autoCloseTime) {
     auto found = _screens.find(id);
-    std::shared_ptr<AbstractScreen> screen = found != _screens.end() && found->second ? found->second(id) : nullptr;
+    std::shared_ptr<AbstractScreen> screen = found != _screens.end() && found->second ? found->second(id, _services) : nullptr;
     if (!screen) {
         platform::traceValues("No screen named", id);
         return nullptr;
@@ -83,7 +79,7 @@ void WindowManager::showNextScreen() {
     std::shared_ptr<AbstractScreen> screen = std::exchange(_nextScreen, nullptr);
     _nextId.clear();
     _currentScreen = screen;
-    if (auto* host = platform::Host::current()) host->stage().addChild(screen);
+    _services.stage.addChild(screen);
     std::weak_ptr<AbstractScreen> weak = screen;
     _screenListening += screen->onShow.add([this, weak] {
         if (auto shown = weak.lock()) onScreenShow.dispatch(shown->id);
@@ -132,34 +128,26 @@ void WindowManager::setAutoClose(bool on) {
 
 void WindowManager::armAutoClose() {
     _autoCloseCall.kill();
-    auto* host = platform::Host::current();
-    if (!host) return;
-    _autoCloseCall = host->tweenEngine().delayedCall(_autoCloseTime, [this] { hideAllScreens(); }, this);
+    _autoCloseCall = _services.tweens.delayedCall(_autoCloseTime, [this] { hideAllScreens(); }, this);
 }
 
 void WindowManager::fadeCoverIn() {
-    auto* host = platform::Host::current();
-    if (!host) return;
-    auto& tweens = host->tweenEngine();
+    auto& tweens = _services.tweens;
     tweens.killTweensOf(_cover.get());
-    _cover->readjustSize(host->stage().stageWidth(), host->stage().stageHeight());
+    _cover->readjustSize(_services.stage.stageWidth(), _services.stage.stageHeight());
     _cover->setAlpha(0.0f);
-    host->stage().addChild(_cover);
-    platform::TweenOptions options;
-    options.alive = _cover;
-    tweens.to(_cover.get(), COVER_FADE_IN, {platform::tweens::alpha(_cover, COVER_ALPHA)}, std::move(options));
+    _services.stage.addChild(_cover);
+    tweens.to(_cover.get(), COVER_FADE_IN, {platform::tweens::alpha(_cover, COVER_ALPHA)});
 }
 
 void WindowManager::fadeCoverOut() {
-    auto* host = platform::Host::current();
-    if (_currentScreen || !host) return;
+    if (_currentScreen) return;
     platform::TweenOptions options;
-    options.alive = _cover;
     std::weak_ptr<platform::Quad> cover = _cover;
     options.onComplete = [cover] {
         if (auto held = cover.lock()) held->removeFromParent();
     };
-    host->tweenEngine().to(_cover.get(), COVER_FADE_OUT, {platform::tweens::alpha(_cover, 0.0f)},
+    _services.tweens.to(_cover.get(), COVER_FADE_OUT, {platform::tweens::alpha(_cover, 0.0f)},
                             std::move(options));
 }
 
@@ -173,11 +161,8 @@ void WindowManager::coverTouched(platform::TouchEvent& event) {
 void WindowManager::release(std::shared_ptr<AbstractScreen> screen) {
     screen->destroy();
     screen->removeFromParent(true);
-    // Freed on the next frame: the screen may still be inside its own hide().
-    if (auto* host = platform::Host::current()) host->tweenEngine().delayedCall(0.0, [held = std::move(screen)] {});
+    // Freed after the frame: the screen may still be inside its own hide().
+    _services.host.releaseAfterFrame(std::move(screen));
 }
 
-std::int64_t WindowManager::now() const {
-    auto* host = platform::Host::current();
-    return host ? host->clock().milliseconds() : 0;
-}
+std::int64_t WindowManager::now() const { return _services.time.milliseconds(); }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "application/framework/GameServices.h"
 #include "utils/SingletonEnforcer.h"
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -13,7 +15,6 @@
 
 class AbstractScreen;
 namespace platform {
-class Host;
 class Quad;
 class TouchEvent;
 } // namespace platform
@@ -22,7 +23,8 @@ class TouchEvent;
 // touch meant for what lies below. It can close a screen on a touch outside it or after a time.
 class WindowManager final {
 public:
-    using ScreenFactory = std::function<std::shared_ptr<AbstractScreen>(const std::string& id)>;
+    using ScreenFactory =
+        std::function<std::shared_ptr<AbstractScreen>(const std::string& id, const GameServices& services)>;
 
     // Touches on the cover are ignored this long after a screen shows, so the tap that opened it does not close it.
     static constexpr std::int64_t TOUCH_GUARD_MS = 2000;
@@ -30,8 +32,8 @@ public:
     static constexpr double COVER_FADE_IN = 0.5;
     static constexpr double COVER_FADE_OUT = 0.3;
 
-    // Works on the live host's stage, tweens and clock, looked up when needed: the manager outlives hosts in tests.
-    explicit WindowManager(SingletonEnforcer);
+    // Works on the stage, tweens and clock of the services; getInstance() makes it with the installed ones.
+    WindowManager(SingletonEnforcer, const GameServices& services);
     ~WindowManager();
     WindowManager(const WindowManager&) = delete;
     WindowManager& operator=(const WindowManager&) = delete;
@@ -45,7 +47,9 @@ public:
     void addScreen(const std::string& id, ScreenFactory factory);
     template <typename Screen>
     void addScreen(const std::string& id) {
-        addScreen(id, [](const std::string& screenId) { return std::make_shared<Screen>(screenId); });
+        addScreen(id, [](const std::string& screenId, const GameServices& services) {
+            return std::make_shared<Screen>(screenId, services);
+        });
     }
 
     // The new screen, shown at once or, while another shows, once that one has hidden; null (traced) for an id
@@ -72,6 +76,9 @@ public:
     platform::Signal<const std::string&> onScreenShow;
     platform::Signal<const std::string&> onScreenHide;
 
+    // The auto-close call is bound to the manager.
+    const platform::Lifetime& lifetime() const { return _lifetime; }
+
 private:
     void showNextScreen();
     void screenHidden(const std::shared_ptr<AbstractScreen>& screen);
@@ -83,6 +90,7 @@ private:
     void release(std::shared_ptr<AbstractScreen> screen);
     std::int64_t now() const;
 
+    GameServices _services;
     std::map<std::string, ScreenFactory> _screens;
     std::shared_ptr<AbstractScreen> _currentScreen;
     std::shared_ptr<AbstractScreen> _nextScreen;
@@ -95,4 +103,5 @@ private:
     platform::TweenHandle _autoCloseCall;
     platform::ConnectionGroup _screenListening;
     platform::ScopedConnection _coverTouch;
+    platform::Lifetime _lifetime;
 };

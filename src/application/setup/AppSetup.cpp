@@ -2,7 +2,7 @@
 
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
-#include "application/framework/AnalyticsTracking.h"
+#include "application/framework/GameServices.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/WindowManager.h"
 #include "application/framework/assets/AssetStore.h"
@@ -25,6 +25,7 @@
 #include "platform/image/Bitmap.h"
 
 #include <cmath>
+#include <stdexcept>
 
 namespace {
 void copyFact(const MobileCapabilities::DeviceDetails& details, const char* key, std::string& field) {
@@ -69,7 +70,7 @@ void AppSetup::initialize() {
 
 void AppSetup::initGameSettings() {
     _gc = &GameConstants::getInstance();
-    MobileCapabilities::DeviceDetails details = MobileCapabilities::getDeviceDetails();
+    MobileCapabilities::DeviceDetails details = MobileCapabilities::getDeviceDetails(_host.deviceFacts());
     _gc->deviceInfo = details;
     copyFact(details, "name", _gc->deviceName);
     copyFact(details, "type", _gc->deviceType);
@@ -108,6 +109,9 @@ void AppSetup::onContextCreated() {
 }
 
 void AppSetup::initAssetStore() {
+    // The store reads the scale factor once, when it is made: one made before this point loads at the wrong scale.
+    if (AssetStore::hasInstance() && AssetStore::getInstance().scaleFactor != _scaleFactor)
+        throw std::logic_error("AppSetup: the asset store was made before the scale factor was chosen");
     _gc->scaleFactor = _scaleFactor;
     _assetStore = &AssetStore::getInstance();
     _assetStore->assetPathHelper = std::make_unique<AssetPathHelper>(_scaleFactor);
@@ -122,7 +126,7 @@ void AppSetup::startLoadAssets() {
 void AppSetup::_onAssetLoadComplete() {
     _mainLoad.disconnect();
     _stage = Stage::WaitingToStart;
-    _startDelay = _host.tweenEngine().delayedCall(START_DELAY, [this] { start(); });
+    _startDelay = _host.tweenEngine().delayedCall(START_DELAY, [this] { start(); }, this);
 }
 
 void AppSetup::start() {
@@ -149,7 +153,11 @@ void AppSetup::addReadOuts(ReadOuts& readOuts) {
         return std::vector<std::string>{"state=" + StateHandler::getInstance().currentStateName()};
     });
     StartState::addReadOuts(readOuts);
+    CaravanState::addReadOuts(readOuts);
     Character2DState::addReadOuts(readOuts);
+    GameState::addReadOuts(readOuts);
+    SoundHandler::addReadOuts(readOuts);
+    AndroidCalendarState::addReadOuts(readOuts);
 }
 
 void AppSetup::addBackgroundImage() {
@@ -179,5 +187,5 @@ void AppSetup::shutdownServices() {
     AssetStore::resetInstanceForTests();
     UserData::resetInstanceForTests();
     GameConstants::resetInstanceForTests();
-    AnalyticsTracking::resetInstanceForTests();
+    GameServices::uninstall();
 }

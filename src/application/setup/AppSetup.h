@@ -2,6 +2,7 @@
 
 #include "application/framework/ReadOuts.h"
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -51,6 +52,8 @@ public:
     double scaleFactor() const { return _scaleFactor; }
     std::string gpuProfile() const;
     bool isBackgroundImageShown() const;
+    // The start delay is bound to the set-up.
+    const platform::Lifetime& lifetime() const { return _lifetime; }
 
     // The read-outs of the state machine and of every screen, for tools such as the driver. Registered before
     // the game starts, so a tool can check a script against them; each screen's static addReadOuts goes here.
@@ -88,4 +91,5 @@ private:
     platform::ScopedConnection _mainLoad;
     platform::ScopedConnection _firstSwitch;
     platform::TweenHandle _startDelay;
+    platform::Lifetime _lifetime;
 };

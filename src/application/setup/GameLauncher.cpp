@@ -3,6 +3,7 @@
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/AnalyticsTracking.h"
+#include "application/framework/GameServices.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/states/AbstractState.h"
@@ -43,14 +44,15 @@ platform::Application GameLauncher::application(const LaunchOptions& options) co
 
 void GameLauncher::start(platform::Host& host, const LaunchOptions& options) {
     _host = &host;
+    GameServices::install(host);
     UserData::configure(host.clock(), host.application().dataFolder);
-    if (options.analyticsServer) AnalyticsTracking::setServer(*options.analyticsServer);
-    AnalyticsTracking::setUserAgent(host.application().userAgent);
+    _tracking = std::make_shared<AnalyticsTracking>(
+        options.analyticsServer.value_or(platform::AnalyticsClient::defaultServer()), host.application().userAgent);
     ParentsState::setPageAddress(options.parentsUrl);
     _loads.clear();
     // The store is made once the GPU layer is ready, so the watch joins it from the frame loop.
     _loadWatchHook = host.addFrameHook([this](double) { watchLoads(); });
-    _main = std::make_unique<Main2D>(host);
+    _main = std::make_unique<Main2D>(host, _tracking);
     _main->launch();
     if (_frames == Frames::Stepped) AssetStore::getInstance().setFinishLoadsInFrame(true);
 }
@@ -59,10 +61,10 @@ void GameLauncher::stop() {
     _loadWatchHook.disconnect();
     _loadWatch.disconnectAll();
     if (!_main) return;
-    if (auto tracking = std::dynamic_pointer_cast<AnalyticsTracking>(GameConstants::getInstance().tracking))
-        tracking->waitIdle(ANALYTICS_DRAIN_MS);
+    if (_tracking) _tracking->waitIdle(ANALYTICS_DRAIN_MS);
     _main.reset();
     _host = nullptr;
+    _tracking.reset();
     AppSetup::shutdownServices();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/framework/AnalyticsTracking.h"
 #include "application/framework/ReadOuts.h"
 #include "application/setup/GameHooks.h"
 #include "application/setup/Main2D.h"
@@ -63,5 +64,6 @@ private:
     platform::ConnectionGroup _loadWatch;
     platform::ScopedConnection _loadWatchHook;
     platform::Host* _host = nullptr;
+    std::shared_ptr<AnalyticsTracking> _tracking;
     std::unique_ptr<Main2D> _main;
 };

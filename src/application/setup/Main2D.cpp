@@ -2,7 +2,7 @@
 
 #include "application/MobileAssetPathHelper.h"
 #include "application/data/GameConstants.h"
-#include "application/framework/AnalyticsTracking.h"
+#include "application/framework/AbstractTracking.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/utils/MobilePhotosave.h"
 
@@ -10,7 +10,10 @@
 #include "platform/host/Host.h"
 #include "platform/sound/SoundManager.h"
 
-Main2D::Main2D(platform::Host& host) : AppSetup(host), _audioPlaybackMode(AUDIO_PLAYBACK_MODE) { waitForFocusLoss(); }
+Main2D::Main2D(platform::Host& host, std::shared_ptr<AbstractTracking> tracking)
+    : AppSetup(host), _audioPlaybackMode(AUDIO_PLAYBACK_MODE), _tracking(std::move(tracking)) {
+    waitForFocusLoss();
+}
 
 Main2D::~Main2D() = default;
 
@@ -22,8 +25,8 @@ void Main2D::initAssetStore() {
 
 void Main2D::initGameSettings() {
     AppSetup::initGameSettings();
-    _gc->photoSave = std::make_shared<MobilePhotosave>(std::filesystem::path{}, &_host);
-    _gc->tracking = AnalyticsTracking::getInstance();
+    _gc->photoSave = std::make_shared<MobilePhotosave>(_host);
+    _gc->tracking = _tracking;
 }
 
 void Main2D::waitForFocusLoss() {

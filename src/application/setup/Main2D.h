@@ -4,7 +4,10 @@
 
 #include "platform/core/Signal.h"
 
+#include <memory>
 #include <string>
+
+class AbstractTracking;
 
 // The entry object on phones and tablets: start-up plus the audio mode, the focus handling, the install-folder
 // path builder, the photo saver and the analytics wrapper.
@@ -13,7 +16,8 @@ public:
     // The game's sound mixes with other apps' sound.
     static constexpr const char* AUDIO_PLAYBACK_MODE = "ambient";
 
-    explicit Main2D(platform::Host& host);
+    // tracking becomes the game's tracker (GameConstants::tracking).
+    Main2D(platform::Host& host, std::shared_ptr<AbstractTracking> tracking);
     ~Main2D() override;
 
     const std::string& audioPlaybackMode() const { return _audioPlaybackMode; }
@@ -28,5 +32,6 @@ private:
     void waitForFocusGain();
 
     std::string _audioPlaybackMode;
+    std::shared_ptr<AbstractTracking> _tracking;
     platform::ScopedConnection _focus;
 };

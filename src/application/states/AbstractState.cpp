@@ -1,13 +1,7 @@
 #include "application/states/AbstractState.h"
 
 #include "application/data/GameConstants.h"
-#include "application/data/UserData.h"
-#include "application/framework/StateHandler.h"
 #include "application/framework/WindowManager.h"
-#include "application/framework/assets/AssetStore.h"
-#include "application/framework/sound/SoundHandler.h"
-
-#include "platform/host/Host.h"
 
 #include <cmath>
 
@@ -17,20 +11,15 @@ double halfDiagonal(double halfWidth, double halfHeight) {
 }
 } // namespace
 
-AbstractState::AbstractState()
+AbstractState::AbstractState(const GameServices& services)
     : STAGEWIDTH(GameConstants::getInstance().stageWidth),
       STAGEHEIGHT(GameConstants::getInstance().stageHeight),
       HALF_STAGEWIDTH(STAGEWIDTH / 2.0),
       HALF_STAGEHEIGHT(STAGEHEIGHT / 2.0),
       HALF_STAGEDIAGONAL(halfDiagonal(HALF_STAGEWIDTH, HALF_STAGEHEIGHT)),
-      _gameconstants(&GameConstants::getInstance()),
-      _statehandler(&StateHandler::getInstance()),
-      _assetstore(&AssetStore::getInstance()),
-      _userdata(&UserData::getInstance()),
-      _soundHandler(&SoundHandler::getInstance()),
       _windowManager(&WindowManager::getInstance()),
-      _host(platform::Host::current()),
-      _services(GameServices::of(*_host)),
+      _host(&services.host),
+      _services(services),
       _view(std::make_shared<platform::Sprite>()) {}
 
 AbstractState::~AbstractState() = default;
@@ -54,19 +43,15 @@ void AbstractState::onInitComplete() {
 void AbstractState::destroy() {
     if (isDestroyed) return;
     isDestroyed = true;
+    _lifetime.end();
+    _slots.disconnectAll();
     _view->removeChildren(true);
-    if (_windowManager) {
-        _windowManager->onScreenHide.removeAll();
-        _windowManager->onScreenShow.removeAll();
-        _windowManager->hideAllScreens();
-    }
+    // Ends the view's own tweens and listeners too; the host still holds it until the switch takes it off.
+    _view->dispose();
+    if (_windowManager) _windowManager->hideAllScreens();
     onInitialized.removeAll();
     onShow.removeAll();
     onHide.removeAll();
-    _gameconstants = nullptr;
-    _statehandler = nullptr;
-    _assetstore = nullptr;
-    _userdata = nullptr;
-    _soundHandler = nullptr;
+    dropSingletons();
     _windowManager = nullptr;
 }

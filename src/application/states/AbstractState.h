@@ -1,7 +1,9 @@
 #pragma once
 
 #include "application/framework/GameServices.h"
+#include "application/framework/SingletonPointers.h"
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/host/HostedScreen.h"
@@ -10,11 +12,6 @@
 #include <numbers>
 #include <string>
 
-class AssetStore;
-class GameConstants;
-class SoundHandler;
-class StateHandler;
-class UserData;
 class WindowManager;
 namespace platform {
 class Host;
@@ -22,10 +19,11 @@ class Host;
 
 // The base of every screen. A screen is made anew on every visit: loadAssets() queues its files, the host hands
 // it the stage and calls initialize(), which ends in onInitComplete(); then show(), update() every frame while the
-// host plays, hide(), which ends by dispatching onHide, and destroy(), which acts once.
-class AbstractState : public platform::HostedScreen {
+// host plays, hide(), which ends by dispatching onHide, and destroy(), which acts once. The state machine makes it
+// with the game's services; tweens and delayed calls targeting the screen end with its destroy().
+class AbstractState : public platform::HostedScreen, protected SingletonPointers {
 public:
-    AbstractState();
+    explicit AbstractState(const GameServices& services);
     ~AbstractState() override;
     AbstractState(const AbstractState&) = delete;
     AbstractState& operator=(const AbstractState&) = delete;
@@ -40,8 +38,10 @@ public:
     virtual bool loadAssets();
     virtual void show();
     virtual void hide();
-    // A subclass releases its own objects first unless isDestroyed is set, then calls this last.
+    // A subclass releases its own objects first unless isDestroyed is set, then calls this last. It ends the
+    // screen's life and drops the slots the screen added through slots(), and no other listener.
     virtual void destroy();
+    const platform::Lifetime& lifetime() const { return _lifetime; }
 
     const std::string& name() const { return _view->name(); }
     void setName(std::string name) { _view->setName(std::move(name)); }
@@ -58,6 +58,8 @@ protected:
     platform::Sprite& view() { return *_view; }
     // The clocks, tween engine, sound manager, stage, renderer and random source this screen works with.
     const GameServices& services() const { return _services; }
+    // The screen's own listeners on shared services (window manager, sound, store): destroy() drops them.
+    platform::ConnectionGroup& slots() { return _slots; }
 
     static constexpr double PI = std::numbers::pi;
     static constexpr double HALF_PI = std::numbers::pi / 2.0;
@@ -71,16 +73,14 @@ protected:
     const double HALF_STAGEHEIGHT;
     const double HALF_STAGEDIAGONAL;
 
-    // Dropped by destroy().
-    GameConstants* _gameconstants;
-    StateHandler* _statehandler;
-    AssetStore* _assetstore;
-    UserData* _userdata;
-    SoundHandler* _soundHandler;
+    // Dropped by destroy(), like the singletons of SingletonPointers.
     WindowManager* _windowManager;
+    // The services' host, kept for the screens that drive the loop.
     platform::Host* _host;
     GameServices _services;
 
 private:
     std::shared_ptr<platform::Sprite> _view;
+    platform::ConnectionGroup _slots;
+    platform::Lifetime _lifetime;
 };

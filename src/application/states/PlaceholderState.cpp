@@ -21,9 +21,10 @@ constexpr float BUTTON_GAP = 16.0f;
 constexpr float BOTTOM_MARGIN = 24.0f;
 } // namespace
 
-PlaceholderState::PlaceholderState(std::string id, std::uint32_t color, std::vector<Road> roads, bool loads,
-                                   bool drivesLoop)
-    : _id(std::move(id)), _color(color), _roads(std::move(roads)), _loads(loads), _drivesLoop(drivesLoop) {}
+PlaceholderState::PlaceholderState(const GameServices& services, std::string id, std::uint32_t color,
+                                   std::vector<Road> roads, bool loads, bool drivesLoop)
+    : AbstractState(services),
+      _id(std::move(id)), _color(color), _roads(std::move(roads)), _loads(loads), _drivesLoop(drivesLoop) {}
 
 bool PlaceholderState::loadAssets() {
     if (_assetstore->checkStateLoaded(_id) && !_assetstore->isLoading()) return false;
@@ -42,6 +43,7 @@ void PlaceholderState::initialize() {
     auto title = std::make_shared<platform::TextField>(width, 80.0f, _id, FONT, 40.0f, 0xFFFFFF);
     title->setY(std::floor(height / 2.0f) - 80.0f);
     view().addChild(title);
+    initializeContents();
 
     // One row across the stage: narrower buttons when many roads leave the screen.
     const float count = static_cast<float>(_roads.size());
@@ -71,12 +73,12 @@ void PlaceholderState::initialize() {
 }
 
 void PlaceholderState::show() {
-    if (_drivesLoop && _host) _host->setPlaying(true);
+    if (_drivesLoop) services().host.setPlaying(true);
     AbstractState::show();
 }
 
 void PlaceholderState::hide() {
-    if (_drivesLoop && _host) _host->setPlaying(false);
+    if (_drivesLoop) services().host.setPlaying(false);
     for (const auto& button : _buttons) button->setTouchable(false);
     AbstractState::hide();
 }

@@ -13,13 +13,13 @@ class Button;
 class Texture;
 } // namespace platform
 
-// A stand-in screen until the real one exists: a coloured stage with the screen id written on it and one button
-// for each road out of the screen, so every switch of the game can be taken end to end.
+// A plain screen: a coloured stage with the screen id written on it and one button for each road out of the
+// screen, so every switch of the game can be taken end to end.
 class PlaceholderState : public AbstractState {
 public:
     struct Road {
         std::string target;                // screen id
-        std::function<void()> before = {};  // what the real screen sets before it leaves this way
+        std::function<void()> before = {};  // what the screen sets before it leaves this way
     };
 
     static constexpr const char* BUTTON_SOUND = "generic_button_bassy";
@@ -28,7 +28,7 @@ public:
 
     // loads: whether the switch waits for a (here empty) load of the screen's own files; drivesLoop: whether
     // show() sets the host playing and hide() clears it.
-    PlaceholderState(std::string id, std::uint32_t color, std::vector<Road> roads, bool loads = true,
+    PlaceholderState(const GameServices& services, std::string id, std::uint32_t color, std::vector<Road> roads, bool loads = true,
                      bool drivesLoop = true);
 
     bool loadAssets() override;
@@ -44,6 +44,9 @@ public:
     platform::Point roadButtonCentre(std::size_t index) const;
 
 protected:
+    // What a screen shows under its road buttons, added by initialize() before the buttons.
+    virtual void initializeContents() {}
+
     const std::string _id;
 
 private:

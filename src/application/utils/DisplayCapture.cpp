@@ -7,24 +7,17 @@
 #include "platform/display/Renderer.h"
 #include "platform/image/Bitmap.h"
 
-std::shared_ptr<platform::Bitmap> DisplayCapture::copyAsBitmapData(platform::DisplayObject& object,
+std::shared_ptr<platform::Bitmap> DisplayCapture::copyAsBitmapData(platform::Renderer& renderer,
+                                                                   platform::DisplayObject& object,
                                                                    std::optional<platform::Rectangle> bounds,
                                                                    bool transparent, std::uint32_t backgroundColor) {
     const auto scale = static_cast<float>(GameConstants::getInstance().scaleFactor);
     const platform::Rectangle rect = bounds ? *bounds : object.getBounds(&object);
     const std::uint32_t fill = ((backgroundColor & 0xFFFFFF) << 8) | 0xFF;
-    platform::Renderer* renderer = platform::Renderer::current();
-    if (!renderer) {
-        // Without a GPU there is nothing to draw with; the caller still gets a bitmap of the asked size.
-        platform::trace("DisplayCapture: no renderer, the capture is left blank");
-        int w = static_cast<int>(rect.width * scale), h = static_cast<int>(rect.height * scale);
-        if (w <= 0 || h <= 0) return std::make_shared<platform::Bitmap>();
-        return std::make_shared<platform::Bitmap>(w, h, transparent ? 0u : fill);
-    }
     // Drawn at full opacity whatever the object's own alpha, which a fading screen may have lowered.
     const float alpha = object.alpha();
     object.setAlpha(1.0f);
-    auto bitmap = renderer->drawToBitmap(object, scale, transparent, fill, rect);
+    auto bitmap = renderer.drawToBitmap(object, scale, transparent, fill, rect);
     object.setAlpha(alpha);
     return bitmap;
 }

@@ -9,6 +9,7 @@
 namespace platform {
 class Bitmap;
 class DisplayObject;
+class Renderer;
 } // namespace platform
 
 // Renders one display object on its own, off screen, into a bitmap at the asset scale factor.
@@ -20,7 +21,8 @@ public:
     // and the bitmap is their size times the scale factor, in whole pixels. The object is drawn as if it stood
     // alone: neither its parents' transforms, its own transform nor its alpha apply, its blend mode does.
     // Pixels it leaves uncovered have alpha 0 when transparent, else the opaque background colour (0xRRGGBB).
-    static std::shared_ptr<platform::Bitmap> copyAsBitmapData(platform::DisplayObject& object,
+    static std::shared_ptr<platform::Bitmap> copyAsBitmapData(platform::Renderer& renderer,
+                                                              platform::DisplayObject& object,
                                                               std::optional<platform::Rectangle> bounds = std::nullopt,
                                                               bool transparent = false,
                                                               std::uint32_t backgroundColor = 0xCCCCCC);

@@ -1,7 +1,7 @@
 #include "application/utils/MobileCapabilities.h"
 
 #include "platform/device/DeviceFacts.h"
-#include "platform/host/Host.h"
+#include "platform/device/DeviceFacts.h"
 
 #include <sstream>
 #include <vector>
@@ -61,7 +61,6 @@ MobileCapabilities::DeviceDetails MobileCapabilities::getDeviceDetails(const std
     return details;
 }
 
-MobileCapabilities::DeviceDetails MobileCapabilities::getDeviceDetails() {
-    platform::Host* host = platform::Host::current();
-    return host ? getDeviceDetails(host->deviceFacts().osDescription()) : DeviceDetails{};
+MobileCapabilities::DeviceDetails MobileCapabilities::getDeviceDetails(platform::DeviceFacts& facts) {
+    return getDeviceDetails(facts.osDescription());
 }

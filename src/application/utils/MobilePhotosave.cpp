@@ -5,14 +5,9 @@
 #include "platform/host/Host.h"
 #include "platform/image/Bitmap.h"
 
-#include <stdexcept>
-
-MobilePhotosave::MobilePhotosave(std::filesystem::path folder, platform::Host* host) {
-    if (!host) host = platform::Host::current();
-    // The host's clock names the photos and its application says where they go.
-    if (!host) throw std::invalid_argument("MobilePhotosave: no host");
-    if (folder.empty()) folder = host->application().photoFolder;
-    _library = std::make_unique<platform::PhotoLibrary>(std::move(folder), host->clock(), host->application().name);
+MobilePhotosave::MobilePhotosave(platform::Host& host, std::filesystem::path folder) {
+    if (folder.empty()) folder = host.application().photoFolder;
+    _library = std::make_unique<platform::PhotoLibrary>(std::move(folder), host.clock(), host.application().name);
     platform::trace("Hello MobilePhotosave!");
     _connections += _library->onError.add([this](const std::string& message) {
         platform::traceValues("Error saving image", message);
@@ -20,7 +15,7 @@ MobilePhotosave::MobilePhotosave(std::filesystem::path folder, platform::Host* h
     });
     _connections += _library->onComplete.add(
         [](const std::filesystem::path& path) { platform::traceValues("The image was saved", path.string()); });
-    _connections += host->addFrameHook([this](double) { update(); });
+    _connections += host.addFrameHook([this](double) { update(); });
 }
 
 MobilePhotosave::~MobilePhotosave() { _connections.disconnectAll(); }

@@ -16,9 +16,9 @@ class PhotoLibrary;
 // so it is never silent on the desktop; success only traces.
 class MobilePhotosave final : public AbstractPhotosave {
 public:
-    // An empty folder means the application's photo folder. The save events arrive on the host's frames; the
-    // host (the live one when null) must exist.
-    explicit MobilePhotosave(std::filesystem::path folder = {}, platform::Host* host = nullptr);
+    // An empty folder means the application's photo folder. The save events arrive on the host's frames; its
+    // clock names the photos.
+    explicit MobilePhotosave(platform::Host& host, std::filesystem::path folder = {});
     ~MobilePhotosave() override;
 
     // The library keeps the bitmap until its save has ended, so the caller may drop it at once.

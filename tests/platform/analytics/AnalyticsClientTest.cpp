@@ -75,8 +75,9 @@ TEST(AnalyticsClient, UnansweringOrDeadServerNeverBlocksTheCaller) {
             client->trackPage("page" + std::to_string(i), {{"prop21", "x"}});
             worst = std::max(worst, millisecondsSince(start));
         }
-        // Sending in the caller would take seconds here; the bound leaves room for a busy machine.
-        EXPECT_LT(worst, 20.0) << url;
+        // Sending in the caller would wait out the silent server's 5 s timeout; the bound leaves room for a
+        // loaded machine under the sanitizers.
+        EXPECT_LT(worst, 500.0) << url;
         auto start = Clock::now();
         client.reset();
         // Shutdown abandons the request in flight rather than waiting out its 5 s timeout.

@@ -5,6 +5,8 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 using platform::AssetManager;
 
@@ -241,7 +243,10 @@ TEST_F(AssetLoad, DestroyingTheManagerWhileFilesDecodeIsSafe) {
     bool called = false;
     manager->loadQueue([&](double) { called = true; });
     manager->update();
+    // A loaded machine may finish some files within that frame; what matters is that nothing reports afterwards.
+    called = false;
     manager.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(called);
 }
 

@@ -3,16 +3,14 @@
 #include "platform/image/Bitmap.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <thread>
 
 namespace assettest {
 
 void AssetTestFolder::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "assets-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    std::filesystem::path base = pattern;
+    _temp.emplace("assets-test");
+    const std::filesystem::path& base = _temp->path();
     _root = base / "install";
     _outside = base / "outside";
     std::filesystem::create_directories(_root);
@@ -25,8 +23,7 @@ void AssetTestFolder::SetUp() {
 
 void AssetTestFolder::TearDown() {
     platform::setTraceSink(std::move(_previousSink));
-    std::error_code ec;
-    if (!_root.empty()) std::filesystem::remove_all(_root.parent_path(), ec);
+    _temp.reset();
 }
 
 std::filesystem::path AssetTestFolder::write(const std::string& relative, const std::string& text) {

@@ -3,6 +3,7 @@
 #include "platform/assets/AssetManager.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Trace.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,7 @@ protected:
     // Trace lines that contain text.
     std::vector<std::string> tracesWith(const std::string& text);
 
+    std::optional<testsupport::TempFolder> _temp;
     std::filesystem::path _root;    // the install folder
     std::filesystem::path _outside; // a folder beside it, which assets must never reach
 

@@ -39,8 +39,8 @@ TEST(Signal, OwnerDestroyedDuringDispatchIsSafe) {
     owner->changed.add([&] { ++after; });
     owner->changed.dispatch();
     EXPECT_EQ(owner, nullptr);
-    // A listener whose signal died mid-dispatch is still called: it was live when dispatch began.
-    EXPECT_EQ(after, 1);
+    // A destroyed signal is emptied like removeAll(): the rest of the dispatch calls no one.
+    EXPECT_EQ(after, 0);
 }
 
 TEST(Signal, ScopedConnectionDropsOnlyItsOwnSlot) {

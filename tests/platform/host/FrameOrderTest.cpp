@@ -4,6 +4,7 @@
 #include "platform/sound/SoundManager.h"
 #include "platform/tween/AnimationClock.h"
 #include "platform/tween/TweenEngine.h"
+#include "tests/support/TweenField.h"
 
 using namespace platform;
 using hosttest::HostTest;
@@ -82,7 +83,7 @@ TEST_F(FrameOrder, EveryStepGetsTheFrameTime) {
     float value = 0.0f;
     TweenOptions linear;
     linear.ease = Ease::Linear;
-    host->tweenEngine().to(&value, 1.0, {TweenProperty::of(value, 1.0f)}, linear);
+    host->tweenEngine().to(&value, 1.0, {fieldOf(value, 1.0f)}, linear);
     host->advanceFrame(0.25);
     EXPECT_FLOAT_EQ(value, 0.25f);
 }

@@ -1,5 +1,7 @@
 #include "platform/tween/AnimationClock.h"
 
+#include "tests/support/TweenField.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -28,7 +30,7 @@ TEST(AnimationClock, TweenDefaultsToLinearAndLeavesTheClockWhenComplete) {
     float scale = 0.0f;
     std::vector<float> progressSeen;
     std::shared_ptr<Tween> tween;
-    tween = clock.tween(&scale, 2.0, {TweenProperty::of(scale, 1.0f)},
+    tween = clock.tween(&scale, 2.0, {fieldOf(scale, 1.0f)},
                         {.onUpdate = [&] { progressSeen.push_back(tween->progress()); }});
     clock.advanceTime(0.5);
     clock.advanceTime(0.5);
@@ -44,7 +46,7 @@ TEST(AnimationClock, TweenDefaultsToLinearAndLeavesTheClockWhenComplete) {
 TEST(AnimationClock, NamedEaseOutTransitionIsCubic) {
     AnimationClock clock;
     float scale = 0.0f;
-    clock.tween(&scale, 1.0, {TweenProperty::of(scale, 1.0f)}, {.ease = platform::transition("easeOut")});
+    clock.tween(&scale, 1.0, {fieldOf(scale, 1.0f)}, {.ease = platform::transition("easeOut")});
     clock.advanceTime(0.5);
     EXPECT_FLOAT_EQ(scale, 0.875f);
 }
@@ -54,7 +56,7 @@ TEST(AnimationClock, CountDownRewoundWhileOnTheClock) {
     AnimationClock clock;
     float fill = 1.0f;
     bool timeOut = false;
-    auto countDown = clock.tween(&fill, 20.0, {TweenProperty::of(fill, 0.0f)}, {.onComplete = [&] { timeOut = true; }});
+    auto countDown = clock.tween(&fill, 20.0, {fieldOf(fill, 0.0f)}, {.onComplete = [&] { timeOut = true; }});
     for (int i = 0; i < 40; ++i) clock.advanceTime(0.25);
     EXPECT_FLOAT_EQ(fill, 0.5f);
 
@@ -78,7 +80,7 @@ TEST(AnimationClock, TweenRemovedInsideItsOwnUpdateNeverCompletes) {
     float p = 0.0f;
     bool completed = false;
     const void* key = &p;
-    clock.tween(key, 1.0, {TweenProperty::of(p, 1.0f)},
+    clock.tween(key, 1.0, {fieldOf(p, 1.0f)},
                 {.onUpdate = [&] { clock.removeTweens(key); }, .onComplete = [&] { completed = true; }});
     clock.advanceTime(2.0);  // reaches the end in the same step
     EXPECT_FALSE(completed);
@@ -106,8 +108,8 @@ TEST(AnimationClock, RemoveTweensTouchesOnlyThatTargetsTweens) {
     auto clip = std::make_shared<Clip>();
     clock.add(clip);
     clock.add(clip);  // once only
-    clock.tween(&a, 1.0, {TweenProperty::of(a, 1.0f)});
-    clock.tween(&b, 1.0, {TweenProperty::of(b, 1.0f)});
+    clock.tween(&a, 1.0, {fieldOf(a, 1.0f)});
+    clock.tween(&b, 1.0, {fieldOf(b, 1.0f)});
     clock.removeTweens(&a);
     clock.advanceTime(0.5);
     EXPECT_EQ(a, 0.0f);
@@ -139,10 +141,10 @@ TEST(AnimationClock, ObjectsChangedDuringAdvanceTakeEffectNextFrame) {
 
 TEST(AnimationClock, TweenOfADeadTargetIsDroppedInsteadOfCalled) {
     AnimationClock clock;
-    auto room = std::make_shared<float>(0.0f);
+    auto room = std::make_shared<OwnedFloat>();
     int calls = 0;
-    clock.tween(room.get(), 1.0, {TweenProperty::of(*room, 1.0f)},
-                {.alive = room, .onUpdate = [&] { ++calls; }, .onComplete = [&] { ++calls; }});
+    clock.tween(room.get(), 1.0, {fieldOf(room->value, 1.0f)},
+                {.onUpdate = [&] { ++calls; }, .onComplete = [&] { ++calls; }});
     clock.advanceTime(0.5);
     const void* key = room.get();
     room.reset();

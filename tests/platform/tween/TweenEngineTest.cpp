@@ -1,5 +1,7 @@
 #include "platform/tween/TweenEngine.h"
 
+#include "tests/support/TweenField.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,9 +21,11 @@ namespace {
 struct Box {
     float x = 0.0f;
     float alpha = 0.0f;
+    platform::Lifetime life;
+    const platform::Lifetime& lifetime() const { return life; }
 };
 
-TweenProperty x(Box& b, float end) { return TweenProperty::of(b.x, end); }
+TweenProperty x(Box& b, float end) { return fieldOf(b.x, end); }
 
 TEST(TweenEngine, StartingATweenReplacesTheTargetsRunningAndWaitingTweens) {
     TweenEngine engine;
@@ -30,14 +34,14 @@ TEST(TweenEngine, StartingATweenReplacesTheTargetsRunningAndWaitingTweens) {
     auto done = [&](const char* name) { return [&completed, name] { completed.push_back(name); }; };
 
     engine.to(&box, 1.0, {x(box, 100)}, {.onComplete = done("running")});
-    engine.to(&box, 1.0, {TweenProperty::of(box.alpha, 1)}, {.delay = 5.0, .onComplete = done("waiting")});
+    engine.to(&box, 1.0, {fieldOf(box.alpha, 1)}, {.delay = 5.0, .onComplete = done("waiting")});
     engine.to(&other, 1.0, {x(other, 50)}, {.onComplete = done("other target")});
     engine.update(0.5);
     const float reached = box.x;
 
     // Replaces both of box's tweens, and starts from where the replaced one left x.
     engine.to(&box, 1.0, {x(box, 0)}, {.ease = Ease::Linear, .onComplete = done("replacement")});
-    engine.to(&box, 1.0, {TweenProperty::of(box.alpha, 1)},
+    engine.to(&box, 1.0, {fieldOf(box.alpha, 1)},
               {.ease = Ease::Linear, .overwrite = false, .onComplete = done("side by side")});
     engine.update(0.5);
     EXPECT_FLOAT_EQ(box.x, reached / 2);
@@ -152,9 +156,9 @@ TEST(TweenEngine, RepeatingSequencePulsesUntilKilled) {
     strip.alpha = 1.0f;
     bool completed = false;
     std::vector<Tween> pulse;
-    pulse.emplace_back(nullptr, 0.5, std::vector{TweenProperty::of(strip.alpha, 0.25f)},
+    pulse.emplace_back(nullptr, 0.5, std::vector{fieldOf(strip.alpha, 0.25f)},
                        TweenOptions{.ease = Ease::Linear});
-    pulse.emplace_back(nullptr, 0.5, std::vector{TweenProperty::of(strip.alpha, 1.0f)},
+    pulse.emplace_back(nullptr, 0.5, std::vector{fieldOf(strip.alpha, 1.0f)},
                        TweenOptions{.ease = Ease::Linear});
     pulse.push_back(Tween::wait(0.25));
     TweenHandle handle = engine.sequence(&strip, std::move(pulse), {.repeat = -1, .onComplete = [&] { completed = true; }});
@@ -207,11 +211,11 @@ TEST(TweenEngine, TweenOfADeadTargetIsDroppedInsteadOfCalled) {
     auto box = std::make_shared<Box>();
     auto pulsing = std::make_shared<Box>();
     bool called = false;
-    engine.to(box.get(), 1.0, {x(*box, 10)}, {.alive = box, .onComplete = [&] { called = true; }});
+    engine.to(box.get(), 1.0, {x(*box, 10)}, {.onComplete = [&] { called = true; }});
     std::vector<Tween> steps;
     steps.emplace_back(nullptr, 1.0, std::vector{x(*pulsing, 10)});
     steps.push_back(Tween::call([&] { called = true; }));
-    engine.sequence(pulsing.get(), std::move(steps), {.repeat = -1, .alive = pulsing});
+    engine.sequence(pulsing.get(), std::move(steps), {.repeat = -1});
     engine.update(0.5);
 
     box.reset();  // the setters now point at freed memory: ASan reports any call

@@ -3,7 +3,7 @@
 #include "platform/core/Trace.h"
 #include "platform/display/Image.h"
 #include "platform/display/Texture.h"
-#include "platform/host/Host.h"
+#include "platform/tween/TweenEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,9 +12,11 @@ using platform::Image;
 using platform::Sprite;
 using platform::Texture;
 
-ScrollBackground::ScrollBackground(std::shared_ptr<Texture> texture, int width, int height, bool scrollHorizontal,
-                                   bool scrollVertical, bool useClipRect, bool flatten)
-    : _texture(std::move(texture)),
+ScrollBackground::ScrollBackground(platform::TweenEngine& tweens, std::shared_ptr<Texture> texture, int width,
+                                   int height, bool scrollHorizontal, bool scrollVertical, bool useClipRect,
+                                   bool flatten)
+    : _tweens(tweens),
+      _texture(std::move(texture)),
       _scrollHorizontal(scrollHorizontal),
       _scrollVertical(scrollVertical),
       _useClipRect(useClipRect),
@@ -23,9 +25,7 @@ ScrollBackground::ScrollBackground(std::shared_ptr<Texture> texture, int width, 
     setSize(width > 0 ? width : _textureWidth, height > 0 ? height : _textureHeight);
 }
 
-ScrollBackground::~ScrollBackground() {
-    if (auto* host = platform::Host::current()) host->tweenEngine().killTweensOf(this);
-}
+ScrollBackground::~ScrollBackground() = default;
 
 void ScrollBackground::takeTextureSize() {
     _textureWidth = _textureHeight = 0;
@@ -186,25 +186,24 @@ void ScrollBackground::setColor(std::uint32_t rgb) {
 }
 
 void ScrollBackground::tweenToColor(std::uint32_t rgb, double seconds) {
-    auto* host = platform::Host::current();
-    if (_destroyed || !host) return;
+    if (_destroyed) return;
     const float r = float((rgb >> 16) & 0xFF), g = float((rgb >> 8) & 0xFF), b = float(rgb & 0xFF);
     // Two tint tweens at once would fight over the channels, and the first to end would flatten the batch
     // under the other.
     _colorTween.kill();
     if (_doFlatten && _container) _container->unflatten();
-    auto channel = [](unsigned& value, float end) {
-        return platform::TweenProperty{[&value](float v) { value = unsigned(std::max(0.0f, v)); },
-                                       [&value] { return float(value); }, end};
+    auto channel = [this](unsigned& value, float end) {
+        return platform::TweenProperty::of(
+            lifetime(), end, [&value](float v) { value = unsigned(std::max(0.0f, v)); },
+            [&value] { return float(value); });
     };
     platform::TweenOptions options;
     options.overwrite = false;
-    options.alive = weak_from_this();
     options.onUpdate = [this] { tintTiles(packColor(_colR, _colG, _colB)); };
     options.onComplete = [this] {
         if (_doFlatten && _container) _container->flatten();
     };
-    _colorTween = host->tweenEngine().to(this, seconds, {channel(_colR, r), channel(_colG, g), channel(_colB, b)},
+    _colorTween = _tweens.to(this, seconds, {channel(_colR, r), channel(_colG, g), channel(_colB, b)},
                                          std::move(options));
 }
 
@@ -216,7 +215,7 @@ void ScrollBackground::setTexture(std::shared_ptr<Texture> texture) {
 
 void ScrollBackground::destroy() {
     if (_destroyed) return;
-    if (auto* host = platform::Host::current()) host->tweenEngine().killTweensOf(this);
+    _tweens.killTweensOf(this);
     _colorTween = {};
     _tiles.clear();
     _texture.reset();

@@ -10,6 +10,7 @@
 namespace platform {
 class Image;
 class Texture;
+class TweenEngine;
 } // namespace platform
 
 // One texture tiled over an area. The tiles sit in one container that moves when the strip scrolls and wraps
@@ -21,9 +22,9 @@ class Texture;
 class ScrollBackground final : public platform::Sprite {
 public:
     // A width or height of 0 takes the texture's. A missing or empty texture gives a strip without tiles.
-    explicit ScrollBackground(std::shared_ptr<platform::Texture> texture, int width = 0, int height = 0,
-                              bool scrollHorizontal = true, bool scrollVertical = true, bool useClipRect = true,
-                              bool flatten = true);
+    ScrollBackground(platform::TweenEngine& tweens, std::shared_ptr<platform::Texture> texture, int width = 0,
+                     int height = 0, bool scrollHorizontal = true, bool scrollVertical = true, bool useClipRect = true,
+                     bool flatten = true);
     ~ScrollBackground() override;
 
     void setSize(int width, int height);
@@ -78,6 +79,7 @@ public:
     unsigned _colB = 255;
 
 private:
+    platform::TweenEngine& _tweens;
     void takeTextureSize();
     void build();
     void tintTiles(std::uint32_t rgb);

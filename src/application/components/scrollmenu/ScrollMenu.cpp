@@ -2,7 +2,8 @@
 
 #include "application/components/progress/ScrollBackground.h"
 
-#include "platform/host/Host.h"
+#include "platform/core/Clock.h"
+#include "platform/tween/TweenEngine.h"
 #include "platform/tween/TweenEngine.h"
 
 #include <algorithm>
@@ -50,21 +51,15 @@ bool matches(const ScrollMenuItem& item, const ScrollMenu::Filter& filter) {
     return true;
 }
 
-platform::TweenEngine* tweenEngine() {
-    auto* host = platform::Host::current();
-    return host ? &host->tweenEngine() : nullptr;
-}
-
 } // namespace
 
-ScrollMenu::ScrollMenu(float width, float height) : _list(std::make_shared<platform::Sprite>()) {
+ScrollMenu::ScrollMenu(const GameServices& services, float width, float height)
+    : _tweens(services.tweens), _time(services.time), _list(std::make_shared<platform::Sprite>()) {
     addChild(_list);
     setSize(width, height);
 }
 
-ScrollMenu::~ScrollMenu() {
-    if (auto* tweens = tweenEngine()) tweens->killTweensOf(this);
-}
+ScrollMenu::~ScrollMenu() = default;
 
 void ScrollMenu::setScrollVertical(bool vertical) {
     _scrollVertical = vertical;
@@ -165,7 +160,7 @@ void ScrollMenu::enable(bool on) {
         scroll(0.0f);
         return;
     }
-    if (auto* tweens = tweenEngine()) tweens->killTweensOf(this);
+    _tweens.killTweensOf(this);
     _listening.disconnectAll();
     _velocity = 0.0f;
     // The release will not reach a disabled menu, so the touch ends here.
@@ -343,10 +338,7 @@ void ScrollMenu::peek() {
     _velocity = 0.11f * distance;
 }
 
-std::int64_t ScrollMenu::now() const {
-    auto* host = platform::Host::current();
-    return host ? host->clock().milliseconds() : 0;
-}
+std::int64_t ScrollMenu::now() const { return _time.milliseconds(); }
 
 void ScrollMenu::handleTouch(TouchEvent& event) {
     if (!_enabled || _destroyed) return;
@@ -364,7 +356,7 @@ void ScrollMenu::handleTouch(TouchEvent& event) {
 }
 
 void ScrollMenu::touchBegan(const Touch& touch, TouchEvent& event) {
-    if (auto* tweens = tweenEngine()) tweens->killTweensOf(this);
+    _tweens.killTweensOf(this);
     releasePressed();
     _touching = true;
     _touchDownTime = now();
@@ -478,7 +470,7 @@ void ScrollMenu::releasePressed() {
 
 void ScrollMenu::destroy() {
     if (_destroyed) return;
-    if (auto* tweens = tweenEngine()) tweens->killTweensOf(this);
+    _tweens.killTweensOf(this);
     onSelect.removeAll();
     onPick.removeAll();
     onDrag.removeAll();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "application/components/scrollmenu/ScrollMenuItem.h"
+#include "application/framework/GameServices.h"
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Signal.h"
@@ -32,7 +33,7 @@ public:
     using ItemPtr = std::shared_ptr<ScrollMenuItem>;
     using Filter = std::map<std::string, ScrollMenuValue>;
 
-    explicit ScrollMenu(float width = 100.0f, float height = 100.0f);
+    explicit ScrollMenu(const GameServices& services, float width = 100.0f, float height = 100.0f);
     ~ScrollMenu() override;
 
     // Longest tap in milliseconds; drag and tap distance in units.
@@ -103,6 +104,8 @@ public:
     bool isDestroyed() const { return _destroyed; }
 
 private:
+    platform::TweenEngine& _tweens;
+    platform::Clock& _time;
     void handleTouch(platform::TouchEvent& event);
     void touchBegan(const platform::Touch& touch, platform::TouchEvent& event);
     void touchMoved(const platform::Touch& touch, platform::TouchEvent& event);

@@ -4,7 +4,6 @@
 #include "application/framework/sound/SoundHandler.h"
 
 #include "platform/display/DisplayTweens.h"
-#include "platform/host/Host.h"
 #include "platform/sound/SoundData.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/tween/TweenEngine.h"
@@ -14,45 +13,37 @@
 namespace {
 constexpr double FADE_TIME = 0.3;
 
-void fadeTo(platform::DisplayObject& widget, float alpha) {
-    auto* host = platform::Host::current();
-    if (!host) {
-        widget.setAlpha(alpha);
-        return;
-    }
-    auto self = widget.shared_from_this();
-    platform::TweenOptions options;
-    options.alive = self;
-    host->tweenEngine().to(&widget, FADE_TIME, {platform::tweens::alpha(self, alpha)}, std::move(options));
-}
 } // namespace
 
-VOProgress::VOProgress(std::shared_ptr<ProgressBar> progressBar) : _progressBar(std::move(progressBar)) {
+VOProgress::VOProgress(platform::TweenEngine& tweens, SoundHandler& sounds, std::shared_ptr<ProgressBar> progressBar)
+    : _tweens(tweens), _sounds(sounds), _progressBar(std::move(progressBar)) {
     setAlpha(0.0f);
 }
 
-VOProgress::~VOProgress() {
-    if (auto* host = platform::Host::current()) host->tweenEngine().killTweensOf(this);
+VOProgress::~VOProgress() = default;
+
+void VOProgress::fadeTo(float alpha) {
+    _tweens.to(this, FADE_TIME, {platform::tweens::alpha(shared_from_this(), alpha)});
 }
 
 void VOProgress::playVO(const std::string& id) {
-    SoundHandler::getInstance().playVO(id);
+    _sounds.playVO(id);
     show();
 }
 
 void VOProgress::stopVO() {
-    SoundHandler& sounds = SoundHandler::getInstance();
+    SoundHandler& sounds = _sounds;
     if (!sounds.isPlayingVO()) return;
     sounds.stopSound(sounds.currentVOId());
 }
 
 void VOProgress::show() {
-    fadeTo(*this, 1.0f);
+    fadeTo(1.0f);
     if (_progressBar) addChild(_progressBar);
     if (!_frameStep.connected()) _frameStep = onEnterFrame.add([this](double) { updateProgress(); });
     // One end hides the widget, whichever voice-over it was; a second show does not add a second listener.
     if (!_voEnd.connected())
-        _voEnd = SoundHandler::getInstance().onVOEnd.addOnce([this](const std::string& id) { hide(id); });
+        _voEnd = _sounds.onVOEnd.addOnce([this](const std::string& id) { hide(id); });
 }
 
 void VOProgress::hide(const std::string&) {
@@ -63,12 +54,12 @@ void VOProgress::hide(const std::string&) {
     _voSound.reset();
     _channel.clear();
     _lengthMs = 0.0;
-    fadeTo(*this, 0.0f);
+    fadeTo(0.0f);
 }
 
 void VOProgress::updateProgress() {
-    if (!SoundHandler::hasInstance() || !_progressBar) return;
-    SoundHandler& sounds = SoundHandler::getInstance();
+    if (!_progressBar) return;
+    SoundHandler& sounds = _sounds;
     platform::SoundManager& manager = sounds.sound();
     if (!_voSound) _voSound = sounds.currentVOSound();
     if (_voSound && _channel.empty()) {
@@ -87,7 +78,7 @@ void VOProgress::updateProgress() {
 void VOProgress::destroy() {
     _frameStep.disconnect();
     _voEnd.disconnect();
-    if (auto* host = platform::Host::current()) host->tweenEngine().killTweensOf(this);
+    _tweens.killTweensOf(this);
     if (_progressBar) {
         _progressBar->destroy();
         _progressBar->removeFromParent(true);

@@ -7,15 +7,17 @@
 #include <string>
 
 class ProgressBar;
+class SoundHandler;
 namespace platform {
 class SoundData;
-}
+class TweenEngine;
+} // namespace platform
 
 // The voice-over widget: plays a voice-over through SoundHandler and shows on its bar how far the sound
 // manager has played it, until the voice-over ends.
 class VOProgress final : public platform::Sprite {
 public:
-    explicit VOProgress(std::shared_ptr<ProgressBar> progressBar);
+    VOProgress(platform::TweenEngine& tweens, SoundHandler& sounds, std::shared_ptr<ProgressBar> progressBar);
     ~VOProgress() override;
 
     const std::shared_ptr<ProgressBar>& progressbar() const { return _progressBar; }
@@ -33,6 +35,10 @@ public:
 
 private:
     void updateProgress();
+    void fadeTo(float alpha);
+
+    platform::TweenEngine& _tweens;
+    SoundHandler& _sounds;
 
     std::shared_ptr<ProgressBar> _progressBar;
     std::shared_ptr<const platform::SoundData> _voSound;

@@ -1,6 +1,7 @@
 #include "application/framework/assets/AssetStore.h"
 
 #include "application/data/GameConstants.h"
+#include "application/framework/GameServices.h"
 
 #include "platform/core/Trace.h"
 #include "platform/device/DeviceFacts.h"
@@ -19,24 +20,22 @@ std::unique_ptr<AssetStore>& instanceSlot() {
 }
 } // namespace
 
-AssetStore::AssetStore(SingletonEnforcer, double scaleFactor, platform::AnimationClock& clock, platform::Host* host)
+AssetStore::AssetStore(SingletonEnforcer, double scaleFactor, platform::AnimationClock& clock, platform::Host& host)
     : mainAssetsManager(std::make_unique<AssetManagerExtended>(static_cast<float>(scaleFactor))),
       stateAssetsManager(std::make_unique<AssetManagerExtended>(static_cast<float>(scaleFactor))),
       assetPathHelper(std::make_unique<AssetPathHelper>(scaleFactor)),
       scaleFactor(scaleFactor),
       _clock(clock) {
-    if (host) {
-        std::filesystem::path root = host->deviceFacts().installDirectory();
-        if (!root.empty()) {
-            mainAssetsManager->setRoot(root);
-            stateAssetsManager->setRoot(root);
-        }
-        _frameHook = host->addFrameHook([this](double) { update(); });
+    std::filesystem::path root = host.deviceFacts().installDirectory();
+    if (!root.empty()) {
+        mainAssetsManager->setRoot(root);
+        stateAssetsManager->setRoot(root);
     }
+    _frameHook = host.addFrameHook([this](double) { update(); });
 }
 
 AssetStore::~AssetStore() {
-    *_alive = false;
+    _lifetime.end();
     for (auto& [id, load] : _loads)
         if (load.completion) _clock.remove(load.completion.get());
     _loads.clear();
@@ -45,10 +44,9 @@ AssetStore::~AssetStore() {
 AssetStore& AssetStore::getInstance() {
     auto& slot = instanceSlot();
     if (!slot) {
-        platform::Host* host = platform::Host::current();
-        if (!host) throw std::logic_error("AssetStore: made before the host");
+        const GameServices& services = GameServices::installed();
         slot = std::make_unique<AssetStore>(SingletonEnforcer{}, GameConstants::getInstance().scaleFactor,
-                                            host->animationClock(), host);
+                                            services.clock, services.host);
     }
     return *slot;
 }
@@ -107,19 +105,18 @@ AssetStore::LoadId AssetStore::startLoad(AssetManagerExtended& manager) {
     const LoadId id = _nextLoad++;
     _loads[id] = Load{&manager, nullptr};
     loadStart.dispatch();
-    std::weak_ptr<bool> alive = _alive;
+    const platform::LifeWatch alive = _lifetime.watch();
     manager.loadQueue([this, id, alive](double ratio) {
-        if (alive.expired()) return;
+        if (alive.ended()) return;
         loadProgress.dispatch(ratio);
-        if (alive.expired() || ratio < 1.0) return;
+        if (alive.ended() || ratio < 1.0) return;
         auto it = _loads.find(id);
         if (it == _loads.end() || it->second.completion) return;
-        it->second.completion = _clock.delayedCall(COMPLETE_DELAY, [this, id, alive] {
-            if (alive.expired()) return;
+        it->second.completion = _clock.delayedCall(COMPLETE_DELAY, [this, id] {
             // Leaves the running set first, so a listener sees isLoading as it is after this load.
             if (_loads.erase(id) == 0) return;
             loadComplete.dispatch(id);
-        });
+        }, {&it->second, _lifetime});
     });
     return id;
 }

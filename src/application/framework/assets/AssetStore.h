@@ -4,6 +4,7 @@
 #include "application/framework/assets/AssetPathHelper.h"
 #include "utils/SingletonEnforcer.h"
 
+#include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 
 #include <cstdint>
@@ -32,8 +33,8 @@ public:
     static constexpr double COMPLETE_DELAY = 0.15;
 
     // The managers take the scale factor; the animation clock times the completions. The store runs the
-    // managers' per-frame work from the host's frame hook when a host is given, else from update().
-    AssetStore(SingletonEnforcer, double scaleFactor, platform::AnimationClock& clock, platform::Host* host = nullptr);
+    // managers' per-frame work from the host's frame hook and reads the install folder from the host.
+    AssetStore(SingletonEnforcer, double scaleFactor, platform::AnimationClock& clock, platform::Host& host);
     ~AssetStore();
     AssetStore(const AssetStore&) = delete;
     AssetStore& operator=(const AssetStore&) = delete;
@@ -94,5 +95,5 @@ private:
     bool _finishLoadsInFrame = false;
     platform::ScopedConnection _frameHook;
     // Lets a progress callback notice that the store is gone.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    platform::Lifetime _lifetime;
 };

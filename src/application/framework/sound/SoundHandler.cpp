@@ -1,12 +1,14 @@
 #include "application/framework/sound/SoundHandler.h"
 
+#include "application/framework/GameServices.h"
+#include "application/framework/ReadOuts.h"
 #include "application/framework/assets/AssetStore.h"
 
 #include "platform/core/Trace.h"
-#include "platform/host/Host.h"
 #include "platform/sound/SoundManager.h"
 
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -26,6 +28,35 @@ SoundHandler::SoundHandler(SingletonEnforcer, platform::SoundManager& manager, p
       _proximityGroup(manager, PROXIMITY_SOUNDGROUP) {
     _manager.setMasterVolume(MASTER_VOLUME);
     _soundEnd = _manager.onSoundEnd.add([this](const std::string& id) { onSoundEnd(id); });
+    _soundStart = _manager.onSoundStart.add([this](const std::string& id) {
+        if (_started.size() >= STARTED_KEPT) _started.erase(_started.begin());
+        _started.push_back(id);
+    });
+}
+
+std::vector<std::string> SoundHandler::takeStartedIds() { return std::exchange(_started, {}); }
+
+std::vector<std::string> SoundHandler::readOut() {
+    std::vector<std::string> lines;
+    for (const std::string& id : _manager.soundIds()) {
+        if (!_manager.isPlaying(id)) continue;
+        std::ostringstream line;
+        line << "sound=" << id << " group=" << _manager.groupOf(id) << " volume=" << _manager.heardVolume(id);
+        lines.push_back(line.str());
+    }
+    lines.push_back("music=" + _currentBGM);
+    lines.push_back("vo=" + _currentVO);
+    std::string started;
+    for (const std::string& id : takeStartedIds()) started += (started.empty() ? "" : ",") + id;
+    lines.push_back("started=" + started);
+    return lines;
+}
+
+void SoundHandler::addReadOuts(ReadOuts& readOuts) {
+    readOuts.add("sounds", "the sound service", [](const std::vector<std::string>&) -> ReadOuts::Answer {
+        if (!hasInstance()) return std::nullopt;
+        return getInstance().readOut();
+    });
 }
 
 SoundHandler::~SoundHandler() {
@@ -36,10 +67,9 @@ SoundHandler::~SoundHandler() {
 SoundHandler& SoundHandler::getInstance() {
     auto& slot = instanceSlot();
     if (!slot) {
-        platform::Host* host = platform::Host::current();
-        if (!host) throw std::logic_error("SoundHandler: made before the host");
+        const GameServices& services = GameServices::installed();
         slot = std::make_unique<SoundHandler>(
-            SingletonEnforcer{}, host->soundManager(), host->tweenEngine(),
+            SingletonEnforcer{}, services.sound, services.tweens,
             [](const std::string& id) -> std::shared_ptr<const platform::SoundData> {
                 return AssetStore::hasInstance() ? AssetStore::getInstance().stateAssetsManager->getSound(id) : nullptr;
             });
@@ -98,7 +128,7 @@ void SoundHandler::playBackgroundMusic(const std::string& id) {
 
 void SoundHandler::delayedPlayBackgroundMusic(const std::string& id, double delay) {
     killBackgroundMusicDelay();
-    _musicDelay = _tweens.delayedCall(delay, [this, id] { playBackgroundMusic(id); });
+    _musicDelay = _tweens.delayedCall(delay, [this, id] { playBackgroundMusic(id); }, {&_musicDelay, _lifetime});
 }
 
 void SoundHandler::killBackgroundMusicDelay() { _musicDelay.kill(); }
@@ -134,11 +164,11 @@ void SoundHandler::endCurrentVO() {
 
 void SoundHandler::fadeOutAndRemoveAllSounds(double speed) {
     _masterFade.kill();
-    platform::TweenProperty master{[this](float v) { _manager.setMasterVolume(v); },
-                                   [this] { return static_cast<float>(_manager.masterVolume()); }, 0.0f};
+    platform::TweenProperty master = platform::TweenProperty::of(
+        _lifetime, 0.0f, [this](float v) { _manager.setMasterVolume(v); }, [this] { return _manager.masterVolume(); });
     platform::TweenOptions options;
     options.onComplete = [this] { removeAllSounds(); };
-    _masterFade = _tweens.to(&_masterKey, speed, {std::move(master)}, std::move(options));
+    _masterFade = _tweens.to({&_masterKey, _lifetime}, speed, {std::move(master)}, std::move(options));
 }
 
 void SoundHandler::removeAllSounds() {
@@ -146,6 +176,8 @@ void SoundHandler::removeAllSounds() {
     _tweens.killTweensOf(&_masterKey);
     killBackgroundMusicDelay();
     _manager.removeAll();
+    // The music went with the rest; a stale id would name a sound that is no longer there.
+    _currentBGM.clear();
     if (!_currentVO.empty()) endCurrentVO();
     _proximityPlaying.clear();
     _manager.setMasterVolume(MASTER_VOLUME);
@@ -160,10 +192,10 @@ void SoundHandler::tweenGroup(const std::string& group, double volume, double du
     const void* key = group == SEA_SOUNDGROUP ? static_cast<const void*>(&_bgmKey)
                       : group == FX_SOUNDGROUP ? static_cast<const void*>(&_sfxKey)
                                                : static_cast<const void*>(&_proximityKey);
-    platform::TweenProperty property{[this, group](float v) { _manager.setGroupVolume(group, v); },
-                                     [this, group] { return static_cast<float>(_manager.groupVolume(group)); },
-                                     static_cast<float>(volume)};
-    _tweens.to(key, duration, {std::move(property)});
+    platform::TweenProperty property = platform::TweenProperty::of(
+        _lifetime, static_cast<float>(volume), [this, group](float v) { _manager.setGroupVolume(group, v); },
+        [this, group] { return _manager.groupVolume(group); });
+    _tweens.to({key, _lifetime}, duration, {std::move(property)});
 }
 
 void SoundHandler::fadeOutAndStop(const std::string& id, double duration) {

@@ -265,7 +265,6 @@ void Character::fadeOutToHidePart(int slot, double delay) {
     if (slot == HAT) showHairPlain();
     platform::TweenOptions options;
     options.delay = std::max(0.0, delay);
-    options.alive = image;
     options.onComplete = [this, slot, alive = std::weak_ptr<char>(_alive)] {
         if (!alive.expired()) hidePart(slot);
     };
@@ -276,9 +275,7 @@ void Character::fadeOutToHidePart(int slot, double delay) {
 void Character::fadeInPart(const std::shared_ptr<Image>& image) {
     if (_destroyed || !image) return;
     image->setAlpha(0.0f);
-    platform::TweenOptions options;
-    options.alive = image;
-    _services.tweens.to(image.get(), FADE_IN_S, {platform::tweens::alpha(image, 1.0f)}, options);
+    _services.tweens.to(image.get(), FADE_IN_S, {platform::tweens::alpha(image, 1.0f)});
 }
 
 // --- colours ---------------------------------------------------------------------------------------------------
@@ -316,15 +313,19 @@ void Character::haircolor(std::uint32_t color) {
 void Character::tweenColor(Channels& channels, std::uint32_t color, const std::shared_ptr<Image>& image) {
     const Channels end = channelsOf(color);
     platform::TweenOptions options;
-    options.alive = _alive;
     // Each colour is its own target: a tween of the avatar's own properties leaves it running, and a second
-    // tween of the same colour replaces the first, so the colour set last wins.
+    // tween of the same colour replaces the first, so the colour set last wins. Both end with the avatar.
     Image* tinted = image.get();
     Channels* fields = &channels;
     options.onUpdate = [fields, tinted] { applyChannels(*fields, *tinted); };
-    _services.tweens.to(&channels, COLOR_TWEEN_S,
-                        {platform::TweenProperty::of(channels.r, end.r), platform::TweenProperty::of(channels.g, end.g),
-                         platform::TweenProperty::of(channels.b, end.b)},
+    const platform::Lifetime& life = lifetime();
+    _services.tweens.to(platform::TweenTarget(&channels, life), COLOR_TWEEN_S,
+                        {platform::TweenProperty::of(
+                             life, end.r, [fields](float v) { fields->r = v; }, [fields] { return fields->r; }),
+                         platform::TweenProperty::of(
+                             life, end.g, [fields](float v) { fields->g = v; }, [fields] { return fields->g; }),
+                         platform::TweenProperty::of(
+                             life, end.b, [fields](float v) { fields->b = v; }, [fields] { return fields->b; })},
                         options);
 }
 

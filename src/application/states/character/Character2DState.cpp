@@ -10,7 +10,8 @@
 
 #include <cmath>
 
-Character2DState::Character2DState() : PlaceholderState(STATENAME, 0x6B3D8C, {{"CaravanState"}}) {}
+Character2DState::Character2DState(const GameServices& services)
+    : PlaceholderState(services, STATENAME, 0x6B3D8C, {{"CaravanState"}}) {}
 
 void Character2DState::initialize() {
     _character = std::make_shared<Character>(services());

@@ -14,7 +14,7 @@ public:
     static constexpr const char* STATENAME = "Character2DState";
     static constexpr float AVATAR_SCALE = 1.0f;
 
-    Character2DState();
+    explicit Character2DState(const GameServices& services);
 
     void initialize() override;
     void show() override;

@@ -1,3 +1,4 @@
 #include "application/states/experiment/ExperimentState.h"
 
-ExperimentState::ExperimentState() : PlaceholderState(STATENAME, 0x555555, {{"StartState"}}) {}
+ExperimentState::ExperimentState(const GameServices& services)
+    : PlaceholderState(services, STATENAME, 0x555555, {{"StartState"}}) {}

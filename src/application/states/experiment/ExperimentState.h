@@ -7,5 +7,5 @@ class ExperimentState final : public PlaceholderState {
 public:
     static constexpr const char* STATENAME = "ExperimentState";
 
-    ExperimentState();
+    explicit ExperimentState(const GameServices& services);
 };

@@ -45,7 +45,7 @@ std::string fileUrl(const std::filesystem::path& path) {
 }
 } // namespace
 
-ParentsState::ParentsState() { setName(STATENAME); }
+ParentsState::ParentsState(const GameServices& services) : AbstractState(services) { setName(STATENAME); }
 
 ParentsState::~ParentsState() { destroy(); }
 

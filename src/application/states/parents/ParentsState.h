@@ -27,7 +27,7 @@ public:
     // Stage units at the top kept free of the page for the close button.
     static constexpr float TOP = 66.0f;
 
-    ParentsState();
+    explicit ParentsState(const GameServices& services);
     ~ParentsState() override;
 
     bool loadAssets() override;

@@ -46,7 +46,7 @@ std::string number(double value) {
 }
 } // namespace
 
-StartState::StartState() { setName(STATENAME); }
+StartState::StartState(const GameServices& services) : AbstractState(services) { setName(STATENAME); }
 
 StartState::~StartState() { destroy(); }
 
@@ -115,7 +115,7 @@ void StartState::buildScene() {
 
     const int sceneWidth = static_cast<int>(SCENE_WIDTH);
     auto strip = [&](const char* region, float y, const char* name) {
-        auto made = std::make_shared<ScrollBackground>(ownTexture(region), sceneWidth, 0, true, false);
+        auto made = std::make_shared<ScrollBackground>(services().tweens, ownTexture(region), sceneWidth, 0, true, false);
         made->setName(name);
         made->setY(y);
         return made;

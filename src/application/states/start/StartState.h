@@ -44,7 +44,7 @@ public:
     static constexpr float SCENE_HEIGHT = 480.0f;
     static constexpr float EDGE = 5.0f;
 
-    StartState();
+    explicit StartState(const GameServices& services);
     ~StartState() override;
 
     bool loadAssets() override;

@@ -11,14 +11,8 @@
 #include <algorithm>
 #include <cctype>
 
-AbstractScreen::AbstractScreen(std::string screenId)
-    : id(std::move(screenId)),
-      _userdata(&UserData::getInstance()),
-      _gameconstants(&GameConstants::getInstance()),
-      _statehandler(&StateHandler::getInstance()),
-      _soundHandler(&SoundHandler::getInstance()),
-      _assetstore(&AssetStore::getInstance()),
-      _host(platform::Host::current()) {}
+AbstractScreen::AbstractScreen(std::string screenId, const GameServices& services)
+    : id(std::move(screenId)), _services(services), _host(&services.host) {}
 
 AbstractScreen::~AbstractScreen() = default;
 
@@ -78,9 +72,9 @@ void AbstractScreen::loadTexture(const std::string& name, const std::string& fol
 void AbstractScreen::loadStateFiles(std::function<void()> callback) {
     // Waits for this load's own completion, not for whichever load of the store ends first.
     const auto load = _assetstore->loadStateAssets(_statehandler->currentStateName());
-    std::weak_ptr<platform::DisplayObject> alive = weak_from_this();
+    const platform::LifeWatch alive = lifetime().watch();
     _loads += _assetstore->whenLoaded(load, [alive, callback = std::move(callback)] {
-        if (alive.expired() || !callback) return;
+        if (alive.ended() || !callback) return;
         callback();
     });
 }
@@ -89,10 +83,6 @@ void AbstractScreen::destroy() {
     _loads.disconnectAll();
     onShow.removeAll();
     onHide.removeAll();
-    _userdata = nullptr;
-    _gameconstants = nullptr;
-    _statehandler = nullptr;
-    _soundHandler = nullptr;
-    _assetstore = nullptr;
+    dropSingletons();
     _host = nullptr;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "application/framework/GameServices.h"
+#include "application/framework/SingletonPointers.h"
+
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObjectContainer.h"
 
@@ -7,11 +10,6 @@
 #include <memory>
 #include <string>
 
-class AssetStore;
-class GameConstants;
-class SoundHandler;
-class StateHandler;
-class UserData;
 namespace platform {
 class Host;
 class Texture;
@@ -20,9 +18,9 @@ class TextureAtlas;
 
 // Base of the overlay screens that WindowManager shows above the current screen. A subclass may animate in
 // show() and hide() before calling the base, which reports onShow and onHide.
-class AbstractScreen : public platform::Sprite {
+class AbstractScreen : public platform::Sprite, protected SingletonPointers {
 public:
-    explicit AbstractScreen(std::string id);
+    AbstractScreen(std::string id, const GameServices& services);
     ~AbstractScreen() override;
 
     const std::string id;
@@ -51,11 +49,10 @@ public:
     platform::Signal<> onHide;
 
 protected:
-    UserData* _userdata;
-    GameConstants* _gameconstants;
-    StateHandler* _statehandler;
-    SoundHandler* _soundHandler;
-    AssetStore* _assetstore;
+    const GameServices& services() const { return _services; }
+
+    GameServices _services;
+    // Dropped by destroy(), like the singletons of SingletonPointers.
     platform::Host* _host;
 
 private:

@@ -1,0 +1,209 @@
+// The room's costs on a headless 1024 x 768 host at scale factor 2: rebuilding and writing a caravan of 60
+// records, tracking a held item among 60 standing items, the depth sort of 60, and loading the caravan room's
+// files.
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
+#include "application/framework/GameServices.h"
+#include "application/framework/assets/AssetStore.h"
+#include "application/framework/assets/Assets.h"
+#include "application/setup/AppSetup.h"
+#include "application/states/caravan/FurnitureRoomLayer.h"
+#include "application/states/caravan/MaterialFloorLayer.h"
+#include "application/states/caravan/MaterialWallsLayer.h"
+#include "application/states/caravan/Room.h"
+#include "application/states/character/Character.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Trace.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/display/Stage.h"
+#include "platform/host/Host.h"
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+constexpr double STEP = 1.0 / 60.0;
+
+const std::vector<std::string> ROOM_FILES = {
+    "textures/room/{0}x/furniture.png",  "textures/room/{0}x/furniture.xml",  "images/room/{0}x/sky_day.jpg",
+    "images/room/{0}x/shadow_multiply.jpg", "images/room/{0}x/floor_24.jpg", "images/room/{0}x/wall_24_0.jpg",
+    "images/room/{0}x/wall_24_1.png",    "images/room/{0}x/wall_24_2.png",
+};
+
+// One host, the store in a temporary folder, the main set and the room's files loaded.
+struct World {
+    std::shared_ptr<platform::ManualClock> clock;
+    std::unique_ptr<platform::Host> host;
+    std::filesystem::path folder;
+
+    World() {
+        platform::setTraceSink([](std::string_view) {});
+        folder = std::filesystem::temp_directory_path() / "room-bench";
+        std::filesystem::remove_all(folder);
+        clock = std::make_shared<platform::ManualClock>(platform::LocalDateTime{2015, 12, 10, 12, 0, 0, 0});
+        platform::DeviceProfile profile;
+        profile.width = 1024;
+        profile.height = 768;
+        profile.installDirectory = DUVA_SHARE_DIR;
+        platform::HostConfig config;
+        config.headless = true;
+        config.width = 1024;
+        config.height = 768;
+        config.clock = clock;
+        config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
+        host = std::make_unique<platform::Host>(config);
+        host->setStageSize(640.0f, 480.0f);
+        UserData::configure(*clock, folder);
+        GameConstants::getInstance().scaleFactor = 2.0;
+        AssetStore& store = AssetStore::getInstance();
+        store.setFinishLoadsInFrame(true);
+        wait(store.loadMainAssets(Assets::mainList(), Assets::keepFlags()));
+        loadRoomFiles();
+    }
+    ~World() {
+        AppSetup::shutdownServices();
+        host.reset();
+        std::filesystem::remove_all(folder);
+    }
+    void frame() {
+        clock->advance(STEP);
+        host->advanceFrame(STEP);
+    }
+    void wait(AssetStore::LoadId id) {
+        bool done = false;
+        platform::Connection c = AssetStore::getInstance().whenLoaded(id, [&done] { done = true; });
+        for (int i = 0; i < 600 && !done; ++i) frame();
+    }
+    void loadRoomFiles() {
+        AssetStore& store = AssetStore::getInstance();
+        store.clearStateManager();
+        for (const std::string& file : ROOM_FILES) store.stateAssetsManager->enqueue(store.assetPathHelper->addPath(file));
+        wait(store.loadStateAssets("CaravanState"));
+    }
+    std::shared_ptr<Room> makeRoom() {
+        auto room = std::make_shared<Room>(GameServices::of(*host));
+        room->materialFloor().setUp(24);
+        room->materialWalls().setUp({24, 24, 24});
+        host->stage().addChild(room);
+        return room;
+    }
+};
+
+World& world() {
+    static World w;
+    return w;
+}
+
+json flat(int id, const char* type, double x, double y) {
+    return {{"id", id}, {"type", type}, {"x", x}, {"y", y}, {"scale", 1}};
+}
+json standing(int id, double x, double yPos, double zPos) {
+    return {{"id", id}, {"type", "ROOM"}, {"x", x}, {"yPos", yPos}, {"zPos", zPos},
+            {"scale", FurnitureRoomLayer::scaleOf(yPos)}};
+}
+
+// A full caravan of 60 records: rugs, windows, wall items, stickers, standing furniture in rows, ceiling items.
+json sixtyRecords() {
+    const GameConstants& catalogue = GameConstants::getInstance();
+    std::vector<int> room, floor, wall, ceiling;
+    for (const FurnitureData& row : catalogue.FURNITURE_LIBRARY) {
+        if (row.type == "ROOM") room.push_back(row.libraryUID);
+        else if (row.type == "FLOOR") floor.push_back(row.libraryUID);
+        else if (row.type == "WALL") wall.push_back(row.libraryUID);
+        else ceiling.push_back(row.libraryUID);
+    }
+    json list = json::array();
+    for (int i = 0; i < 6; ++i) list.push_back(flat(floor[i % floor.size()], "FLOOR", 120 + 80 * i, 440.25));
+    for (int i = 0; i < 4; ++i) list.push_back(flat(i, "WINDOW", 140 + 130 * i, 250));
+    for (int i = 0; i < 8; ++i) list.push_back(flat(wall[i % wall.size()], "WALL", 120 + 60 * i, 200.5));
+    for (int i = 0; i < 4; ++i) list.push_back(flat(i, "STICKER", 150 + 100 * i, 320));
+    list.push_back({{"id", 0}, {"type", "CHARACTER"}, {"x", 600}, {"yPos", 420}, {"zPos", 0}, {"scale", 0.92}});
+    for (int i = 0; i < 32; ++i)
+        list.push_back(standing(room[i % room.size()], 120 + 15 * i, 360 + 3 * (i % 30), (i % 4) * 12.5));
+    for (int i = 0; i < 5; ++i) list.push_back(flat(ceiling[i % ceiling.size()], "CEILING", 150 + 90 * i, 220));
+    list.push_back({{"id", 24}, {"type", "FLOOR_MATERIAL"}});
+    for (int side = 0; side < 3; ++side) list.push_back({{"side", side}, {"id", 24}, {"type", "WALL_MATERIAL"}});
+    return list;
+}
+
+void emptyRoom(Room& room) {
+    for (int i = 0; i < FurnitureLayer::NUM_LAYERS; ++i) room.layer(i).removeAll();
+}
+
+void BM_RebuildAndWrite60Records(benchmark::State& state) {
+    World& w = world();
+    auto room = w.makeRoom();
+    const json list = sixtyRecords();
+    std::size_t written = 0;
+    for (auto _ : state) {
+        emptyRoom(*room);
+        room->reCreateScene(list);
+        written = room->records().size();
+        benchmark::DoNotOptimize(written);
+    }
+    state.counters["records"] = static_cast<double>(written);
+    room->destroy();
+    room->removeFromParent(true);
+}
+BENCHMARK(BM_RebuildAndWrite60Records)->Unit(benchmark::kMillisecond);
+
+void BM_StandingTrackItemAmong60(benchmark::State& state) {
+    World& w = world();
+    auto room = w.makeRoom();
+    json list = json::array();
+    for (int i = 0; i < 59; ++i) list.push_back(standing(i % 2 == 0 ? 0 : 4, 100 + 9 * i, 360 + (i % 20) * 4, 0));
+    room->reCreateScene(list);
+    FurnitureRoomLayer& layer = room->roomLayer();
+    ImageExtendedPtr held = layer.createCurrentImage(4, "ROOM");
+    int step = 0;
+    for (auto _ : state) {
+        const double x = 100 + (step % 500), y = 300 + (step % 150);
+        held->placeX(x);
+        held->placeY(y);
+        layer.trackItem(x, y, *held);
+        ++step;
+    }
+    layer.removeMarker();
+    room->destroy();
+    room->removeFromParent(true);
+}
+BENCHMARK(BM_StandingTrackItemAmong60)->Unit(benchmark::kMicrosecond);
+
+void BM_DepthSortOf60(benchmark::State& state) {
+    World& w = world();
+    auto room = w.makeRoom();
+    json list = json::array();
+    for (int i = 0; i < 59; ++i) list.push_back(standing(i % 2 == 0 ? 0 : 4, 100 + 9 * i, 452 - (i * 7) % 102, 0));
+    room->reCreateScene(list);
+    FurnitureRoomLayer& layer = room->roomLayer();
+    for (auto _ : state) {
+        // Reversed first, so every pass has sorting to do.
+        state.PauseTiming();
+        std::vector<platform::DisplayObjectPtr> children = layer.children();
+        for (int i = 0; i < static_cast<int>(children.size()); ++i) layer.setChildIndex(children[i].get(), 0);
+        state.ResumeTiming();
+        layer.depthSortingItems();
+    }
+    room->destroy();
+    room->removeFromParent(true);
+}
+BENCHMARK(BM_DepthSortOf60)->Unit(benchmark::kMicrosecond);
+
+void BM_CaravanRoomFilesAt2x(benchmark::State& state) {
+    World& w = world();
+    for (auto _ : state) w.loadRoomFiles();
+}
+BENCHMARK(BM_CaravanRoomFilesAt2x)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();
