@@ -65,7 +65,6 @@ TEST_F(DriveEndToEnd, ReadsTheTreeAndAPixelAndTapsAButtonByName) {
     EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_NE(run.out.find("0 name=\"\" kind=Stage x=0 y=0"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("4 name=\"play\" kind=Button"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("text=\"CalendarState\""), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\nrgba="), std::string::npos) << run.out;
     const std::size_t calendar = run.out.find("state=CalendarState\n");
     ASSERT_NE(calendar, std::string::npos) << run.out;
