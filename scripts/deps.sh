@@ -9,6 +9,7 @@ PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core libmp3lame-dev libpng-dev libjpeg-dev
   clang libclang-rt-14-dev
+  libwebkit2gtk-4.1-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -1,5 +1,6 @@
 #include "platform/host/Host.h"
 
+
 #include "platform/core/Trace.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/device/PhotoLibrary.h"
@@ -9,6 +10,8 @@
 #include "platform/sound/SoundManager.h"
 #include "platform/tween/AnimationClock.h"
 #include "platform/tween/TweenEngine.h"
+#include "platform/webview/NativeWebViews.h"
+#include "platform/webview/RecordingWebViews.h"
 
 #include <SDL.h>
 
@@ -87,6 +90,8 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
     if (_current) throw std::runtime_error("Host: there is already a host in this process");
     // Over any SDL_VIDEODRIVER of the environment: headless must never open a window on a desktop.
     if (_headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // X11 (XWayland too) lets native views such as the web view live inside the game's window.
+    else SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     // The desktop build has no other input than the mouse; touch screens still arrive as mouse events.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -127,6 +132,8 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
     _clock = config.clock ? config.clock : std::make_shared<SystemClock>();
     _random = config.random ? config.random : std::make_shared<SeededRandom>();
     _deviceFacts = config.deviceFacts ? config.deviceFacts : std::make_shared<DesktopDeviceFacts>(_screenWidth, _screenHeight, _application.name);
+    _webViews = config.webViews ? config.webViews
+                                : _headless ? std::make_shared<RecordingWebViews>() : makeNativeWebViews(_window);
     _stage = std::make_shared<Stage>(static_cast<float>(_screenWidth), static_cast<float>(_screenHeight));
     _stage->setPixelSize(_screenWidth, _screenHeight);
     _tweens = std::make_unique<TweenEngine>();
@@ -139,6 +146,8 @@ Host::~Host() {
     // The screen and everything on the stage go before the clocks and the renderer they use.
     _screen.reset();
     _releases.flush();
+    // Views are children of the window, so they go first.
+    _webViews.reset();
     _frameHooks.removeAll();
     _stage.reset();
     _tweens.reset();
@@ -315,6 +324,7 @@ void Host::step(double dt) {
     _sound->update(dt);
     _frameHooks.dispatch(dt);
     _releases.flush();
+    _webViews->pump();
 }
 
 void Host::drawScreen() {

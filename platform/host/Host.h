@@ -29,6 +29,7 @@ class Renderer;
 class SoundManager;
 class Stage;
 class TweenEngine;
+class WebViews;
 
 struct HostConfig final {
     // Headless: SDL's "offscreen" video driver, no window shown, the given size. Desktop: a window of the given
@@ -44,6 +45,8 @@ struct HostConfig final {
     std::shared_ptr<Clock> clock;
     std::shared_ptr<Random> random;
     std::shared_ptr<DeviceFacts> deviceFacts;
+    // Native web views; empty: a recording double when headless (never a display), the desktop's real ones else.
+    std::shared_ptr<WebViews> webViews;
 };
 
 // The engine host: one per process. Owns the SDL window, the renderer, the stage, both tween clocks and the
@@ -68,6 +71,7 @@ public:
     DeviceFacts& deviceFacts() { return *_deviceFacts; }
     Clock& clock() { return *_clock; }
     Random& random() { return *_random; }
+    WebViews& webViews() { return *_webViews; }
     SDL_Window* window() const { return _window; }
 
     // The window's drawable size in pixels: the device's full screen.
@@ -164,6 +168,7 @@ private:
     std::shared_ptr<Clock> _clock;
     std::shared_ptr<Random> _random;
     std::shared_ptr<DeviceFacts> _deviceFacts;
+    std::shared_ptr<WebViews> _webViews;
     std::unique_ptr<Renderer> _renderer;
     std::shared_ptr<Stage> _stage;      // shared: display objects hand out weak references to their root
     std::unique_ptr<TweenEngine> _tweens;

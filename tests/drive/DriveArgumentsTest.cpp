@@ -25,7 +25,8 @@ TEST(DriveArguments, ReadsEveryOption) {
     auto a = DriveArguments::parse({"--size", "960x640", "--os", "iPhone OS 8.1 iPhone3,1", "--gpu",
                                     "baselineConstrained", "--date", "2015-12-03T08:30:00.250", "--seed", "42",
                                     "--analytics", "http://127.0.0.1:9/c", "--data", "d", "--pictures", "p",
-                                    "--calendar", "variant", "--steps", "wait 1; state"});
+                                    "--calendar", "variant", "--parents-url", "file:///tmp/p.html", "--webview",
+                                    "none", "--window", "--steps", "wait 1; state"});
     ASSERT_TRUE(a.ok()) << a.errors.front();
     EXPECT_EQ(a.options.width, 960);
     EXPECT_EQ(a.options.height, 640);
@@ -41,6 +42,9 @@ TEST(DriveArguments, ReadsEveryOption) {
     EXPECT_EQ(*a.options.picturesDir, "p");
     EXPECT_TRUE(a.calendarVariant);
     EXPECT_FALSE(DriveArguments::parse({"--calendar", "plain"}).calendarVariant);
+    EXPECT_EQ(*a.options.parentsUrl, "file:///tmp/p.html");
+    EXPECT_EQ(*a.webview, "none");
+    EXPECT_TRUE(a.window);
     EXPECT_EQ(a.script, "wait 1; state");
 }
 
@@ -71,6 +75,7 @@ TEST(DriveArguments, RefusesUnusableArguments) {
         {"--data", ""},
         {"--pictures", ""},
         {"--calendar", "second"},
+        {"--webview", "webkit"},
     };
     for (const auto& args : bad) {
         auto a = DriveArguments::parse(args);

@@ -59,13 +59,12 @@ TEST_F(DriveEndToEnd, ShotOfTheRunningSceneIsAFullScreenPicture) {
 }
 
 TEST_F(DriveEndToEnd, ReadsTheTreeAndAPixelAndTapsAButtonByName) {
-    Result run = runDriver(folder, "--data data --steps 'wait 3; tree; pixel 320 240; tap CalendarState; wait 2; "
+    Result run = runDriver(folder, "--data data --steps 'wait 3; tree; pixel 320 240; tap play; wait 4; "
                                    "state; tree CalendarState; goto StartState; wait 2; state; tap CaravanState'");
     // The start screen has no road to the caravan: that tap fails the run after everything else ran.
     EXPECT_EQ(run.exitCode, 1) << run.out;
     EXPECT_NE(run.out.find("0 name=\"\" kind=Stage x=0 y=0"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("2 name=\"CalendarState\" kind=Button"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("text=\"StartState\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("4 name=\"play\" kind=Button"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("\nrgba="), std::string::npos) << run.out;
     const std::size_t calendar = run.out.find("state=CalendarState\n");
     ASSERT_NE(calendar, std::string::npos) << run.out;

@@ -33,7 +33,7 @@ protected:
     // By the start screen's button, with the player's intro flags as they are.
     void toCalendar() {
         ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
-        ASSERT_TRUE(tapNamed("CalendarState"));
+        ASSERT_TRUE(pressPlay());
         ASSERT_TRUE(runUntil([&] { return onScreen("CalendarState"); }));
     }
     std::map<std::string, std::string> ask(const std::string& query) {
@@ -70,7 +70,7 @@ TEST_F(CalendarScenarioTest, NewPlayerSeesTheIntroByNightAndIsLedToTheDressUp) {
     launch();
     ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
     EXPECT_FALSE(game->readOuts().ask("calendar", {}));  // not on view
-    ASSERT_TRUE(tapNamed("CalendarState"));
+    ASSERT_TRUE(pressPlay());
     seconds(5);
     auto road = ask("calendar");
     ASSERT_FALSE(road.empty());
@@ -284,8 +284,8 @@ TEST_F(CalendarScreenTest, LeavingDuringTheIntroKeepsOtherListenersOfTheVoiceOve
     ASSERT_TRUE(states().setState("StartState"));
     ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
     EXPECT_TRUE(other.connected());
-    // The calendar's own one-shot went with it: the music it would start never comes.
-    EXPECT_EQ(SoundHandler::getInstance().currentMusicId(), "");
+    // The calendar's own one-shot went with it: the music it would start never comes, only the start screen's.
+    EXPECT_EQ(SoundHandler::getInstance().currentMusicId(), StartState::MUSIC);
     EXPECT_GE(ends, 1);
 }
 

@@ -4,12 +4,14 @@
 #include "application/framework/StateHandler.h"
 #include "application/setup/GameLauncher.h"
 #include "application/states/PlaceholderState.h"
+#include "application/states/start/StartState.h"
 
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/display/Stage.h"
 #include "platform/host/Host.h"
+#include "platform/webview/WebViews.h"
 #include "application/setup/LaunchOptions.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +68,7 @@ protected:
         config.clock = clock;
         config.random = std::make_shared<platform::SeededRandom>(7);
         config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
+        config.webViews = webViews;
         LaunchOptions options;
         options.width = device.width;
         options.height = device.height;
@@ -102,6 +105,15 @@ protected:
         return StateHandler::hasInstance() && !states().isSwitching() && states().currentState() &&
                states().currentState()->name() == id;
     }
+    // The first visible object of that name on the stage, depth first.
+    static platform::DisplayObject* findShown(platform::DisplayObject& object, const std::string& name) {
+        if (!object.visible()) return nullptr;
+        if (object.name() == name) return &object;
+        if (platform::DisplayObjectContainer* container = object.asContainer())
+            for (const auto& child : container->children())
+                if (platform::DisplayObject* found = findShown(*child, name)) return found;
+        return nullptr;
+    }
     // The first object of that name on the stage, depth first, or nullptr.
     platform::DisplayObject* findNamed(const std::string& name) {
         std::function<platform::DisplayObject*(platform::DisplayObject&)> walk =
@@ -114,8 +126,31 @@ protected:
         };
         return walk(host->stage());
     }
-    // Taps the button of the road to that screen: a placeholder's, or the calendar's own controls.
+    // The start screen's play button once it acts, up to the start of the switch it asks for 2 s later.
+    bool pressPlay() {
+        auto* start = dynamic_cast<StartState*>(states().currentState());
+        return start && runUntil([&] { return start->isReady(); }) && tapNamed("play") &&
+               runUntil([&] { return states().isSwitching(); }, 3.0);
+    }
+    // A road through the calendar opens on its road, not on a first visit's intro.
+    static void openCalendarOnItsRoad() {
+        UserData& user = UserData::getInstance();
+        if (!user.hasSeenIntro()) user.setHasSeenIntro(true);
+        if (!user.hasSeenAvatarIntro()) user.setHasSeenAvatarIntro(true);
+    }
+    // Taps the button of the road to that screen: the start, parents' and calendar screens' own controls, or a
+    // placeholder's.
     bool tapRoad(const std::string& target) {
+        if (auto* start = dynamic_cast<StartState*>(states().currentState())) {
+            if (!runUntil([&] { return start->isReady(); })) return false;
+            if (target == "CalendarState") {
+                openCalendarOnItsRoad();
+                return pressPlay();
+            }
+            if (target == "ParentsState") return tapNamed("parents");
+            return false;
+        }
+        if (onScreen("ParentsState")) return target == "StartState" && tapNamed("close");
         if (onScreen("CalendarState")) {
             // The van drives to the house first; the switch starts when it arrives.
             if (target == "GameState")
@@ -128,12 +163,7 @@ protected:
         }
         auto* screen = dynamic_cast<PlaceholderState*>(states().currentState());
         if (!screen) return false;
-        // A road through the calendar opens on its road, not on a first visit's intro.
-        if (target == "CalendarState") {
-            UserData& user = UserData::getInstance();
-            if (!user.hasSeenIntro()) user.setHasSeenIntro(true);
-            if (!user.hasSeenAvatarIntro()) user.setHasSeenAvatarIntro(true);
-        }
+        if (target == "CalendarState") openCalendarOnItsRoad();
         for (std::size_t i = 0; i < screen->roads().size(); ++i) {
             if (screen->roads()[i].target != target) continue;
             platform::Point at = screen->roadButtonCentre(i);
@@ -191,6 +221,8 @@ protected:
     std::shared_ptr<platform::ManualClock> clock;
     std::unique_ptr<platform::Host> host;
     std::unique_ptr<GameLauncher> game;
+    // Set before launch to choose the host's web views; empty: the host's headless double.
+    std::shared_ptr<platform::WebViews> webViews;
 };
 
 } // namespace scenario

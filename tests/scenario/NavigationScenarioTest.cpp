@@ -62,8 +62,8 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
         {"CalendarState", "calender", ANY_COLOUR}, {"GameState", "game", 0x8C3D3D},
         {"CaravanState", "caravan", ANY_COLOUR},   {"Character2DState", "character", ANY_COLOUR},
         {"CaravanState", "caravan", ANY_COLOUR, "btnExit"},   {"CalendarState", "calender", ANY_COLOUR},
-        {"StartState", "startpage", 0x1F3A5F},   {"ParentsState", "parentspage", 0x3D6B8C},
-        {"StartState", "startpage", 0x1F3A5F},
+        {"StartState", "startpage", ANY_COLOUR},   {"ParentsState", "parentspage", 0xFFFFFF},
+        {"StartState", "startpage", ANY_COLOUR},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.road);
@@ -76,8 +76,12 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
         EXPECT_EQ(screenColour(5, 5), 0x000000u);
         ASSERT_TRUE(runUntil([&] { return onScreen(step.road); }));
         EXPECT_FALSE(overlayOnStage());
-        if (step.colour == ANY_COLOUR) EXPECT_NE(screenColour(5, 5), 0x000000u);
-        else EXPECT_EQ(screenColour(5, 5), step.colour);
+        // Below the parents' close button, on its white page.
+        const std::uint32_t shown = screenColour(5, 200);
+        if (step.colour == ANY_COLOUR)
+            EXPECT_NE(shown, 0x000000u);
+        else
+            EXPECT_EQ(shown, step.colour);
     }
     // The game's page carries the level entered from the calendar: the next playable one, 0, as 1.
     bool gameView = false;

@@ -51,6 +51,9 @@ const char* DriveArguments::usage() {
            "  --data DIR          local store folder\n"
            "  --pictures DIR      photo library folder\n"
            "  --calendar KIND     plain (the game's calendar) or variant (the second calendar)\n"
+           "  --parents-url URL   address of the parents' page\n"
+           "  --webview double|none  recording web views, or none (default: double; real ones with --window)\n"
+           "  --window            a shown window, frames in real time\n"
            "  --script FILE       commands from a file ('-' reads standard input)\n"
            "  --steps \"cmd; ...\"  commands on the command line\n"
            "commands: wait S, frames N, tap X Y, tap NAME, press X Y, move X Y, release X Y,\n"
@@ -67,9 +70,13 @@ DriveArguments DriveArguments::parse(const std::vector<std::string>& args) {
             result.help = true;
             continue;
         }
+        if (name == "--window") {
+            result.window = true;
+            continue;
+        }
         static const char* const WITH_VALUE[] = {"--size", "--os",   "--gpu",      "--date",   "--seed",
                                                  "--analytics", "--data", "--pictures", "--calendar", "--script",
-                                                 "--steps"};
+                                                 "--steps", "--parents-url", "--webview"};
         bool known = false;
         for (const char* option : WITH_VALUE) known = known || name == option;
         if (!known) {
@@ -103,6 +110,13 @@ DriveArguments DriveArguments::parse(const std::vector<std::string>& args) {
                 result.errors.push_back("--seed wants a whole number, got '" + value + "'");
         } else if (name == "--analytics") {
             o.analyticsServer = value;
+        } else if (name == "--parents-url") {
+            o.parentsUrl = value;
+        } else if (name == "--webview") {
+            if (value == "double" || value == "none")
+                result.webview = value;
+            else
+                result.errors.push_back("--webview wants double or none, got '" + value + "'");
         } else if (name == "--data" || name == "--pictures") {
             // An empty folder name would fall back to the player's own folders.
             if (value.empty())

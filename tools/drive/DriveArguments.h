@@ -2,6 +2,7 @@
 
 #include "application/setup/LaunchOptions.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ struct DriveArguments final {
     std::string script;                  // the commands, from --steps or the --script file
     bool help = false;
     bool calendarVariant = false;        // --calendar variant: the second calendar stands for "CalendarState"
+    // A shown window whose frames run in real time, instead of the headless stepped host.
+    bool window = false;
+    // "double" or "none"; unset: the double headless, the desktop's real web views in a window.
+    std::optional<std::string> webview;
     std::vector<std::string> errors;     // one line per unusable argument
     bool ok() const { return errors.empty(); }
 

@@ -5,15 +5,23 @@
 #include "platform/display/Stage.h"
 #include "platform/image/Bitmap.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 #include <filesystem>
 
 namespace drive {
 
 void HostDriveTarget::advanceFrames(int n) {
+    auto due = std::chrono::steady_clock::now();
+    const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(STEP));
     for (int i = 0; i < n; ++i) {
         _clock.advance(STEP);
         _host.advanceFrame(STEP);
+        if (_realTime) {
+            due += step;
+            std::this_thread::sleep_until(due);
+        }
     }
 }
 

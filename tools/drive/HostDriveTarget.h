@@ -14,8 +14,9 @@ class HostDriveTarget final : public DriveTarget {
 public:
     static constexpr double STEP = 1.0 / 60.0;
 
-    HostDriveTarget(platform::Host& host, platform::ManualClock& clock, GameHooks& game)
-        : _host(host), _clock(clock), _game(game) {}
+    // realTime: each frame waits for its 1/60 s of wall time, so a shown window and its web view keep pace.
+    HostDriveTarget(platform::Host& host, platform::ManualClock& clock, GameHooks& game, bool realTime = false)
+        : _host(host), _clock(clock), _game(game), _realTime(realTime) {}
 
     void advanceFrames(int n) override;
     void touch(TouchAction action, float x, float y) override;
@@ -38,6 +39,7 @@ private:
     platform::Host& _host;
     platform::ManualClock& _clock;
     GameHooks& _game;
+    bool _realTime;
 };
 
 } // namespace drive

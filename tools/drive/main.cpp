@@ -8,6 +8,7 @@
 #include "platform/core/Clock.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/host/Host.h"
+#include "platform/webview/RecordingWebViews.h"
 
 #include <cstdlib>
 #include <exception>
@@ -43,7 +44,12 @@ int main(int argc, char** argv) {
         auto random = std::make_shared<platform::SeededRandom>(options.seed.value_or(std::random_device{}()));
 
         platform::HostConfig config;
-        config.headless = true;
+        config.headless = !args.window;
+        // Headless runs never touch a display: the recording double unless told otherwise.
+        if (args.webview == "none")
+            config.webViews = std::make_shared<platform::RecordingWebViews>(false);
+        else if (args.webview == "double" || !args.window)
+            config.webViews = std::make_shared<platform::RecordingWebViews>(true);
         config.width = options.width;
         config.height = options.height;
         config.clock = clock;
@@ -64,7 +70,7 @@ int main(int argc, char** argv) {
             game->stop();
             return 1;
         }
-        drive::HostDriveTarget target(host, *clock, *game);
+        drive::HostDriveTarget target(host, *clock, *game, args.window);
         drive::DriveRunner runner(target, std::cout, std::cerr);
         bool ok = runner.run(script.commands);
         game->stop();

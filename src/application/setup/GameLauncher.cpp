@@ -6,9 +6,12 @@
 #include "application/framework/GameServices.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
+#include "application/states/AbstractState.h"
+#include "application/states/parents/ParentsState.h"
 
 #include "platform/device/DeviceFacts.h"
 #include "platform/host/Host.h"
+#include "platform/webview/WebViews.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,18 +51,41 @@ void GameLauncher::start(platform::Host& host, const LaunchOptions& options) {
     UserData::configure(host.clock(), host.application().dataFolder);
     _tracking = std::make_shared<AnalyticsTracking>(
         options.analyticsServer.value_or(platform::AnalyticsClient::defaultServer()), host.application().userAgent);
+    ParentsState::setPageAddress(options.parentsUrl);
+    _loads.clear();
+    // The store is made once the GPU layer is ready, so the watch joins it from the frame loop.
+    _loadWatchHook = host.addFrameHook([this](double) { watchLoads(); });
     _main = std::make_unique<Main2D>(host, _tracking);
     _main->launch();
     if (_frames == Frames::Stepped) AssetStore::getInstance().setFinishLoadsInFrame(true);
 }
 
 void GameLauncher::stop() {
+    _loadWatchHook.disconnect();
+    _loadWatch.disconnectAll();
     if (!_main) return;
     if (_tracking) _tracking->waitIdle(ANALYTICS_DRAIN_MS);
     _main.reset();
     _host = nullptr;
     _tracking.reset();
     AppSetup::shutdownServices();
+}
+
+void GameLauncher::watchLoads() {
+    if (!AssetStore::hasInstance()) return;
+    _loadWatchHook.disconnect();
+    AssetStore& store = AssetStore::getInstance();
+    _loadWatch += store.loadStart.add([this] {
+        const AbstractState* screen = StateHandler::hasInstance() ? StateHandler::getInstance().currentState() : nullptr;
+        _loadingScreen = screen ? screen->name() : "main";
+        _loadStarted = std::chrono::steady_clock::now();
+    });
+    _loadWatch += store.loadProgress.add([this](double ratio) {
+        if (ratio < 1.0 || !_loadStarted) return;
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - *_loadStarted;
+        _loads.push_back({_loadingScreen, took.count()});
+        _loadStarted.reset();
+    });
 }
 
 bool GameLauncher::gotoScreen(const std::string& id) {
@@ -102,6 +128,34 @@ void GameLauncher::addSetupReadOuts() {
                           "currentLevel=" + std::to_string(userdata.currentLevel()),
                       };
                   });
+    _readOuts.add("loads", "the screens' asset loads", [this](const std::vector<std::string>&) -> ReadOuts::Answer {
+        if (!_main) return std::nullopt;
+        std::vector<std::string> lines;
+        for (const LoadTime& load : _loads) lines.push_back("load=" + load.screen + " " + number(load.ms));
+        if (lines.empty()) lines.push_back("load=none");
+        return lines;
+    });
+    _readOuts.add("webview", "the web view", [this](const std::vector<std::string>&) -> ReadOuts::Answer {
+        if (!_main || !_host) return std::nullopt;
+        platform::WebViews& views = _host->webViews();
+        std::vector<std::string> lines{"backend=" + views.backend(), "supported=" + text(views.isSupported())};
+        const std::shared_ptr<platform::WebView> view = views.lastView();
+        if (!view) {
+            lines.push_back("view=none");
+            return lines;
+        }
+        const platform::WebViewStatus status = view->status();
+        const platform::WebViewport& v = status.viewport;
+        lines.push_back("viewport=" + (status.hasViewport ? std::to_string(v.x) + "," + std::to_string(v.y) + "," +
+                                                              std::to_string(v.width) + "," + std::to_string(v.height)
+                                                        : std::string("none")));
+        lines.push_back("attached=" + text(status.attached));
+        lines.push_back("url=" + status.url);
+        lines.push_back("loaded=" + text(status.loaded));
+        lines.push_back("title=" + status.title);
+        lines.push_back("disposed=" + text(status.disposed));
+        return lines;
+    });
     _readOuts.add("store", "the players' store as one line of JSON",
                   [this](const std::vector<std::string>&) -> ReadOuts::Answer {
                       if (!_main) return std::nullopt;

@@ -5,7 +5,13 @@
 #include "application/setup/GameHooks.h"
 #include "application/setup/Main2D.h"
 
+#include "platform/core/Signal.h"
+
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 // Starts the game in a host and answers its read-outs, for the desktop entry point and the headless driver.
 class GameLauncher final : public GameHooks {
@@ -43,8 +49,20 @@ private:
     // The device record, today's level and the store: what the set-up itself holds.
     void addSetupReadOuts();
 
+    // Wall-clock time of each screen's asset load, from its start to its last file.
+    void watchLoads();
+
+    struct LoadTime {
+        std::string screen;
+        double ms = 0.0;
+    };
     Frames _frames;
     ReadOuts _readOuts;
+    std::vector<LoadTime> _loads;
+    std::optional<std::chrono::steady_clock::time_point> _loadStarted;
+    std::string _loadingScreen;
+    platform::ConnectionGroup _loadWatch;
+    platform::ScopedConnection _loadWatchHook;
     platform::Host* _host = nullptr;
     std::shared_ptr<AnalyticsTracking> _tracking;
     std::unique_ptr<Main2D> _main;

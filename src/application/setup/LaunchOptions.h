@@ -19,4 +19,5 @@ struct LaunchOptions final {
     std::optional<std::string> analyticsServer;        // collection server URL
     std::optional<std::filesystem::path> dataDir;      // local store root
     std::optional<std::filesystem::path> picturesDir;  // photo library folder
+    std::optional<std::string> parentsUrl;             // address of the parents' page instead of the build's
 };

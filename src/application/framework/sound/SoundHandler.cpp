@@ -176,6 +176,8 @@ void SoundHandler::removeAllSounds() {
     _tweens.killTweensOf(&_masterKey);
     killBackgroundMusicDelay();
     _manager.removeAll();
+    // The music went with the rest; a stale id would name a sound that is no longer there.
+    _currentBGM.clear();
     if (!_currentVO.empty()) endCurrentVO();
     _proximityPlaying.clear();
     _manager.setMasterVolume(MASTER_VOLUME);

@@ -1,36 +1,105 @@
 #pragma once
 
-#include "application/states/PlaceholderState.h"
+#include "application/states/AbstractState.h"
+
+#include "platform/core/Signal.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
+class PlayerSelectMenu;
 class ReadOuts;
+class ScrollBackground;
+class StartVan;
 namespace platform {
+class Button;
 class Image;
-}
+class Quad;
+class Texture;
+} // namespace platform
 
-// Stand-in for the start screen, the first screen of every run: on to the calendar or the parents' page. On the
-// run's first visit it lays the start-up picture over its scene and fades it out once shown. Draws every player's
-// icons once a run and shows each player's up and down picture.
-class StartState final : public PlaceholderState {
+// The first screen of every run and the app's home: a village scrolling past a parked van, the logo, the play
+// button beside the current player's picture, and buttons for the players menu, the parents' page and, once the
+// current player has seen it, the calendar's intro. No button acts until the black cover has faded.
+class StartState final : public AbstractState {
 public:
     static constexpr const char* STATENAME = "StartState";
+    static constexpr const char* BUTTON_SOUND = "generic_button_bassy";
+    static constexpr const char* START_SOUND = "startskarm_startknapp";
+    static constexpr const char* MUSIC = "Mix_Juldur_01";
     static constexpr double STARTUP_FADE = 0.5;
+    static constexpr double COVER_FADE = 1.0;
+    static constexpr double MENU_FADE_OUT = 0.3;
+    static constexpr double MENU_FADE_IN = 0.5;
+    static constexpr double LEAVE_FADE = 0.3;
+    static constexpr double LEAVE_DELAY = 1.0;
+    static constexpr double LEAVE_SOUND_FADE = 1.0;
+    // Units per logic step of 1/60 s, leftwards.
+    static constexpr float HILLS_SPEED = -0.12f;
+    static constexpr float HOUSES_SPEED = -0.6f;
+    static constexpr float FOREGROUND_SPEED = -1.2f;
+    static constexpr double STEP = 1.0 / 60.0;
+    static constexpr float SCENE_WIDTH = 640.0f;
+    static constexpr float SCENE_HEIGHT = 480.0f;
+    static constexpr float EDGE = 5.0f;
 
     explicit StartState(const GameServices& services);
+    ~StartState() override;
 
+    bool loadAssets() override;
     void initialize() override;
     void show() override;
+    void hide() override;
+    void update(double timeDelta) override;
     void destroy() override;
 
-    // "icons": each player slot's up and down icon sizes.
+    // Whether the buttons act: from the end of the cover's fade until the screen leaves or hides.
+    bool isReady() const { return _ready; }
+    bool isMenuOpen() const { return _menuOpen; }
+    bool isLeaving() const { return _leaving; }
+
+    // "start": the screen's phase, the players menu and the strips' offsets.
     static void addReadOuts(ReadOuts& readOuts);
 
 private:
+    std::shared_ptr<platform::Texture> mainTexture(const std::string& name) const;
+    std::shared_ptr<platform::Texture> ownTexture(const std::string& name) const;
+    std::shared_ptr<platform::Button> makeButton(const std::string& name, const std::string& picture);
+    void buildScene();
+    void buildUi();
+    void showStartupImage();
+    void takePlayerPictures();
     void drawPlayerIcons();
-    void showPlayerIcons();
+    void fadeCover();
+    void onCoverFaded();
+    void updateIntroButton();
+    void openMenu();
+    void closeMenu();
+    void leaveForCalendar();
+    void playIntro();
+    void openParents();
+    std::vector<std::string> describe() const;
 
+    std::shared_ptr<platform::Sprite> _scene;
+    std::shared_ptr<ScrollBackground> _hills;
+    std::shared_ptr<ScrollBackground> _houses;
+    std::shared_ptr<ScrollBackground> _foreground;
+    std::shared_ptr<StartVan> _van;
+    std::shared_ptr<platform::Sprite> _uiLayer;
+    std::shared_ptr<platform::Sprite> _startGroup;
+    std::shared_ptr<platform::Button> _introButton;
+    std::shared_ptr<platform::Button> _parentsButton;
+    std::shared_ptr<platform::Button> _playersButton;
+    std::shared_ptr<platform::Button> _playButton;
+    std::shared_ptr<platform::Button> _playerButton;
+    std::shared_ptr<platform::Button> _closeButton;
+    std::shared_ptr<PlayerSelectMenu> _menu;
+    std::shared_ptr<platform::Quad> _cover;
     std::shared_ptr<platform::Image> _startupImage;
-    std::vector<std::shared_ptr<platform::Image>> _icons;
+    bool _showedStartupImage = false;
+    bool _ready = false;
+    bool _menuOpen = false;
+    bool _leaving = false;
+    platform::ConnectionGroup _connections;
 };

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/webview/WebViews.h"
+
+#include <memory>
+
+struct SDL_Window;
+
+namespace platform {
+
+// The desktop's real web views over the game's window: WebKitGTK in a child window of the SDL window, on X11
+// (also under XWayland). Without that backend in the build, without a display or on another video driver, the
+// views it gives are unsupported.
+std::shared_ptr<WebViews> makeNativeWebViews(SDL_Window* window);
+
+} // namespace platform

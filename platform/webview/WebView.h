@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// A rectangle of the window in native pixels, y downwards.
+struct WebViewport final {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    bool operator==(const WebViewport&) const = default;
+};
+
+// What a view has been asked and reached, for read-outs and tests.
+struct WebViewStatus final {
+    bool attached = false;
+    bool hasViewport = false;
+    WebViewport viewport;
+    std::string url;
+    bool loaded = false;
+    std::string title;
+    bool disposed = false;
+};
+
+// One native page view shown over the game's window. Once disposed it does nothing more.
+class WebView {
+public:
+    virtual ~WebView() = default;
+
+    // Shows the view at the viewport; a second attach moves it.
+    virtual void attach(const WebViewport& viewport) = 0;
+    virtual void load(const std::string& url) = 0;
+    virtual void detach() = 0;
+    virtual void dispose() = 0;
+    virtual WebViewStatus status() const = 0;
+};
+
+} // namespace platform
