@@ -2,11 +2,13 @@
 #include "tests/support/NewPlayerRecord.h"
 
 #include "application/framework/ReadOuts.h"
+#include "application/states/caravan/CaravanRoom.h"
 #include "application/states/caravan/CaravanState.h"
 #include "application/data/GameConstants.h"
 #include "application/states/caravan/FurnitureRoomLayer.h"
 #include "application/states/caravan/Room.h"
 
+#include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
 #include "application/states/character/Character.h"
 
@@ -70,6 +72,50 @@ protected:
         ASSERT_TRUE(runUntil([&] { return onScreen("CaravanState"); }));
     }
     std::map<std::string, std::string> room() { return keyValues(readOuts.ask("room", {})); }
+    std::map<std::string, std::string> caravan() { return keyValues(readOuts.ask("caravan", {})); }
+    std::map<std::string, std::string> stash() { return keyValues(readOuts.ask("stash", {})); }
+    CaravanState* caravanState() { return dynamic_cast<CaravanState*>(states().currentState()); }
+    // The zoom-in has ended and the room takes touches.
+    bool live() { return caravanState() && caravanState()->room() && caravanState()->room()->enabled(); }
+
+    static platform::DisplayObject* find(platform::DisplayObject& from, const std::string& name) {
+        if (from.name() == name) return &from;
+        auto* container = dynamic_cast<platform::DisplayObjectContainer*>(&from);
+        if (!container) return nullptr;
+        for (const auto& child : container->children())
+            if (auto* hit = find(*child, name)) return hit;
+        return nullptr;
+    }
+    // The stage point of a named object's centre.
+    platform::Point centreOf(const std::string& name) {
+        platform::DisplayObject* object = find(host->stage(), name);
+        EXPECT_TRUE(object) << name;
+        if (!object) return {};
+        const platform::Rectangle b = object->getBounds(&host->stage());
+        return {b.x + b.width / 2.0f, b.y + b.height / 2.0f};
+    }
+    void press(platform::Point p) {
+        host->queueTouch(platform::Host::TouchKind::Press, p.x, p.y);
+        frames();
+    }
+    void move(platform::Point p) {
+        host->queueTouch(platform::Host::TouchKind::Move, p.x, p.y);
+        frames();
+    }
+    void release(platform::Point p) {
+        host->queueTouch(platform::Host::TouchKind::Release, p.x, p.y);
+        frames();
+    }
+    void tap(const std::string& name) {
+        const platform::Point at = centreOf(name);
+        press(at);
+        release(at);
+    }
+    void leaveTo(const std::string& button, const std::string& screen) {
+        ASSERT_TRUE(runUntil([&] { return live(); }));
+        tap(button);
+        ASSERT_TRUE(runUntil([&] { return onScreen(screen); }));
+    }
 
     ReadOuts readOuts;
 };
@@ -86,16 +132,17 @@ TEST_F(CaravanRoomScenarioTest, ANewPlayersCaravanGetsTheDefaultWindowOnceAndIsS
         {"side":1,"id":24,"type":"WALL_MATERIAL"},{"side":2,"id":24,"type":"WALL_MATERIAL"}])");
     EXPECT_EQ(records, expected);
     EXPECT_NEAR(records[1]["scale"].get<double>(), 47.0 / 51.0, 1e-15);
-    EXPECT_EQ(first.at("size"), "663.4 481.5");
+    EXPECT_EQ(first.at("size"), "775 562.5");
     EXPECT_EQ(storedPlayer()["caravanList"], expected);
     // The room fills the stage and stands under the roads.
     auto* caravan = dynamic_cast<CaravanState*>(states().currentState());
     ASSERT_TRUE(caravan && caravan->room());
     EXPECT_FALSE(caravan->room()->touchable());
+    ASSERT_TRUE(runUntil([&] { return live(); }));
+    EXPECT_TRUE(caravan->room()->touchable());
     EXPECT_TRUE(caravan->room()->character()->isMoodPlaying());
 
-    ASSERT_TRUE(tapRoad("CalendarState"));
-    ASSERT_TRUE(runUntil([&] { return onScreen("CalendarState"); }));
+    leaveTo("btnTimeline", "CalendarState");
     ASSERT_TRUE(tapRoad("CaravanState"));
     ASSERT_TRUE(runUntil([&] { return onScreen("CaravanState"); }));
     EXPECT_EQ(json::parse(room().at("records")), expected);
@@ -130,7 +177,7 @@ TEST_F(CaravanRoomScenarioTest, ALowSpecIPadTakesTheOneTimesFurnitureAtTwiceTheS
     EXPECT_FLOAT_EQ(table->texture()->scale(), 1.0f);
     // The same room units as on any device.
     EXPECT_EQ(json::parse(room().at("records")), PREPARED);
-    EXPECT_EQ(room().at("size"), "663.4 481.5");
+    EXPECT_EQ(room().at("size"), "775 562.5");
 }
 
 } // namespace

@@ -223,6 +223,14 @@ void FurnitureLayer::removeMarker() {
     _marker.reset();
 }
 
+void FurnitureLayer::cancelItem(const ImageExtendedPtr& held, int index) {
+    removeMarker();
+    if (!held || !inList(held.get())) return;
+    held->removeFromParent();
+    const int count = numChildren();
+    addChildAt(held, index < 0 || index > count ? count : index);
+}
+
 void FurnitureLayer::removeAll() {
     for (const ImageExtendedPtr& item : _itemList) {
         item->endTweens(_services.tweens);
