@@ -33,6 +33,8 @@ TEST(DriveCommand, ReadsEveryCommand) {
         {"hold Left Shift 2", CommandKind::Hold, {2}, "Left Shift"},
         {"tap CalendarState", CommandKind::TapName, {}, "CalendarState"},
         {"tap door 12", CommandKind::TapName, {}, "door 12"},
+        {"press window_24", CommandKind::PressName, {}, "window_24"},
+        {"drag stash_ROOM_254 300 200 0.5", CommandKind::DragName, {300, 200, 0.5}, "stash_ROOM_254"},
         {"tree", CommandKind::Tree, {}, ""},
         {"tree road button", CommandKind::Tree, {}, "road button"},
         {"pixel 320 240", CommandKind::Pixel, {320, 240}, ""},
@@ -72,6 +74,11 @@ TEST(DriveCommand, RefusesBadCommandsWithTheirLine) {
         "tap nan 2",       // not finite
         "drag 1 2 3 4",    // no duration
         "drag 1 2 3 4 -2", // negative duration
+        "drag box 1 2",    // a name and no duration
+        "drag box 1 2 -1", // a name and a negative duration
+        "drag box 1e300 2 1",
+        "press",           // neither point nor name
+        "press 1 2 3",
         "key",             // no name
         "focus away",      // neither lost nor gained
         "shot",            // no file

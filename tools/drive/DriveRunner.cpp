@@ -36,6 +36,17 @@ void DriveRunner::tapAt(float x, float y) {
     touchAndStep(TouchAction::Release, x, y);
 }
 
+// One move per frame along the straight line, so the game sees the speed the script asked for.
+void DriveRunner::dragLine(float x0, float y0, float x1, float y1, double seconds) {
+    const int steps = std::max(1, framesFor(seconds));
+    touchAndStep(TouchAction::Press, x0, y0);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        touchAndStep(TouchAction::Move, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+    }
+    touchAndStep(TouchAction::Release, x1, y1);
+}
+
 // Down for that many frames, then up for one, so the game sees the release before the next command.
 void DriveRunner::keyFor(const Command& c, int frames) {
     if (!_target.key(c.text, true)) {
@@ -78,17 +89,21 @@ void DriveRunner::runOne(const Command& c) {
         else
             fail(c, "no object named '" + c.text + "' is on view");
         break;
-    case CommandKind::Drag: {
-        // One move per frame along the straight line, so the game sees the speed the script asked for.
-        int steps = std::max(1, framesFor(c.numbers[4]));
-        touchAndStep(TouchAction::Press, n(0), n(1));
-        for (int i = 1; i <= steps; ++i) {
-            float t = static_cast<float>(i) / static_cast<float>(steps);
-            touchAndStep(TouchAction::Move, n(0) + (n(2) - n(0)) * t, n(1) + (n(3) - n(1)) * t);
-        }
-        touchAndStep(TouchAction::Release, n(2), n(3));
+    case CommandKind::Drag:
+        dragLine(n(0), n(1), n(2), n(3), c.numbers[4]);
         break;
-    }
+    case CommandKind::PressName:
+        if (auto centre = _target.centreOf(c.text))
+            touchAndStep(TouchAction::Press, centre->x, centre->y);
+        else
+            fail(c, "no object named '" + c.text + "' is on view");
+        break;
+    case CommandKind::DragName:
+        if (auto centre = _target.centreOf(c.text))
+            dragLine(centre->x, centre->y, n(0), n(1), c.numbers[2]);
+        else
+            fail(c, "no object named '" + c.text + "' is on view");
+        break;
     case CommandKind::Key:
         keyFor(c, 1);
         break;
