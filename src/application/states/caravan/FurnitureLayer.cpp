@@ -268,7 +268,9 @@ ImageExtendedPtr FurnitureLayer::makeItem(unsigned id, const std::string& type) 
     item->id = id;
     item->type = type;
     item->pivotBottomCentre();
-    item->setName(type + "_" + std::to_string(id));
+    // Named after its picture ("window_24"), so a script finds what it sees.
+    const std::string& picture = item->texture()->name();
+    item->setName(picture.empty() ? type + "_" + std::to_string(id) : picture);
     return item;
 }
 
