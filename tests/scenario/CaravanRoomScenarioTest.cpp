@@ -9,6 +9,7 @@
 #include "application/states/caravan/Room.h"
 
 #include "platform/display/Stage.h"
+#include "platform/image/Bitmap.h"
 #include "platform/display/Texture.h"
 #include "application/states/character/Character.h"
 
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <sstream>
 #include <map>
 
 namespace {
@@ -178,6 +180,152 @@ TEST_F(CaravanRoomScenarioTest, ALowSpecIPadTakesTheOneTimesFurnitureAtTwiceTheS
     // The same room units as on any device.
     EXPECT_EQ(json::parse(room().at("records")), PREPARED);
     EXPECT_EQ(room().at("size"), "775 562.5");
+}
+
+// The stash, the drag to the trash, a tap on a wallpaper, the hold-to-clear and the postcard, as a child meets
+// them at 1024 x 768 (a stage of 640 x 480).
+TEST_F(CaravanRoomScenarioTest, ANewPlayerSeesTheBonusLevelsStashAndTheZoomedInRoom) {
+    launch();
+    goToCaravan();
+    ASSERT_TRUE(runUntil([&] { return live(); }));
+    seconds(1.0);
+    const auto screen = caravan();
+    EXPECT_EQ(screen.at("zoom"), "1");
+    EXPECT_EQ(screen.at("room"), "-67.5 -82.25");
+    EXPECT_EQ(screen.at("strip"), "387");
+    EXPECT_EQ(screen.at("trash_band"), "67.5 522.25 640 40");
+    EXPECT_EQ(screen.at("btn.btnCamera").substr(0, 1), "0") << "hidden through the intro";
+    EXPECT_EQ(screen.at("btn.btnCleanAll").substr(0, 1), "0");
+    EXPECT_EQ(screen.at("btn.btnTimeline"), "1 1 1");
+    const auto entries = stash();
+    std::vector<std::string> kinds;
+    for (int i = 0; entries.count("item." + std::to_string(i)); ++i) {
+        std::istringstream line(entries.at("item." + std::to_string(i)));
+        std::string type, id, star;
+        line >> type;
+        if (type != "DIVIDER") line >> id >> star;
+        kinds.push_back(type == "DIVIDER" ? type : type + " " + id + (star == "1" ? " *" : ""));
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"DIVIDER", "STICKER 24", "FLOOR_MATERIAL 24", "WALL_MATERIAL 24",
+                                               "WINDOW 24", "FLOOR_MATERIAL 25", "WALL_MATERIAL 25", "ROOM 254",
+                                               "ROOM 255", "ROOM 256", "DIVIDER"}));
+    EXPECT_EQ(entries.at("latest"), "ROOM:256");
+    EXPECT_EQ(entries.at("enabled"), "1");
+}
+
+TEST_F(CaravanRoomScenarioTest, AWindowDraggedOntoTheBandIsThrownAwayAndTheSaveForgetsIt) {
+    launch();
+    goToCaravan();
+    ASSERT_TRUE(runUntil([&] { return live(); }));
+    press(centreOf("window_24"));
+    move({359.5f, 300.0f});
+    move({359.5f, 450.0f});
+    EXPECT_EQ(caravan().at("trash"), "1 359.5 387");
+    EXPECT_EQ(json::parse(storedPlayer()["caravanList"].dump())[0]["type"], "WINDOW") << "a drag saves nothing";
+    release({359.5f, 450.0f});
+    seconds(0.5);
+    EXPECT_EQ(caravan().at("trash").substr(0, 1), "0");
+    for (const json& record : storedPlayer()["caravanList"]) EXPECT_NE(record["type"], "WINDOW");
+    EXPECT_EQ(json::parse(room().at("records")), storedPlayer()["caravanList"]);
+}
+
+TEST_F(CaravanRoomScenarioTest, ATapOnAWallpaperPapersAllThreeWalls) {
+    launch();
+    goToCaravan();
+    ASSERT_TRUE(runUntil([&] { return live(); }));
+    seconds(1.0);
+    tap("stash_WALL_MATERIAL_25");
+    seconds(1.0);
+    const json records = json::parse(room().at("records"));
+    int walls = 0;
+    for (const json& record : records)
+        if (record["type"] == "WALL_MATERIAL") {
+            EXPECT_EQ(record["id"], 25);
+            ++walls;
+        }
+    EXPECT_EQ(walls, 3);
+    EXPECT_EQ(storedPlayer()["backWall"], 25);
+    EXPECT_EQ(storedPlayer()["caravanList"], records);
+}
+
+TEST_F(CaravanRoomScenarioTest, HoldingCleanAllForTwoSecondsEmptiesTheRoomAndPutsTheAvatarDown) {
+    json stored = json::parse(R"([
+        {"id":0,"type":"ROOM","x":330,"yPos":400,"zPos":0,"scale":0.8725490196078431},
+        {"id":3,"type":"WINDOW","x":300,"y":250,"scale":1},
+        {"id":0,"type":"CHARACTER","x":330,"yPos":400,"zPos":60,"scale":0.8725490196078431},
+        {"id":5,"type":"FLOOR_MATERIAL"},
+        {"side":0,"id":7,"type":"WALL_MATERIAL"},{"side":1,"id":8,"type":"WALL_MATERIAL"},
+        {"side":2,"id":9,"type":"WALL_MATERIAL"}])");
+    writeStore(stored, true);
+    launch();
+    goToCaravan();
+    ASSERT_TRUE(runUntil([&] { return live(); }));
+    const platform::Point button = centreOf("btnCleanAll");
+    EXPECT_NEAR(button.x, 605.0f, 0.01f);
+    EXPECT_NEAR(button.y, 356.0f, 0.01f);
+    press(button);
+    seconds(1.5);
+    const std::string hold = caravan().at("overlay");
+    ASSERT_EQ(hold.substr(0, 5), "hold ");
+    EXPECT_NEAR(std::stod(hold.substr(5)), 0.75, 1.0 / 60.0);
+    release(button);
+    EXPECT_EQ(caravan().at("overlay"), "hidden");
+    seconds(1.0);
+    EXPECT_EQ(storedPlayer()["caravanList"], stored) << "let go early: nothing cleared";
+
+    press(button);
+    // Sliding away from the button still counts.
+    move({300.0f, 200.0f});
+    seconds(2.05);
+    release({300.0f, 200.0f});
+    seconds(0.3);
+    EXPECT_LT(std::stod(caravan().at("zoom")), 0.95) << "cleaning happens zoomed out";
+    EXPECT_EQ(caravan().at("enabled"), "0");
+    seconds(0.5);
+    ASSERT_TRUE(runUntil([&] { return live(); }));
+    const json expected = json::parse(R"([
+        {"id":0,"type":"CHARACTER","x":330,"yPos":400,"zPos":0,"scale":0.8725490196078431},
+        {"id":24,"type":"FLOOR_MATERIAL"},{"side":0,"id":24,"type":"WALL_MATERIAL"},
+        {"side":1,"id":24,"type":"WALL_MATERIAL"},{"side":2,"id":24,"type":"WALL_MATERIAL"}])");
+    EXPECT_EQ(json::parse(room().at("records")), expected);
+    EXPECT_EQ(storedPlayer()["caravanList"], expected);
+    EXPECT_EQ(caravan().at("btn.btnCamera"), "1 1 1");
+}
+
+TEST_F(CaravanRoomScenarioTest, APostcardIsSavedWithItsBorderAndTheCameraReturnsWhenItHasFallen) {
+    writeStore(PREPARED, true);
+    launch();
+    goToCaravan();
+    ASSERT_TRUE(runUntil([&] { return live(); }));
+    seconds(1.0);
+    tap("btnCamera");
+    seconds(0.6);
+    auto screen = caravan();
+    EXPECT_EQ(screen.at("zoom"), "0.856");
+    EXPECT_EQ(screen.at("strip"), "480");
+    EXPECT_NE(screen.at("postcard"), "none");
+    EXPECT_EQ(screen.at("btn.btnTimeline").substr(0, 1), "0");
+    seconds(1.2);
+    screen = caravan();
+    EXPECT_EQ(screen.at("enabled"), "1");
+    EXPECT_EQ(screen.at("btn.btnCamera"), "1 1 0") << "back in view, but not yet usable";
+    seconds(1.4);
+    screen = caravan();
+    EXPECT_EQ(screen.at("btn.btnCamera"), "1 1 1");
+    EXPECT_EQ(screen.at("postcard"), "none");
+
+    std::vector<std::filesystem::path> pictures;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "pictures"))
+        if (entry.is_regular_file()) pictures.push_back(entry.path());
+    ASSERT_EQ(pictures.size(), 1u);
+    auto picture = platform::Bitmap::loadFile(pictures[0]);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width(), 1024);
+    EXPECT_EQ(picture->height(), 768);
+    EXPECT_EQ(picture->getPixel(4, 384), 0xE8E4DFFFu);
+    EXPECT_EQ(picture->getPixel(512, 763), 0xE8E4DFFFu);
+    // The border is only in the saved picture.
+    EXPECT_EQ(find(host->stage(), "stamp"), nullptr);
 }
 
 } // namespace
