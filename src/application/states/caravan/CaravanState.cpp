@@ -271,7 +271,8 @@ void CaravanState::buildButtons() {
             _btnAvatar->setScaleY(AVATAR_SIZE / h);
         }
         if (!_userdata->newClothes().empty()) {
-            if (auto starTexture = main("star_new")) {
+            auto stateAtlas = _assetstore->stateAssetsManager->getTextureAtlas(StashMenu::ATLAS);
+            if (auto starTexture = stateAtlas ? stateAtlas->getTexture("star_new") : nullptr) {
                 auto star = std::make_shared<platform::Image>(starTexture);
                 star->alignPivot();
                 star->setTouchable(false);

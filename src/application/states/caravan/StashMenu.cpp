@@ -53,8 +53,8 @@ std::shared_ptr<platform::Texture> StashMenu::picture(const std::string& name) c
     return texture;
 }
 
-std::shared_ptr<platform::Texture> StashMenu::mainPicture(const std::string& name) const {
-    auto atlas = _assetStore->mainAssetsManager->getTextureAtlas("new_main");
+std::shared_ptr<platform::Texture> StashMenu::optionalPicture(const std::string& name) const {
+    auto atlas = _assetStore->stateAssetsManager->getTextureAtlas(ATLAS);
     return atlas ? atlas->getTexture(name) : nullptr;
 }
 
@@ -91,7 +91,7 @@ void StashMenu::setUp(const std::vector<int>& levels, const std::vector<int>& fu
             item = std::make_shared<StashMenuItem>(
                 static_cast<unsigned>(uid), row->type, picture("furniture_menus/" + _gameConstants->getFurnitureMenuTextureName(uid)),
                 _services.random, picture("furniture_menus/furniture_menu_bg"), FURNITURE_ICON_OFFSET,
-                isNew ? mainPicture("star_new") : nullptr);
+                isNew ? optionalPicture("star_new") : nullptr);
         } catch (const std::invalid_argument& e) {
             platform::traceValues("StashMenu: skipped furniture", uid, e.what());
             continue;

@@ -47,8 +47,8 @@ public:
 private:
     // Throws std::invalid_argument when the caravan atlas lacks it.
     std::shared_ptr<platform::Texture> picture(const std::string& name) const;
-    // Null when the main atlas lacks it.
-    std::shared_ptr<platform::Texture> mainPicture(const std::string& name) const;
+    // Null when the caravan atlas lacks it.
+    std::shared_ptr<platform::Texture> optionalPicture(const std::string& name) const;
     std::shared_ptr<StashMenuItem> entry(unsigned id, const std::string& type, const std::string& picture);
     void addDivider();
 
