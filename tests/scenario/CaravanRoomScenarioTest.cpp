@@ -328,4 +328,27 @@ TEST_F(CaravanRoomScenarioTest, APostcardIsSavedWithItsBorderAndTheCameraReturns
     EXPECT_EQ(find(host->stage(), "stamp"), nullptr);
 }
 
+TEST_F(CaravanRoomScenarioTest, OnceOneButtonLeadsAwayNothingElseOnTheScreenActs) {
+    writeStore(PREPARED, true);
+    launch();
+    goToCaravan();
+    ASSERT_TRUE(runUntil([&] { return live(); }));
+    const platform::Point avatar = centreOf("btnAvatar");
+    const platform::Point table = centreOf(caravanState()->room()->roomLayer().itemList().at(1)->name());
+    tap("btnTimeline");
+    ASSERT_TRUE(states().isSwitching());
+    // During the fade: a second road, a hold on clean-all and a touch on the room all do nothing.
+    press(avatar);
+    release(avatar);
+    press(centreOf("btnCleanAll"));
+    press(table);
+    move({table.x, 470.0f});
+    EXPECT_EQ(caravan().at("overlay"), "hidden");
+    EXPECT_EQ(caravan().at("lifted"), "none");
+    ASSERT_TRUE(runUntil([&] { return onScreen("CalendarState"); }));
+    seconds(1.0);
+    EXPECT_TRUE(onScreen("CalendarState"));
+    EXPECT_EQ(storedPlayer()["caravanList"], PREPARED);
+}
+
 } // namespace
