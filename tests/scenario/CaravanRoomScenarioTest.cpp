@@ -80,17 +80,9 @@ protected:
     // The zoom-in has ended and the room takes touches.
     bool live() { return caravanState() && caravanState()->room() && caravanState()->room()->enabled(); }
 
-    static platform::DisplayObject* find(platform::DisplayObject& from, const std::string& name) {
-        if (from.name() == name) return &from;
-        auto* container = dynamic_cast<platform::DisplayObjectContainer*>(&from);
-        if (!container) return nullptr;
-        for (const auto& child : container->children())
-            if (auto* hit = find(*child, name)) return hit;
-        return nullptr;
-    }
     // The stage point of a named object's centre.
     platform::Point centreOf(const std::string& name) {
-        platform::DisplayObject* object = find(host->stage(), name);
+        platform::DisplayObject* object = findNamed(name);
         EXPECT_TRUE(object) << name;
         if (!object) return {};
         const platform::Rectangle b = object->getBounds(&host->stage());
@@ -108,11 +100,7 @@ protected:
         host->queueTouch(platform::Host::TouchKind::Release, p.x, p.y);
         frames();
     }
-    void tap(const std::string& name) {
-        const platform::Point at = centreOf(name);
-        press(at);
-        release(at);
-    }
+    void tap(const std::string& name) { EXPECT_TRUE(tapNamed(name)) << name; }
     void leaveTo(const std::string& button, const std::string& screen) {
         ASSERT_TRUE(runUntil([&] { return live(); }));
         tap(button);
@@ -325,7 +313,8 @@ TEST_F(CaravanRoomScenarioTest, APostcardIsSavedWithItsBorderAndTheCameraReturns
     EXPECT_EQ(picture->getPixel(4, 384), 0xE8E4DFFFu);
     EXPECT_EQ(picture->getPixel(512, 763), 0xE8E4DFFFu);
     // The border is only in the saved picture.
-    EXPECT_EQ(find(host->stage(), "stamp"), nullptr);
+    EXPECT_EQ(findNamed("postcardStamp"), nullptr);
+    EXPECT_EQ(findNamed("postcardBorder"), nullptr);
 }
 
 TEST_F(CaravanRoomScenarioTest, OnceOneButtonLeadsAwayNothingElseOnTheScreenActs) {

@@ -435,7 +435,10 @@ void CaravanState::zoomInOnShowHandler() {
 }
 
 void CaravanState::hide() {
-    // Nothing on this screen acts once the switch away has begun.
+    // Nothing on this screen acts once the switch away has begun, and no zoom that ends later switches it on.
+    _leaving = true;
+    if (_room) services().tweens.killTweensOf(_room.get());
+    if (_stash) services().tweens.killTweensOf(_stash.get());
     enabledEverything(false, false);
     if (_btnCamera) _btnCamera->setEnabled(false);
     services().host.setPlaying(false);
@@ -519,6 +522,7 @@ void CaravanState::takePicture() {
         std::make_shared<platform::Quad>(BORDER, height, BORDER_COLOR),
         std::make_shared<platform::Quad>(BORDER, height, BORDER_COLOR),
     };
+    for (const auto& mark : marks) mark->setName("postcardBorder");
     marks[1]->setY(height - BORDER);
     marks[3]->setX(width - BORDER);
     const int stampNumber = static_cast<int>(std::floor(services().random.next() * 4.0)) + 1;
@@ -526,6 +530,7 @@ void CaravanState::takePicture() {
     if (auto stampTexture = atlas ? atlas->getTexture("stamps/stamp_" + std::to_string(stampNumber)) : nullptr) {
         auto stamp = std::make_shared<platform::Image>(stampTexture);
         stamp->setPosition(width - stamp->width(), 0.0f);
+        stamp->setName("postcardStamp");
         marks.push_back(stamp);
     }
     for (const auto& mark : marks) view().addChild(mark);
@@ -590,7 +595,7 @@ void CaravanState::zoomInAfterPicture() {
 }
 
 void CaravanState::removeTakenPicture() {
-    if (_btnCamera && !isDestroyed) _btnCamera->setEnabled(true);
+    if (_btnCamera && !_leaving) _btnCamera->setEnabled(true);
     if (!_postcard) return;
     services().tweens.killTweensOf(_postcard.get());
     _postcard->removeFromParent(true);

@@ -72,6 +72,7 @@ private:
     std::vector<std::string> stashReadOut() const;
 
     bool _hasVO = false;
+    bool _leaving = false;
     bool _night = false;
     std::shared_ptr<platform::Image> _sky;
     std::shared_ptr<CaravanRoom> _room;
