@@ -213,7 +213,8 @@ TEST_F(CaravanRoomScenarioTest, AWindowDraggedOntoTheBandIsThrownAwayAndTheSaveF
     release({359.5f, 450.0f});
     seconds(0.5);
     EXPECT_EQ(caravan().at("trash").substr(0, 1), "0");
-    for (const json& record : storedPlayer()["caravanList"]) EXPECT_NE(record["type"], "WINDOW");
+    const json player = storedPlayer();
+    for (const json& record : player["caravanList"]) EXPECT_NE(record["type"], "WINDOW");
     EXPECT_EQ(json::parse(room().at("records")), storedPlayer()["caravanList"]);
 }
 
