@@ -1,12 +1,15 @@
 // The room's costs on a headless 1024 x 768 host at scale factor 2: rebuilding and writing a caravan of 60
-// records, tracking a held item among 60 standing items, the depth sort of 60, and loading the caravan room's
-// files.
+// records, tracking a held item among 60 standing items, the depth sort of 60, loading the caravan room's
+// files, and the caravan's drag move, drop save and postcard picture.
+#include "../AllocationCount.h"
+
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/GameServices.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/assets/Assets.h"
 #include "application/setup/AppSetup.h"
+#include "application/states/caravan/CaravanRoom.h"
 #include "application/states/caravan/FurnitureRoomLayer.h"
 #include "application/states/caravan/MaterialFloorLayer.h"
 #include "application/states/caravan/MaterialWallsLayer.h"
@@ -16,7 +19,11 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Trace.h"
 #include "platform/device/DeviceFacts.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
+#include "platform/display/Texture.h"
+#include "platform/image/Bitmap.h"
 #include "platform/host/Host.h"
 
 #include <benchmark/benchmark.h>
@@ -204,6 +211,104 @@ void BM_CaravanRoomFilesAt2x(benchmark::State& state) {
     for (auto _ : state) w.loadRoomFiles();
 }
 BENCHMARK(BM_CaravanRoomFilesAt2x)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A caravan of 60 records at full scale at the stage's origin, taking touches.
+std::shared_ptr<CaravanRoom> makeCaravan(World& w, std::shared_ptr<platform::Sprite>& interactive) {
+    auto room = std::make_shared<CaravanRoom>(GameServices::of(*w.host));
+    w.host->stage().addChild(room);
+    interactive = std::make_shared<platform::Sprite>();
+    w.host->stage().addChild(interactive);
+    room->setInteractiveContainer(interactive);
+    room->reCreateScene(sixtyRecords());
+    room->setEnabled(true);
+    return room;
+}
+
+void dropCaravan(World& w, const std::shared_ptr<CaravanRoom>& room, const std::shared_ptr<platform::Sprite>& layer) {
+    room->destroy();
+    room->removeFromParent(true);
+    layer->removeFromParent(true);
+    w.frame();
+}
+
+void BM_CaravanDragMoveAmong60(benchmark::State& state) {
+    World& w = world();
+    std::shared_ptr<platform::Sprite> interactive;
+    auto room = makeCaravan(w, interactive);
+    const ImageExtendedPtr held = room->roomLayer().itemList().at(10);
+    platform::TouchEvent event;
+    event.touches.resize(1);
+    platform::Touch& touch = event.touches[0];
+    touch.id = 7;
+    touch.target = held.get();
+    touch.chain = {held.get(), &room->roomLayer(), room.get(), &w.host->stage()};
+    touch.globalX = held->x();
+    touch.globalY = held->y() - 10.0f;
+    room->onTouch.dispatch(event);
+    touch.phase = platform::TouchPhase::Moved;
+    // Warm up, so the first move's one-time work (the marker's first tint) is not counted.
+    room->onTouch.dispatch(event);
+    const long before = allocationCount();
+    int step = 0;
+    for (auto _ : state) {
+        touch.globalX = static_cast<float>(100 + step % 500);
+        touch.globalY = static_cast<float>(300 + step % 180);
+        room->onTouch.dispatch(event);
+        ++step;
+    }
+    const long moves = allocationCount() - before;
+    // The touch signal's own dispatch (a copy of its listener list) is the display list's, not the room's.
+    platform::Signal<platform::TouchEvent&> bare;
+    platform::Connection noop = bare.add([](platform::TouchEvent&) {});
+    const long signalBefore = allocationCount();
+    for (int i = 0; i < step; ++i) bare.dispatch(event);
+    const long signalOnly = allocationCount() - signalBefore;
+    noop.disconnect();
+    state.counters["room_allocations"] = static_cast<double>(moves - signalOnly);
+    touch.phase = platform::TouchPhase::Ended;
+    touch.cancelled = true;
+    room->onTouch.dispatch(event);
+    dropCaravan(w, room, interactive);
+}
+BENCHMARK(BM_CaravanDragMoveAmong60)->Unit(benchmark::kMicrosecond);
+
+void BM_CaravanDropSave60FourPlayers(benchmark::State& state) {
+    World& w = world();
+    UserData& players = UserData::getInstance();
+    while (players.numberOfUsers() < 4) players.addUser();
+    std::shared_ptr<platform::Sprite> interactive;
+    auto room = makeCaravan(w, interactive);
+    for (auto _ : state) room->saveToDisk();
+    state.counters["records"] = static_cast<double>(players.caravanList().size());
+    dropCaravan(w, room, interactive);
+}
+BENCHMARK(BM_CaravanDropSave60FourPlayers)->Unit(benchmark::kMillisecond);
+
+// The postcard's picture: the border drawn over the stage, the stage rendered at its pixel size and made a
+// texture again.
+void BM_PostcardPictureAt1024x768(benchmark::State& state) {
+    World& w = world();
+    std::shared_ptr<platform::Sprite> interactive;
+    auto room = makeCaravan(w, interactive);
+    w.frame();
+    platform::Stage& stage = w.host->stage();
+    platform::Renderer& renderer = GameServices::of(*w.host).renderer;
+    int width = 0;
+    for (auto _ : state) {
+        std::vector<std::shared_ptr<platform::Quad>> border = {
+            std::make_shared<platform::Quad>(640.0f, 9.0f, 0xE8E4DF), std::make_shared<platform::Quad>(640.0f, 9.0f, 0xE8E4DF),
+            std::make_shared<platform::Quad>(9.0f, 480.0f, 0xE8E4DF), std::make_shared<platform::Quad>(9.0f, 480.0f, 0xE8E4DF)};
+        for (const auto& quad : border) stage.addChild(quad);
+        std::shared_ptr<platform::Bitmap> bitmap = renderer.captureStage(stage.contentScaleX());
+        for (const auto& quad : border) quad->removeFromParent(true);
+        auto texture = platform::Texture::fromBitmap(*bitmap, 2.0f);
+        width = bitmap->width();
+        benchmark::DoNotOptimize(texture);
+    }
+    state.counters["pixels_wide"] = width;
+    dropCaravan(w, room, interactive);
+}
+BENCHMARK(BM_PostcardPictureAt1024x768)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -34,6 +34,8 @@ TEST(DriveCommand, ReadsEveryCommand) {
         {"hold Left Shift 2", CommandKind::Hold, {2}, "Left Shift"},
         {"tap CalendarState", CommandKind::TapName, {}, "CalendarState"},
         {"tap door 12", CommandKind::TapName, {}, "door 12"},
+        {"press window_24", CommandKind::PressName, {}, "window_24"},
+        {"drag stash_ROOM_254 300 200 0.5", CommandKind::DragName, {300, 200, 0.5}, "stash_ROOM_254"},
         {"tree", CommandKind::Tree, {}, ""},
         {"tree road button", CommandKind::Tree, {}, "road button"},
         {"pixel 320 240", CommandKind::Pixel, {320, 240}, ""},
@@ -76,6 +78,9 @@ TEST(DriveCommand, RefusesBadCommandsWithTheirLine) {
         "drag card 1 2",   // from an object, no duration
         "drag card 1 2 3 4",
         "drag card 1 2 -1",
+        "drag box 1e300 2 1",
+        "press",           // neither point nor name
+        "press 1 2 3",
         "key",             // no name
         "focus away",      // neither lost nor gained
         "shot",            // no file

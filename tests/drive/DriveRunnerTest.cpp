@@ -102,6 +102,10 @@ TEST(DriveRunner, TimeAndTouchesBecomeFramesAndInput) {
           "release:50,90", "frames:1"}},
         // A drag of no time still moves to its end before letting go.
         {"drag 0 0 8 8 0", {"press:0,0", "frames:1", "move:8,8", "frames:1", "release:8,8", "frames:1"}},
+        // By name: from the object's centre.
+        {"press button", {"press:50,60", "frames:1"}},
+        {"drag button 70 100 0.03",
+         {"press:50,60", "frames:1", "move:60,80", "frames:1", "move:70,100", "frames:1", "release:70,100", "frames:1"}},
         {"key space", {"down:space", "frames:1", "up:space", "frames:1"}},
         {"focus lost; focus gained", {"focus:lost", "frames:1", "focus:gained", "frames:1"}},
         {"shot a.png; wait 1; quit; wait 5; shot b.png", {"shot:a.png", "frames:60"}},

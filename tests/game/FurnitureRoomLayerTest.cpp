@@ -198,9 +198,11 @@ TEST_F(RoomTest, DepthSortDrawsFartherItemsFirstAndTheAvatarBesideItsHitArea) {
     FurnitureRoomLayer& layer = r.roomLayer();
     std::vector<std::string> order;
     for (const auto& child : layer.children()) order.push_back(child->name() + "@" + std::to_string(static_cast<int>(child->y())));
-    const std::vector<std::string> expected = {"ROOM_1@360", "ROOM_2@400", "ROOM_4@370", "character_hitarea@420",
+    auto named = [](int uid) { return GameConstants::getInstance().getFurnitureTextureName(uid); };
+    const std::vector<std::string> expected = {named(1) + "@360", named(2) + "@400", named(4) + "@370",
+                                               "character_hitarea@420",
                                                "character@" + std::to_string(static_cast<int>(420 + 67 * 47.0 / 51)),
-                                               "ROOM_1@440"};
+                                               named(1) + "@440"};
     EXPECT_EQ(order, expected);
 }
 

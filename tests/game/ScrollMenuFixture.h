@@ -33,6 +33,8 @@ struct Gestures {
     std::vector<std::string> log;
     std::vector<platform::Point> points;
     std::vector<bool> outside;
+    // Whether each drop said a select follows.
+    std::vector<bool> dropSelects;
 
     void listen(ScrollMenu& menu) {
         menu.onSelect.add([this](ScrollMenu::ItemPtr item) { log.push_back("select " + std::to_string(item->id)); });
@@ -45,9 +47,10 @@ struct Gestures {
             points.push_back(p);
             outside.push_back(out);
         });
-        menu.onDrop.add([this](ScrollMenu::ItemPtr item, platform::Point p) {
+        menu.onDrop.add([this](ScrollMenu::ItemPtr item, platform::Point p, bool selects) {
             log.push_back("drop " + std::to_string(item->id));
             points.push_back(p);
+            dropSelects.push_back(selects);
         });
     }
 };

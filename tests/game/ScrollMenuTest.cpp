@@ -181,6 +181,7 @@ TEST_F(ScrollMenuListeners, DisablingDuringAPickDropsTheItemAtOnce) {
     press(at.x, at.y);
     move(at.x, at.y - 20.0f);
     EXPECT_EQ(gestures.log, (std::vector<std::string>{"pick 1", "drop 1"}));
+    EXPECT_EQ(gestures.dropSelects, (std::vector<bool>{false}));
     EXPECT_FALSE(menu->isDragging());
     EXPECT_FALSE(entries[1]->activeState());
     move(at.x, at.y - 40.0f);
@@ -219,7 +220,7 @@ TEST_F(ScrollMenuListeners, DestroyingTheMenuFromASignalIsSafe) {
         };
         if (std::string(c.signal) == "select") menu->onSelect.add([end](ScrollMenu::ItemPtr) { end(); });
         if (std::string(c.signal) == "pick") menu->onPick.add([end](ScrollMenu::ItemPtr, platform::Point) { end(); });
-        if (std::string(c.signal) == "drop") menu->onDrop.add([end](ScrollMenu::ItemPtr, platform::Point) { end(); });
+        if (std::string(c.signal) == "drop") menu->onDrop.add([end](ScrollMenu::ItemPtr, platform::Point, bool) { end(); });
         std::weak_ptr<ScrollMenu> watch = menu;
         const auto at = entryOnStage(2);
         press(at.x, at.y);
@@ -246,6 +247,7 @@ TEST_F(ScrollMenuListeners, RefreshingFromASignalKeepsTheGestureGoing) {
     move(at.x, at.y - 70.0f);
     release(at.x, at.y - 90.0f);
     EXPECT_EQ(gestures.log, (std::vector<std::string>{"pick 3", "drag", "drop 3", "select 3"}));
+    EXPECT_EQ(gestures.dropSelects, (std::vector<bool>{true}));
     EXPECT_TRUE(entries[3]->selectedState());
     EXPECT_TRUE(menu->list().isFlattened());
 }
@@ -259,6 +261,7 @@ TEST_F(ScrollMenuListeners, LosingFocusDuringADragDropsWithoutSelecting) {
     host->notifyFocus(false);
     frames();
     EXPECT_EQ(gestures.log, (std::vector<std::string>{"pick 0", "drop 0"}));
+    EXPECT_EQ(gestures.dropSelects, (std::vector<bool>{false}));
     EXPECT_FALSE(menu->isTouching());
 }
 

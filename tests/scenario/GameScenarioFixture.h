@@ -9,6 +9,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/device/DeviceFacts.h"
+#include "platform/display/Button.h"
 #include "platform/display/Stage.h"
 #include "platform/host/Host.h"
 #include "platform/webview/WebViews.h"
@@ -160,6 +161,12 @@ protected:
             if (target == "StartState") return tapNamed("home");
             if (target == "Character2DState") return tapNamed("firstRunPlayer");
             return false;
+        }
+        if (onScreen("CaravanState")) {
+            // Its buttons take taps once the room has zoomed in.
+            const char* name = target == "CalendarState" ? "btnTimeline" : target == "Character2DState" ? "btnAvatar" : "";
+            auto* button = dynamic_cast<platform::Button*>(findNamed(name));
+            return button && runUntil([&] { return button->enabled(); }, 3.0) && tapNamed(name);
         }
         auto* screen = dynamic_cast<PlaceholderState*>(states().currentState());
         if (!screen) return false;

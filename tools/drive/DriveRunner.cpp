@@ -31,20 +31,20 @@ void DriveRunner::touchAndStep(TouchAction action, float x, float y) {
     _target.advanceFrames(1);
 }
 
-void DriveRunner::dragAlong(float x1, float y1, float x2, float y2, double seconds) {
-    // One move per frame along the straight line, so the game sees the speed the script asked for.
-    const int steps = std::max(1, framesFor(seconds));
-    touchAndStep(TouchAction::Press, x1, y1);
-    for (int i = 1; i <= steps; ++i) {
-        const float t = static_cast<float>(i) / static_cast<float>(steps);
-        touchAndStep(TouchAction::Move, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
-    }
-    touchAndStep(TouchAction::Release, x2, y2);
-}
-
 void DriveRunner::tapAt(float x, float y) {
     touchAndStep(TouchAction::Press, x, y);
     touchAndStep(TouchAction::Release, x, y);
+}
+
+// One move per frame along the straight line, so the game sees the speed the script asked for.
+void DriveRunner::dragLine(float x0, float y0, float x1, float y1, double seconds) {
+    const int steps = std::max(1, framesFor(seconds));
+    touchAndStep(TouchAction::Press, x0, y0);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        touchAndStep(TouchAction::Move, x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+    }
+    touchAndStep(TouchAction::Release, x1, y1);
 }
 
 // Down for that many frames, then up for one, so the game sees the release before the next command.
@@ -90,11 +90,17 @@ void DriveRunner::runOne(const Command& c) {
             fail(c, "no object named '" + c.text + "' is on view");
         break;
     case CommandKind::Drag:
-        dragAlong(n(0), n(1), n(2), n(3), c.numbers[4]);
+        dragLine(n(0), n(1), n(2), n(3), c.numbers[4]);
+        break;
+    case CommandKind::PressName:
+        if (auto centre = _target.centreOf(c.text))
+            touchAndStep(TouchAction::Press, centre->x, centre->y);
+        else
+            fail(c, "no object named '" + c.text + "' is on view");
         break;
     case CommandKind::DragName:
         if (auto centre = _target.centreOf(c.text))
-            dragAlong(centre->x, centre->y, n(0), n(1), c.numbers[2]);
+            dragLine(centre->x, centre->y, n(0), n(1), c.numbers[2]);
         else
             fail(c, "no object named '" + c.text + "' is on view");
         break;

@@ -412,11 +412,12 @@ void ScrollMenu::touchEnded(const Touch& touch, TouchEvent& event) {
         if (_dragging) {
             // Cleared before the drop goes out, so a listener that disables the menu does not drop it twice.
             _dragging = false;
-            onDrop.dispatch(item, Point{touch.globalX, touch.globalY});
-            if (_destroyed) return;
             const bool outside =
                 release.x < 0.0f || release.x > _viewWidth || release.y < 0.0f || release.y > _viewHeight;
-            if (outside && !touch.cancelled) {
+            const bool selects = outside && !touch.cancelled;
+            onDrop.dispatch(item, Point{touch.globalX, touch.globalY}, selects);
+            if (_destroyed) return;
+            if (selects) {
                 onSelect.dispatch(item);
                 if (_destroyed) return;
             }
@@ -458,7 +459,7 @@ void ScrollMenu::sendCutDrop() {
     if (!_cutDropItem) return;
     ItemPtr item = std::move(_cutDropItem);
     _cutDropItem.reset();
-    onDrop.dispatch(item, _cutDropPoint);
+    onDrop.dispatch(item, _cutDropPoint, false);
 }
 
 void ScrollMenu::releasePressed() {

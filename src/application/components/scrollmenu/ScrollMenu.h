@@ -21,7 +21,7 @@ class ScrollBackground;
 //   tap (shorter than tapTreshold ms, closer than dragTreshold units)  -> onSelect
 //   a draggable item pulled across the strip                           -> onPick, then onDrag at every move
 //   release of that drag                                               -> onDrop, then onSelect when released
-//                                                                         outside the view
+//                                                                         outside the view (onDrop says so)
 // A drag that has sent onPick always ends with one onDrop: at the release, or at once when it is cut short
 // (the item leaves the view, the menu is disabled, focus is lost). destroy() sends nothing: its owner is
 // going away with it. Listeners may disable, refresh or destroy the menu.
@@ -44,7 +44,8 @@ public:
     platform::Signal<ItemPtr, platform::Point> onPick;
     // Stage point; outside is true once the finger has left the strip across its axis.
     platform::Signal<platform::Point, bool> onDrag;
-    platform::Signal<ItemPtr, platform::Point> onDrop;
+    // selects: an onSelect for the item follows; a cut drag and a release inside the strip send false.
+    platform::Signal<ItemPtr, platform::Point, bool> onDrop;
 
     bool scrollVertical() const { return _scrollVertical; }
     // Set before adding items.

@@ -228,6 +228,14 @@ void FurnitureLayer::removeMarker() {
     _marker.reset();
 }
 
+void FurnitureLayer::cancelItem(const ImageExtendedPtr& held, int index) {
+    removeMarker();
+    if (!held || !inList(held.get())) return;
+    held->removeFromParent();
+    const int count = numChildren();
+    addChildAt(held, index < 0 || index > count ? count : index);
+}
+
 void FurnitureLayer::removeAll() {
     for (const ImageExtendedPtr& item : _itemList) {
         item->endTweens(_services.tweens);
@@ -265,7 +273,9 @@ ImageExtendedPtr FurnitureLayer::makeItem(unsigned id, const std::string& type) 
     item->id = id;
     item->type = type;
     item->pivotBottomCentre();
-    item->setName(type + "_" + std::to_string(id));
+    // Named after its picture ("window_24"), so a script finds what it sees.
+    const std::string& picture = item->texture()->name();
+    item->setName(picture.empty() ? type + "_" + std::to_string(id) : picture);
     return item;
 }
 

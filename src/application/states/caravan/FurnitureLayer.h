@@ -73,6 +73,9 @@ public:
 
     void createMarker(const ImageExtended& item);
     void removeMarker();
+    // Ends a drag with neither a drop nor a placing: no marker and no tint stay. A placed item (still in the
+    // list, its place already put back by the caller) returns among the children at `index`.
+    virtual void cancelItem(const ImageExtendedPtr& held, int index);
     virtual void removeAll();
     virtual void destroy();
 

@@ -313,6 +313,15 @@ nlohmann::json& FurnitureRoomLayer::aggregateItemArray(nlohmann::json& list) {
     return list;
 }
 
+void FurnitureRoomLayer::cancelItem(const ImageExtendedPtr& held, int index) {
+    for (const ImageExtendedPtr& item : _itemList) item->setColor(NO_COLOR);
+    _snappingCandidate.reset();
+    _watchList.clear();
+    FurnitureLayer::cancelItem(held, index);
+    depthSortingItems();
+    updateCharacterPosition();
+}
+
 void FurnitureRoomLayer::removeAll() {
     for (const ImageExtendedPtr& item : _itemList) {
         if (item == _characterImage) continue;

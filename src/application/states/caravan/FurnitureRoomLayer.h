@@ -37,6 +37,7 @@ public:
     void trackItem(double x, double y, ImageExtended& held) override;
     nlohmann::json& aggregateItemArray(nlohmann::json& list) override;
     void removeAll() override;
+    void cancelItem(const ImageExtendedPtr& held, int index) override;
 
     void depthSortingItems();
     // Ends every fall at once, each item at its resting height.

@@ -206,6 +206,18 @@ void FurnitureWindowLayer::removeAll() {
     _removing.clear();
 }
 
+void FurnitureWindowLayer::cancelItem(const ImageExtendedPtr& held, int index) {
+    if (held && indexOf(held.get()) >= 0) {
+        FurnitureLayer::cancelItem(held, index);
+        if (_currentMask) moveMaskTo(*_currentMask, *held);
+        _currentMask.reset();
+        untintAll();
+    } else {
+        removeMarker();
+        removeCurrentMask();
+    }
+}
+
 void FurnitureWindowLayer::addAndSaveDefaultWindow() {
     if (!_itemList.empty()) return;
     reCreateItem(PlacementRecord::flat(DEFAULT_WINDOW, "WINDOW", DEFAULT_X, DEFAULT_Y, 1.0));

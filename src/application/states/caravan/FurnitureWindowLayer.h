@@ -39,6 +39,8 @@ public:
     void addCurrentItem(const ImageExtendedPtr& held) override;
     void addNewItem(unsigned id, const std::string& type) override;
     void removeAll() override;
+    // A lifted window takes its own mask back; a stash picture's mask goes.
+    void cancelItem(const ImageExtendedPtr& held, int index) override;
 
     // A new mask of the window's glass size, parked, in the mask container; it becomes the current mask.
     void createMask(unsigned id);

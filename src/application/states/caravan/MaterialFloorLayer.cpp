@@ -73,6 +73,10 @@ void MaterialFloorLayer::dropItem(const ImageExtendedPtr& dragImage) {
     if (_floorImage) _floorImage->setColor(NO_COLOR);
 }
 
+void MaterialFloorLayer::cancelDrag() {
+    if (_floorImage) _floorImage->setColor(NO_COLOR);
+}
+
 void MaterialFloorLayer::destroy() {
     MaterialLayer::destroy();
     if (_floorImage) _floorImage->removeFromParent(true);

@@ -34,6 +34,8 @@ public:
     ImageExtendedPtr createCurrentImage(unsigned id, const std::string& type) const;
     void trackItem(double x, double y);
     void dropItem(const ImageExtendedPtr& dragImage);
+    // A card's drag that is not dropped: the floor's tint goes.
+    void cancelDrag();
     void destroy() override;
 
     unsigned floorId() const { return _floorId; }

@@ -35,6 +35,8 @@ public:
     ImageExtendedPtr createCurrentImage(unsigned id, const std::string& type) const;
     void trackItem(double x, double y);
     void dropItem(const ImageExtendedPtr& dragImage);
+    // A card's drag that is not dropped: the walls' tint goes.
+    void cancelDrag() { untintAll(); }
     void destroy() override;
 
     // The side a point lies on: 1 left, 0 back, 2 right, -1 none.

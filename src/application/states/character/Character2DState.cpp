@@ -428,7 +428,8 @@ void Character2DState::connectList(ScrollMenu& menu, platform::ConnectionGroup& 
     group += menu.onSelect.add([this, select](ScrollMenu::ItemPtr item) { (this->*select)(item); });
     group += menu.onPick.add([this, pick](ScrollMenu::ItemPtr item, Point at) { (this->*pick)(item, at); });
     group += menu.onDrag.add([this](Point at, bool outside) { onDrag(at, outside); });
-    group += menu.onDrop.add([this](ScrollMenu::ItemPtr item, Point at) { onDropItem(item, at); });
+    // The drag picture goes at every drop; only a select that follows chooses.
+    group += menu.onDrop.add([this](ScrollMenu::ItemPtr item, Point at, bool) { onDropItem(item, at); });
 }
 
 void Character2DState::showClothesMenu() {
