@@ -115,6 +115,29 @@ protected:
         }
         return false;
     }
+    // The first visible object of that name, depth first in drawing order.
+    static platform::DisplayObject* findVisible(platform::DisplayObject& object, const std::string& name) {
+        if (!object.visible()) return nullptr;
+        if (object.name() == name) return &object;
+        if (auto* container = dynamic_cast<platform::DisplayObjectContainer*>(&object))
+            for (int i = 0; i < container->numChildren(); ++i)
+                if (auto* found = findVisible(*container->getChildAt(i), name)) return found;
+        return nullptr;
+    }
+    void tapAt(float x, float y) {
+        host->queueTouch(platform::Host::TouchKind::Press, x, y);
+        frames();
+        host->queueTouch(platform::Host::TouchKind::Release, x, y);
+        frames();
+    }
+    // Taps the centre of the first visible object of that name; false when none is on the stage.
+    bool tapNamed(const std::string& name) {
+        platform::DisplayObject* object = findVisible(host->stage(), name);
+        if (!object) return false;
+        const platform::Rectangle bounds = object->getBounds(nullptr);
+        tapAt(bounds.x + bounds.width / 2.0f, bounds.y + bounds.height / 2.0f);
+        return true;
+    }
     std::filesystem::path storeFile() const { return folder / "data" / "duvazuzizu" / "brumlo" / "duvazuzizu2015.json"; }
 
     static constexpr double STEP = 1.0 / 60.0;

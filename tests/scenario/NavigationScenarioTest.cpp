@@ -55,11 +55,12 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
         const char* road;
         const char* page;
         std::uint32_t colour;  // of the placeholder's stage; ANY_COLOUR where the screen covers it
+        const char* button = nullptr;  // the button that leaves the screen before, when it is not a road
     };
     constexpr std::uint32_t ANY_COLOUR = 0xFFFFFFFF;
     const Step steps[] = {
-        {"CalendarState", "calender", 0x2E6B3D}, {"GameState", "game", 0x8C3D3D},
-        {"CaravanState", "caravan", ANY_COLOUR},  {"Character2DState", "character", 0x6B3D8C},
+        {"CalendarState", "calender", 0x2E6B3D}, {"GameState", "game", ANY_COLOUR},
+        {"CalendarState", "calender", 0x2E6B3D, "btnBack"}, {"CaravanState", "caravan", ANY_COLOUR},  {"Character2DState", "character", 0x6B3D8C},
         {"CaravanState", "caravan", ANY_COLOUR},   {"CalendarState", "calender", 0x2E6B3D},
         {"StartState", "startpage", 0x1F3A5F},   {"ParentsState", "parentspage", 0x3D6B8C},
         {"StartState", "startpage", 0x1F3A5F},
@@ -67,7 +68,7 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
     for (const Step& step : steps) {
         SCOPED_TRACE(step.road);
         const std::size_t before = views.size();
-        ASSERT_TRUE(tapRoad(step.road));
+        ASSERT_TRUE(step.button ? tapNamed(step.button) : tapRoad(step.road));
         EXPECT_EQ(pagesSince(before), std::vector<std::string>{step.page});
         // Once the old screen goes, the stage is covered black until the new one is on view.
         ASSERT_TRUE(runUntil([&] { return states().phase() == StateHandler::Phase::Destroying; }, 2.0));

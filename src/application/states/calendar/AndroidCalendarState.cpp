@@ -7,6 +7,7 @@ AndroidCalendarState::AndroidCalendarState(const GameServices& services)
                        {{"GameState",
                          [] {
                              UserData& userdata = UserData::getInstance();
+                             userdata.isParkedAtNight = false;
                              userdata.setCurrentLevel(userdata.nextPlayableLevel());
                          }},
                         {"CaravanState"},
