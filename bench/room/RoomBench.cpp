@@ -62,6 +62,7 @@ struct World {
         config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
         host = std::make_unique<platform::Host>(config);
         host->setStageSize(640.0f, 480.0f);
+        GameServices::install(*host);
         UserData::configure(*clock, folder);
         GameConstants::getInstance().scaleFactor = 2.0;
         AssetStore& store = AssetStore::getInstance();

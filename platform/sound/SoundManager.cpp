@@ -165,6 +165,7 @@ bool SoundManager::play(const std::string& id, std::optional<int> loops, std::op
     }
     sound->playing = true;
     sound->loopsLeft = passes;
+    onSoundStart.dispatch(id);
     if (sound->channel < 0) sound->channel = AudioDevice::instance().acquireChannel();
     if (sound->channel >= 0) {
         // Under the audio lock, so a sound started while paused never leaks a few samples.
@@ -179,6 +180,18 @@ bool SoundManager::play(const std::string& id, std::optional<int> loops, std::op
         SDL_UnlockAudio();
     }
     return true;
+}
+
+std::vector<std::string> SoundManager::soundIds() const {
+    std::vector<std::string> ids;
+    ids.reserve(_sounds.size());
+    for (const auto& [id, sound] : _sounds) ids.push_back(id);
+    return ids;
+}
+
+std::string SoundManager::groupOf(const std::string& id) const {
+    const Sound* sound = find(id);
+    return sound ? sound->group : std::string();
 }
 
 void SoundManager::stop(const std::string& id) {

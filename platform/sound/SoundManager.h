@@ -93,6 +93,12 @@ public:
     // Once per frame: advances playing sounds and tweens, then raises the ends and tween completions.
     void update(double dt);
 
+    // Carries the sound's id when a play starts, before its first samples.
+    Signal<const std::string&> onSoundStart;
+    // Every registered sound, by id, and the group it belongs to (empty for an unknown id).
+    std::vector<std::string> soundIds() const;
+    std::string groupOf(const std::string& id) const;
+
     // Carries the sound's id when a play ends: at its natural end, when it is stopped or removed, or on the update
     // after a play that could not start.
     Signal<const std::string&> onSoundEnd;

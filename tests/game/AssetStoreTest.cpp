@@ -46,7 +46,7 @@ TEST_F(AssetStoreTest, CompletesAFixedTimeAfterFullProgressAndIsLoadingUntilThen
         if (fullAt >= 0.0 && completeAt < 0.0) loadingAtFull |= store->isLoading();
     }
     ASSERT_GE(fullAt, 0.0);
-    EXPECT_NEAR(completeAt - fullAt, AssetStore::COMPLETE_DELAY, 1.5 * STEP);
+    EXPECT_NEAR(completeAt - fullAt, 0.15, 1.5 * STEP);
     EXPECT_TRUE(loadingAtFull);
     EXPECT_FALSE(store->isLoading());
     EXPECT_EQ(completed, std::vector<AssetStore::LoadId>{id});

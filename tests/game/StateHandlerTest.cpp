@@ -159,7 +159,7 @@ TEST_F(StateHandlerTest, SwitchCoversHidesDestroysLoadsAndUncoversInItsOrderAndT
             EXPECT_TRUE(overlayOnStage());
         }
     }
-    EXPECT_NEAR(journal.at("StartState.destroy") - t0, StateHandler::TRANSITION_IN_TIME, 1.5 * STEP);
+    EXPECT_NEAR(journal.at("StartState.destroy") - t0, 0.5, 1.5 * STEP);
     EXPECT_FLOAT_EQ(states->transition()->alpha(), 1.0f);
     EXPECT_TRUE(soundAtDestroy);
     settle();
@@ -168,13 +168,12 @@ TEST_F(StateHandlerTest, SwitchCoversHidesDestroysLoadsAndUncoversInItsOrderAndT
               (std::vector<std::string>{"StartState.hide", "StartState.destroy", "CalendarState.create",
                                         "CalendarState.load", "CalendarState.initialize", "CalendarState.show",
                                         "transitionOut"}));
-    EXPECT_NEAR(journal.at("CalendarState.create") - journal.at("StartState.destroy"), StateHandler::DESTROY_DELAY,
-                1.5 * STEP);
-    // The load ends within its frame here, then 0.15 s to its completion and 0.1 s to settle.
+    EXPECT_NEAR(journal.at("CalendarState.create") - journal.at("StartState.destroy"), 0.1, 1.5 * STEP);
+    // Overlay in 0.5 s, 0.1 s after the destroy; the load ends within its frame here, then 0.15 s to its
+    // completion and 0.1 s to settle; overlay out 0.2 s.
     EXPECT_NEAR(journal.at("CalendarState.show") - journal.at("CalendarState.create"),
-                AssetStore::COMPLETE_DELAY + StateHandler::SETTLE_DELAY, 2.5 * STEP);
-    EXPECT_NEAR(journal.at("transitionOut") - journal.at("CalendarState.show"), StateHandler::TRANSITION_OUT_TIME,
-                1.5 * STEP);
+                0.15 + 0.1, 2.5 * STEP);
+    EXPECT_NEAR(journal.at("transitionOut") - journal.at("CalendarState.show"), 0.2, 1.5 * STEP);
     EXPECT_FALSE(sounds.sound().hasSound("old_loop"));
     EXPECT_FALSE(overlayOnStage());
     EXPECT_FALSE(states->transition()->isRunning());

@@ -71,6 +71,9 @@ TEST_F(CharacterScenarioTest, StartDrawsBothIconsAndDressUpShowsTheStoredLookPla
 
     ASSERT_TRUE(tapRoad("CalendarState"));
     ASSERT_TRUE(runUntil([&] { return onScreen("CalendarState"); }));
+    // The calendar leads to the dress-up only after a first intro; the caravan always does.
+    ASSERT_TRUE(tapRoad("CaravanState"));
+    ASSERT_TRUE(runUntil([&] { return onScreen("CaravanState"); }));
     ASSERT_TRUE(tapRoad("Character2DState"));
     ASSERT_TRUE(runUntil([&] { return onScreen("Character2DState"); }));
     seconds(0.5);

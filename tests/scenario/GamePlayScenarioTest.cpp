@@ -79,7 +79,7 @@ protected:
 TEST_F(GamePlayScenarioTest, TheCalendarRoadOpensTodaysRoomZoomedOutByDay) {
     launch(smallScreen(), {2015, 12, 3, 9, 0, 0, 0});
     ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
-    states().setState("CalendarState");
+    ASSERT_TRUE(tapRoad("CalendarState"));
     ASSERT_TRUE(runUntil([&] { return onScreen("CalendarState"); }));
     UserData::getInstance().isParkedAtNight = true;
     ASSERT_TRUE(tapRoad(GameState::STATENAME));
@@ -188,8 +188,6 @@ TEST_P(LeaveAtPhaseTest, LeavesNothingRunning) {
     const std::string phase = GetParam();
     launch(smallScreen(), {2015, 12, 3, 9, 0, 0, 0});
     ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
-    states().setState("CalendarState");
-    ASSERT_TRUE(runUntil([&] { return onScreen("CalendarState"); }));
     seconds(1);
     const GameServices& services = GameServices::installed();
     const std::size_t tweens = services.tweens.size(), clock = services.clock.size();
@@ -211,8 +209,8 @@ TEST_P(LeaveAtPhaseTest, LeavesNothingRunning) {
         },
         60.0);
     ASSERT_TRUE(reached) << "last phase " << game()->lastPhase();
-    states().setState("CalendarState");
-    ASSERT_TRUE(runUntil([&] { return onScreen("CalendarState"); }));
+    states().setState("StartState");
+    ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
     seconds(1);
     EXPECT_EQ(services.tweens.size(), tweens);
     EXPECT_EQ(services.clock.size(), clock);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "application/data/UserData.h"
 #include "application/framework/StateHandler.h"
 #include "application/setup/GameLauncher.h"
 #include "application/states/PlaceholderState.h"
@@ -100,10 +101,51 @@ protected:
         return StateHandler::hasInstance() && !states().isSwitching() && states().currentState() &&
                states().currentState()->name() == id;
     }
-    // Taps the placeholder button of the road to that screen.
+    // The first object of that name on the stage, depth first, or nullptr.
+    platform::DisplayObject* findNamed(const std::string& name) {
+        std::function<platform::DisplayObject*(platform::DisplayObject&)> walk =
+            [&](platform::DisplayObject& object) -> platform::DisplayObject* {
+            if (object.name() == name) return &object;
+            if (auto* container = object.asContainer())
+                for (const auto& child : container->children())
+                    if (auto* found = walk(*child)) return found;
+            return nullptr;
+        };
+        return walk(host->stage());
+    }
+    // Press and release on the centre of the named object, a frame each.
+    bool tapNamed(const std::string& name) {
+        platform::DisplayObject* object = findNamed(name);
+        if (!object) return false;
+        platform::Rectangle bounds = object->getBounds(nullptr);
+        const float x = bounds.x + bounds.width / 2.0f;
+        const float y = bounds.y + bounds.height / 2.0f;
+        host->queueTouch(platform::Host::TouchKind::Press, x, y);
+        frames();
+        host->queueTouch(platform::Host::TouchKind::Release, x, y);
+        frames();
+        return true;
+    }
+    // Taps the button of the road to that screen: a placeholder's, or the calendar's own controls.
     bool tapRoad(const std::string& target) {
+        if (onScreen("CalendarState")) {
+            // The van drives to the house first; the switch starts when it arrives.
+            if (target == "GameState")
+                return tapNamed("houseBtn" + std::to_string(UserData::getInstance().nextPlayableLevel())) &&
+                       runUntil([&] { return states().isSwitching(); }, 3.0);
+            if (target == "CaravanState") return tapNamed("caravan");
+            if (target == "StartState") return tapNamed("home");
+            if (target == "Character2DState") return tapNamed("firstRunPlayer");
+            return false;
+        }
         auto* screen = dynamic_cast<PlaceholderState*>(states().currentState());
         if (!screen) return false;
+        // A road through the calendar opens on its road, not on a first visit's intro.
+        if (target == "CalendarState") {
+            UserData& user = UserData::getInstance();
+            if (!user.hasSeenIntro()) user.setHasSeenIntro(true);
+            if (!user.hasSeenAvatarIntro()) user.setHasSeenAvatarIntro(true);
+        }
         for (std::size_t i = 0; i < screen->roads().size(); ++i) {
             if (screen->roads()[i].target != target) continue;
             platform::Point at = screen->roadButtonCentre(i);
@@ -115,28 +157,12 @@ protected:
         }
         return false;
     }
-    // The first visible object of that name, depth first in drawing order.
-    static platform::DisplayObject* findVisible(platform::DisplayObject& object, const std::string& name) {
-        if (!object.visible()) return nullptr;
-        if (object.name() == name) return &object;
-        if (auto* container = dynamic_cast<platform::DisplayObjectContainer*>(&object))
-            for (int i = 0; i < container->numChildren(); ++i)
-                if (auto* found = findVisible(*container->getChildAt(i), name)) return found;
-        return nullptr;
-    }
+    // Press and release at a stage point, a frame each.
     void tapAt(float x, float y) {
         host->queueTouch(platform::Host::TouchKind::Press, x, y);
         frames();
         host->queueTouch(platform::Host::TouchKind::Release, x, y);
         frames();
-    }
-    // Taps the centre of the first visible object of that name; false when none is on the stage.
-    bool tapNamed(const std::string& name) {
-        platform::DisplayObject* object = findVisible(host->stage(), name);
-        if (!object) return false;
-        const platform::Rectangle bounds = object->getBounds(nullptr);
-        tapAt(bounds.x + bounds.width / 2.0f, bounds.y + bounds.height / 2.0f);
-        return true;
     }
     std::filesystem::path storeFile() const { return folder / "data" / "duvazuzizu" / "brumlo" / "duvazuzizu2015.json"; }
 

@@ -59,9 +59,10 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
     };
     constexpr std::uint32_t ANY_COLOUR = 0xFFFFFFFF;
     const Step steps[] = {
-        {"CalendarState", "calender", 0x2E6B3D}, {"GameState", "game", ANY_COLOUR},
-        {"CalendarState", "calender", 0x2E6B3D, "btnBack"}, {"CaravanState", "caravan", ANY_COLOUR},  {"Character2DState", "character", 0x6B3D8C},
-        {"CaravanState", "caravan", ANY_COLOUR},   {"CalendarState", "calender", 0x2E6B3D},
+        {"CalendarState", "calender", ANY_COLOUR}, {"GameState", "game", ANY_COLOUR},
+        {"CalendarState", "calender", ANY_COLOUR, "btnBack"}, {"CaravanState", "caravan", ANY_COLOUR},
+        {"Character2DState", "character", 0x6B3D8C}, {"CaravanState", "caravan", ANY_COLOUR},
+        {"CalendarState", "calender", ANY_COLOUR},
         {"StartState", "startpage", 0x1F3A5F},   {"ParentsState", "parentspage", 0x3D6B8C},
         {"StartState", "startpage", 0x1F3A5F},
     };

@@ -156,6 +156,8 @@ void AppSetup::addReadOuts(ReadOuts& readOuts) {
     CaravanState::addReadOuts(readOuts);
     Character2DState::addReadOuts(readOuts);
     GameState::addReadOuts(readOuts);
+    SoundHandler::addReadOuts(readOuts);
+    AndroidCalendarState::addReadOuts(readOuts);
 }
 
 void AppSetup::addBackgroundImage() {

@@ -13,13 +13,13 @@ class Button;
 class Texture;
 } // namespace platform
 
-// A stand-in screen until the real one exists: a coloured stage with the screen id written on it and one button
-// for each road out of the screen, so every switch of the game can be taken end to end.
+// A plain screen: a coloured stage with the screen id written on it and one button for each road out of the
+// screen, so every switch of the game can be taken end to end.
 class PlaceholderState : public AbstractState {
 public:
     struct Road {
         std::string target;                // screen id
-        std::function<void()> before = {};  // what the real screen sets before it leaves this way
+        std::function<void()> before = {};  // what the screen sets before it leaves this way
     };
 
     static constexpr const char* BUTTON_SOUND = "generic_button_bassy";

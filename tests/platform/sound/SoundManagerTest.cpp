@@ -233,3 +233,21 @@ TEST(SoundManager, ManySoundsAtOnceAllPlay) {
     EXPECT_EQ(f.ended.size(), 40u);
     EXPECT_FALSE(f.sound.driverName().empty());
 }
+
+TEST(SoundManager, StartsAreReportedOnlyForPlaysThatRunAndSoundsAreListedWithTheirGroups) {
+    Fixture f;
+    std::vector<std::string> started;
+    f.sound.onSoundStart.add([&](const std::string& id) { started.push_back(id); });
+    f.sound.addSound("music", wav(0.5), SoundManager::MUSIC_GROUP);
+    f.sound.addSound("click", wav(0.5));
+    f.sound.addSound("broken", nullptr);
+    f.sound.play("music");
+    f.sound.play("click");
+    f.sound.play("click");
+    f.sound.play("broken");
+    EXPECT_EQ(started, (std::vector<std::string>{"music", "click", "click"}));
+    EXPECT_EQ(f.sound.soundIds(), (std::vector<std::string>{"broken", "click", "music"}));
+    EXPECT_EQ(f.sound.groupOf("music"), SoundManager::MUSIC_GROUP);
+    EXPECT_EQ(f.sound.groupOf("click"), SoundManager::EFFECTS_GROUP);
+    EXPECT_EQ(f.sound.groupOf("none"), "");
+}

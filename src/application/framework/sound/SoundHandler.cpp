@@ -1,12 +1,14 @@
 #include "application/framework/sound/SoundHandler.h"
 
 #include "application/framework/GameServices.h"
+#include "application/framework/ReadOuts.h"
 #include "application/framework/assets/AssetStore.h"
 
 #include "platform/core/Trace.h"
 #include "platform/sound/SoundManager.h"
 
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -26,6 +28,35 @@ SoundHandler::SoundHandler(SingletonEnforcer, platform::SoundManager& manager, p
       _proximityGroup(manager, PROXIMITY_SOUNDGROUP) {
     _manager.setMasterVolume(MASTER_VOLUME);
     _soundEnd = _manager.onSoundEnd.add([this](const std::string& id) { onSoundEnd(id); });
+    _soundStart = _manager.onSoundStart.add([this](const std::string& id) {
+        if (_started.size() >= STARTED_KEPT) _started.erase(_started.begin());
+        _started.push_back(id);
+    });
+}
+
+std::vector<std::string> SoundHandler::takeStartedIds() { return std::exchange(_started, {}); }
+
+std::vector<std::string> SoundHandler::readOut() {
+    std::vector<std::string> lines;
+    for (const std::string& id : _manager.soundIds()) {
+        if (!_manager.isPlaying(id)) continue;
+        std::ostringstream line;
+        line << "sound=" << id << " group=" << _manager.groupOf(id) << " volume=" << _manager.heardVolume(id);
+        lines.push_back(line.str());
+    }
+    lines.push_back("music=" + _currentBGM);
+    lines.push_back("vo=" + _currentVO);
+    std::string started;
+    for (const std::string& id : takeStartedIds()) started += (started.empty() ? "" : ",") + id;
+    lines.push_back("started=" + started);
+    return lines;
+}
+
+void SoundHandler::addReadOuts(ReadOuts& readOuts) {
+    readOuts.add("sounds", "the sound service", [](const std::vector<std::string>&) -> ReadOuts::Answer {
+        if (!hasInstance()) return std::nullopt;
+        return getInstance().readOut();
+    });
 }
 
 SoundHandler::~SoundHandler() {

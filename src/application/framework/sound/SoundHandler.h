@@ -18,6 +18,7 @@ namespace platform {
 class SoundData;
 class SoundManager;
 } // namespace platform
+class ReadOuts;
 
 // Every sound of the game goes through here: effects, looping music with cross-fades, and voice-overs that duck
 // the other groups while they play and report their end. Sounds are named by their asset name.
@@ -89,6 +90,14 @@ public:
     void setMasterMute(bool mute);
     platform::SoundManager& sound() { return _manager; }
 
+    // "sounds": a line per playing sound (sound=ID group=GROUP volume=V, the volume as heard), the music, the
+    // voice-over, and the ids started since the last ask.
+    static void addReadOuts(ReadOuts& readOuts);
+    std::vector<std::string> readOut();
+    // Ids started since the last call, oldest first; at most STARTED_KEPT of them.
+    std::vector<std::string> takeStartedIds();
+    static constexpr std::size_t STARTED_KEPT = 256;
+
     // Proximity queue: the entry with the lowest priority plays while the queue is started.
     void addProximitySound(const std::string& id, int gid, int priority);
     void removeProximitySound(int gid);
@@ -123,4 +132,6 @@ private:
     bool _proximityStarted = false;
 
     platform::ScopedConnection _soundEnd;
+    platform::ScopedConnection _soundStart;
+    std::vector<std::string> _started;
 };

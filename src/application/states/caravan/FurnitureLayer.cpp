@@ -169,16 +169,21 @@ ImageExtendedPtr FurnitureLayer::createCurrentImage(unsigned id, const std::stri
 }
 
 void FurnitureLayer::dropItem(const ImageExtendedPtr& held) {
+    putBackOrRemove(held);
+    removeMarker();
+}
+
+bool FurnitureLayer::putBackOrRemove(const ImageExtendedPtr& held) {
     if (!held->isOutside) {
         removeItemFromRoomList(held);
-    } else {
-        if (_marker) {
-            held->placeX(_marker->placeX());
-            held->placeY(_marker->placeY());
-        }
-        addChild(held);
+        return false;
     }
-    removeMarker();
+    if (_marker) {
+        held->placeX(_marker->placeX());
+        held->placeY(_marker->placeY());
+    }
+    addChild(held);
+    return true;
 }
 
 void FurnitureLayer::addCurrentItem(const ImageExtendedPtr& held) {

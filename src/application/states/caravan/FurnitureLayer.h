@@ -87,6 +87,9 @@ protected:
     static platform::SequenceOptions restingSequence(const ImageExtendedPtr& item);
     // The step that starts an entry animation once its delay is over.
     static platform::Tween startStep(const ImageExtendedPtr& item);
+    // The end of a drag of a placed item: back on top at the marker (true), or out of the list when it was let go
+    // outside the room.
+    bool putBackOrRemove(const ImageExtendedPtr& held);
     // x, y, both scales from the marker, when there is one.
     void placeAtMarker(ImageExtended& item) const;
     // min + floor(r * (max - min + 1)), held to max: a span that is not whole, or empty (an item taller than its

@@ -97,16 +97,7 @@ void FurnitureWindowLayer::trackItem(double x, double y, ImageExtended& held) {
 }
 
 void FurnitureWindowLayer::dropItem(const ImageExtendedPtr& held) {
-    if (!held->isOutside) {
-        removeItemFromRoomList(held);
-    } else {
-        if (_marker) {
-            held->placeX(_marker->placeX());
-            held->placeY(_marker->placeY());
-        }
-        addChild(held);
-        if (_currentMask) moveMaskTo(*_currentMask, *held);
-    }
+    if (putBackOrRemove(held) && _currentMask) moveMaskTo(*_currentMask, *held);
     removeMarker();
     untintAll();
     removeOverlaps(_currentMask);

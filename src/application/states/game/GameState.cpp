@@ -121,7 +121,9 @@ bool GameState::loadAssets() {
         platform::traceValues("GameState: no game for level", _level);
         return false;
     }
-    if (_assetstore->checkStateLoaded(STATENAME) && !_assetstore->isLoading()) return false;
+    // Keyed by level: a switch from one level's game to another's loads the other's room and cards.
+    const std::string loadName = std::string(STATENAME) + " " + std::to_string(_level);
+    if (_assetstore->checkStateLoaded(loadName) && !_assetstore->isLoading()) return false;
     _assetstore->clearStateManager();
     AssetManagerExtended& assets = *_assetstore->stateAssetsManager;
     const AssetPathHelper& paths = *_assetstore->assetPathHelper;
@@ -138,7 +140,7 @@ bool GameState::loadAssets() {
         _loadMs = wallMs() - started;
         _loadEnd.disconnect();
     });
-    _assetstore->loadStateAssets(STATENAME);
+    _assetstore->loadStateAssets(loadName);
     return true;
 }
 
@@ -153,10 +155,20 @@ std::shared_ptr<platform::Button> GameState::makeButton(const char* up, const ch
 
 void GameState::initialize() {
     AbstractState::initialize();
-    if (!validLevel()) {
-        onInitComplete();
-        return;
+    if (validLevel()) {
+        try {
+            build();
+        } catch (const std::invalid_argument& e) {
+            // Missing pictures: no game, and show() goes on to the calendar.
+            platform::traceValues("GameState: no game,", e.what());
+            destroyParts();
+            _broken = true;
+        }
     }
+    onInitComplete();
+}
+
+void GameState::build() {
     const float w = static_cast<float>(STAGEWIDTH), h = static_cast<float>(STAGEHEIGHT);
     const AssetManagerExtended& assets = *_assetstore->stateAssetsManager;
     _soundHandler->addSound(BUTTON_SOUND, _assetstore->mainAssetsManager->getSound(BUTTON_SOUND),
@@ -283,12 +295,10 @@ void GameState::initialize() {
     _scorecardStarsEffectFX = effect("scorecards3", 0.12);
     for (Effect* fx : {&_barStarsEffectFX, &_resultStarsEffectFX, &_scorecardStarsEffectFX})
         if (fx->system) _connections += fx->system->onComplete.add([this, fx] { stopEffect(*fx); });
-
-    onInitComplete();
 }
 
 void GameState::show() {
-    if (!validLevel()) {
+    if (!validLevel() || _broken) {
         AbstractState::show();
         _statehandler->setState("CalendarState");
         return;
@@ -388,7 +398,7 @@ void GameState::stopEffect(Effect& effect) {
 void GameState::gameNexus(const std::string& thisState, unsigned thisId, const std::string& thisType, int thisIndex,
                           int thisIndexPressed) {
     platform::trace("gameNexus = " + thisState);
-    if (isDestroyed || !validLevel()) return;
+    if (isDestroyed || !validLevel() || _broken) return;
     const float w = static_cast<float>(STAGEWIDTH), h = static_cast<float>(STAGEHEIGHT);
     const std::string& phase = thisState;
     if (phase == "PLAY_GAME") {
@@ -480,6 +490,11 @@ void GameState::destroy() {
         AbstractState::destroy();
         return;
     }
+    destroyParts();
+    AbstractState::destroy();
+}
+
+void GameState::destroyParts() {
     _buttonConnections.disconnectAll();
     _loadEnd.disconnect();
     if (_zoomTween) services().clock.remove(_zoomTween.get());
@@ -503,7 +518,6 @@ void GameState::destroy() {
     // Only this screen's own voice-over listener; other listeners of the shared signal stay.
     _voEnd.disconnect();
     view().removeChildren(true);
-    AbstractState::destroy();
 }
 
 namespace {

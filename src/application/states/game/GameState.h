@@ -74,6 +74,9 @@ private:
         bool running = false;
     };
 
+    void build();
+    // Releases everything the screen built, in the order that leaves nothing running.
+    void destroyParts();
     bool validLevel() const { return _level >= 0 && _level < 24; }
     void zoomIn(bool firstRun);
     void zoomOut();
@@ -87,6 +90,7 @@ private:
     int _level = 0;
     std::string _lastPhase;
     bool _playStarted = false;
+    bool _broken = false;
     double _loadMs = -1.0;
     std::vector<MemoryCardTripletData> _memoryCardTripletDataList;
     std::shared_ptr<GameRoom> _gameRoom;
