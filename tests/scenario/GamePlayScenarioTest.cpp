@@ -161,6 +161,11 @@ TEST_F(GamePlayScenarioTest, AnAnswerDuringTheFadeOutSavesNothing) {
     ASSERT_TRUE(waitForCards());
     const std::vector<int> furniture = UserData::getInstance().furnitureList();
     const std::vector<int> clothes = UserData::getInstance().clothesList();
+    // The result buttons lie over the cards: hidden, they take no touch.
+    platform::DisplayObject* buttons = findNamed("btnContainer");
+    ASSERT_TRUE(buttons);
+    EXPECT_FALSE(buttons->visible());
+    EXPECT_FALSE(buttons->touchable());
     ASSERT_TRUE(tapNamed("btnBack"));
     ASSERT_TRUE(game());
     answer(true);

@@ -119,10 +119,15 @@ void CaravanState::destroy() {
 }
 
 void CaravanState::addReadOuts(ReadOuts& readOuts) {
-    readOuts.add("room", "the caravan's room", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        auto* state = dynamic_cast<CaravanState*>(StateHandler::getInstance().currentState());
-        if (!state || !state->room()) return std::nullopt;
-        const std::shared_ptr<Room>& room = state->room();
+    readOuts.add("room", "the room on view", [](const std::vector<std::string>&) -> ReadOuts::Answer {
+        // The caravan's room, or the room another screen (the game) shows among its own children.
+        AbstractState* state = StateHandler::getInstance().currentState();
+        if (!state) return std::nullopt;
+        Room* room = nullptr;
+        if (auto* view = state->displayObject()->asContainer())
+            for (const auto& child : view->children())
+                if ((room = dynamic_cast<Room*>(child.get()))) break;
+        if (!room) return std::nullopt;
         std::ostringstream size;
         size << "size=" << room->width() << " " << room->height();
         return std::vector<std::string>{"records=" + room->records().dump(), size.str()};
