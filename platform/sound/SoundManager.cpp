@@ -223,13 +223,6 @@ double SoundManager::volume(const std::string& id) const {
     return sound ? sound->volume : 0.0;
 }
 
-std::vector<SoundManager::PlayingSound> SoundManager::playingSounds() const {
-    std::vector<PlayingSound> out;
-    for (const auto& [id, sound] : _sounds)
-        if (sound.playing) out.push_back({id, sound.group, sound.volume});
-    return out;
-}
-
 double SoundManager::heardVolume(const std::string& id) const {
     const Sound* sound = find(id);
     return sound ? heard(*sound) : 0.0;

@@ -66,13 +66,6 @@ public:
 
     void setVolume(const std::string& id, double volume);
     double volume(const std::string& id) const;
-    struct PlayingSound {
-        std::string id;
-        std::string group;
-        double volume = 0.0;
-    };
-    // Every sound playing now, by id.
-    std::vector<PlayingSound> playingSounds() const;
     // What the listener hears of the sound now: sound × group × master, 0 while muted.
     double heardVolume(const std::string& id) const;
 

@@ -25,7 +25,7 @@ TEST(DriveArguments, ReadsEveryOption) {
     auto a = DriveArguments::parse({"--size", "960x640", "--os", "iPhone OS 8.1 iPhone3,1", "--gpu",
                                     "baselineConstrained", "--date", "2015-12-03T08:30:00.250", "--seed", "42",
                                     "--analytics", "http://127.0.0.1:9/c", "--data", "d", "--pictures", "p",
-                                    "--steps", "wait 1; state"});
+                                    "--calendar", "variant", "--steps", "wait 1; state"});
     ASSERT_TRUE(a.ok()) << a.errors.front();
     EXPECT_EQ(a.options.width, 960);
     EXPECT_EQ(a.options.height, 640);
@@ -39,6 +39,8 @@ TEST(DriveArguments, ReadsEveryOption) {
     EXPECT_EQ(*a.options.analyticsServer, "http://127.0.0.1:9/c");
     EXPECT_EQ(*a.options.dataDir, "d");
     EXPECT_EQ(*a.options.picturesDir, "p");
+    EXPECT_TRUE(a.calendarVariant);
+    EXPECT_FALSE(DriveArguments::parse({"--calendar", "plain"}).calendarVariant);
     EXPECT_EQ(a.script, "wait 1; state");
 }
 
@@ -68,6 +70,7 @@ TEST(DriveArguments, RefusesUnusableArguments) {
         {"--script", "/"},
         {"--data", ""},
         {"--pictures", ""},
+        {"--calendar", "second"},
     };
     for (const auto& args : bad) {
         auto a = DriveArguments::parse(args);

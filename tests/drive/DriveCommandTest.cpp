@@ -23,6 +23,7 @@ TEST(DriveCommand, ReadsEveryCommand) {
         {"move 1 2", CommandKind::Move, {1, 2}, ""},
         {"release 3 4", CommandKind::Release, {3, 4}, ""},
         {"drag 10 20 300 40 0.5", CommandKind::Drag, {10, 20, 300, 40, 0.5}, ""},
+        {"drag clothes_12 300 40 0.5", CommandKind::DragName, {300, 40, 0.5}, "clothes_12"},
         {"key space", CommandKind::Key, {}, "space"},
         {"focus lost", CommandKind::Focus, {}, "lost"},
         {"focus gained", CommandKind::Focus, {}, "gained"},
@@ -81,6 +82,9 @@ TEST(DriveCommand, RefusesBadCommandsWithTheirLine) {
         "tap nan 2",       // not finite
         "drag 1 2 3 4",    // no duration
         "drag 1 2 3 4 -2", // negative duration
+        "drag card 1 2",   // from an object, no duration
+        "drag card 1 2 3 4",
+        "drag card 1 2 -1",
         "key",             // no name
         "focus away",      // neither lost nor gained
         "shot",            // no file

@@ -96,3 +96,23 @@ TEST_F(DriveEndToEnd, AShotThatCannotBeWrittenFailsTheRun) {
 }
 
 } // namespace
+
+namespace {
+
+// The second calendar is reached only through the driver's option, and then under the calendar's own id.
+TEST(DriveEndToEndCalendar, TheVariantOptionPutsTheSecondCalendarInTheCalendarsPlace) {
+    const fs::path folder = fs::temp_directory_path() / ("drive-e2e-cal-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    const std::string steps = "--steps 'wait 3; goto CalendarState; wait 2; state; tree julgran_top'";
+    for (const char* kind : {"variant", "plain"}) {
+        SCOPED_TRACE(kind);
+        Result run = runDriver(folder, std::string("--data data-") + kind + " --calendar " + kind + " " + steps);
+        ASSERT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_NE(run.out.find("state=CalendarState"), std::string::npos) << run.out;
+        const bool lower = run.out.find("name=\"julgran_top\" kind=Image x=11298 y=55 ") != std::string::npos;
+        EXPECT_EQ(lower, std::string(kind) == "variant") << run.out;
+    }
+    fs::remove_all(folder);
+}
+
+} // namespace

@@ -97,6 +97,10 @@ TEST(DriveRunner, TimeAndTouchesBecomeFramesAndInput) {
         {"drag 0 0 30 60 0.05",
          {"press:0,0", "frames:1", "move:10,20", "frames:1", "move:20,40", "frames:1", "move:30,60", "frames:1",
           "release:30,60", "frames:1"}},
+        // From a named object's centre.
+        {"drag button 50 90 0.05",
+         {"press:50,60", "frames:1", "move:50,70", "frames:1", "move:50,80", "frames:1", "move:50,90", "frames:1",
+          "release:50,90", "frames:1"}},
         // A drag of no time still moves to its end before letting go.
         {"drag 0 0 8 8 0", {"press:0,0", "frames:1", "move:8,8", "frames:1", "release:8,8", "frames:1"}},
         {"key space", {"down:space", "frames:1", "up:space", "frames:1"}},
@@ -136,7 +140,7 @@ TEST(DriveRunner, GeneralReadOutsAndNamedTaps) {
 }
 
 TEST(DriveRunner, MissingObjectsScreensAndPointsFailTheRun) {
-    for (const char* script : {"tap nothing", "tree nothing", "pixel -5 0", "goto Nowhere", "hold banana 2"}) {
+    for (const char* script : {"tap nothing", "drag nothing 1 2 0", "tree nothing", "pixel -5 0", "goto Nowhere", "hold banana 2"}) {
         ScriptRun run(std::string(script) + "; frames 2");
         EXPECT_FALSE(run.ok) << script;
         EXPECT_NE(run.err.str().find("line 1: "), std::string::npos) << script;

@@ -42,16 +42,6 @@ protected:
                         {"users", {a, testsupport::newPlayerRecord("B")}}};
         ASSERT_EQ(store.flush(), platform::KeyValueStore::FlushStatus::Written);
     }
-    std::map<std::string, std::string> ask(const std::string& query) {
-        std::map<std::string, std::string> values;
-        auto answer = game->readOuts().ask(query, {});
-        if (!answer) return values;
-        for (const std::string& line : *answer) {
-            const auto eq = line.find('=');
-            if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
-        }
-        return values;
-    }
 };
 
 } // namespace
@@ -91,7 +81,7 @@ TEST_F(CharacterScenarioTest, StartDrawsBothIconsAndDressUpShowsTheStoredLookPla
     EXPECT_NE(avatar["frames"], "0");
     EXPECT_EQ(avatar["bodytint"], "0xD0B6A3");
 
-    ASSERT_TRUE(tapRoad("CaravanState"));
+    ASSERT_TRUE(tapNamed("btnExit"));
     ASSERT_TRUE(runUntil([&] { return onScreen("CaravanState"); }));
     // Leaving redrew the current player's icon from the dress-up avatar.
     EXPECT_NE(UserData::getInstance().player_icons_up[0], firstIcon);

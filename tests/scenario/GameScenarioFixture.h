@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,19 +114,6 @@ protected:
         };
         return walk(host->stage());
     }
-    // Press and release on the centre of the named object, a frame each.
-    bool tapNamed(const std::string& name) {
-        platform::DisplayObject* object = findNamed(name);
-        if (!object) return false;
-        platform::Rectangle bounds = object->getBounds(nullptr);
-        const float x = bounds.x + bounds.width / 2.0f;
-        const float y = bounds.y + bounds.height / 2.0f;
-        host->queueTouch(platform::Host::TouchKind::Press, x, y);
-        frames();
-        host->queueTouch(platform::Host::TouchKind::Release, x, y);
-        frames();
-        return true;
-    }
     // Taps the button of the road to that screen: a placeholder's, or the calendar's own controls.
     bool tapRoad(const std::string& target) {
         if (onScreen("CalendarState")) {
@@ -163,6 +151,44 @@ protected:
         frames();
         host->queueTouch(platform::Host::TouchKind::Release, x, y);
         frames();
+    }
+    // A read-out's name=value lines by name; empty when nothing it reads is on view.
+    std::map<std::string, std::string> ask(const std::string& query) {
+        std::map<std::string, std::string> values;
+        auto answer = game->readOuts().ask(query, {});
+        if (!answer) return values;
+        for (const std::string& line : *answer) {
+            const auto eq = line.find('=');
+            if (eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        return values;
+    }
+    // Press and release, a frame each, on the centre of the first visible object of that name on the stage, as
+    // the driver's tap NAME does.
+    bool tapNamed(const std::string& name) {
+        std::optional<platform::Point> at = centreOf(name);
+        if (!at) return false;
+        host->queueTouch(platform::Host::TouchKind::Press, at->x, at->y);
+        frames();
+        host->queueTouch(platform::Host::TouchKind::Release, at->x, at->y);
+        frames();
+        return true;
+    }
+    // Stage centre of the first visible object of that name.
+    std::optional<platform::Point> centreOf(const std::string& name) {
+        std::function<platform::DisplayObject*(platform::DisplayObject&)> find =
+            [&](platform::DisplayObject& object) -> platform::DisplayObject* {
+            if (!object.visible()) return nullptr;
+            if (object.name() == name) return &object;
+            if (auto* container = object.asContainer())
+                for (const auto& child : container->children())
+                    if (auto* found = find(*child)) return found;
+            return nullptr;
+        };
+        platform::DisplayObject* object = find(host->stage());
+        if (!object) return std::nullopt;
+        const platform::Rectangle box = object->getBounds(nullptr);
+        return platform::Point{box.x + box.width / 2.0f, box.y + box.height / 2.0f};
     }
     std::filesystem::path storeFile() const { return folder / "data" / "duvazuzizu" / "brumlo" / "duvazuzizu2015.json"; }
 

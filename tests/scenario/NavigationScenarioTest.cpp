@@ -55,13 +55,13 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
         const char* road;
         const char* page;
         std::uint32_t colour;  // of the placeholder's stage; ANY_COLOUR where the screen covers it
-        const char* button = nullptr;  // the button that leaves the screen before, when it is not a road
+        const char* button = nullptr;  // the old screen's own button on that road; none: a placeholder's
     };
     constexpr std::uint32_t ANY_COLOUR = 0xFFFFFFFF;
     const Step steps[] = {
         {"CalendarState", "calender", ANY_COLOUR}, {"GameState", "game", ANY_COLOUR},
         {"CalendarState", "calender", ANY_COLOUR, "btnBack"}, {"CaravanState", "caravan", ANY_COLOUR},
-        {"Character2DState", "character", 0x6B3D8C}, {"CaravanState", "caravan", ANY_COLOUR},
+        {"Character2DState", "character", ANY_COLOUR}, {"CaravanState", "caravan", ANY_COLOUR, "btnExit"},
         {"CalendarState", "calender", ANY_COLOUR},
         {"StartState", "startpage", 0x1F3A5F},   {"ParentsState", "parentspage", 0x3D6B8C},
         {"StartState", "startpage", 0x1F3A5F},

@@ -88,7 +88,7 @@ TEST_F(WidgetsOnAScreen, BarsShowTheirProgressOnTheTestScreen) {
     EXPECT_FALSE(isStripe(picture->getPixel(150 + 3 * 50, voRow)));
     EXPECT_FALSE(isStripe(picture->getPixel(150 + 3 * 100, voRow)));
     // The screen's own backdrop is still there around them.
-    EXPECT_EQ(picture->getPixel(20, 400) >> 8, 0x555555u);
+    EXPECT_EQ(picture->getPixel(20, 400) >> 8, ExperimentState::BACKGROUND_COLOR);
 
     // At the voice-over's end the widget lets go of its bar and fades.
     seconds(3.5);

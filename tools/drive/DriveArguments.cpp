@@ -50,6 +50,7 @@ const char* DriveArguments::usage() {
            "  --analytics URL     analytics collection server\n"
            "  --data DIR          local store folder\n"
            "  --pictures DIR      photo library folder\n"
+           "  --calendar KIND     plain (the game's calendar) or variant (the second calendar)\n"
            "  --script FILE       commands from a file ('-' reads standard input)\n"
            "  --steps \"cmd; ...\"  commands on the command line\n"
            "commands: wait S, frames N, tap X Y, tap NAME, press X Y, move X Y, release X Y,\n"
@@ -67,7 +68,8 @@ DriveArguments DriveArguments::parse(const std::vector<std::string>& args) {
             continue;
         }
         static const char* const WITH_VALUE[] = {"--size", "--os",   "--gpu",      "--date",   "--seed",
-                                                 "--analytics", "--data", "--pictures", "--script", "--steps"};
+                                                 "--analytics", "--data", "--pictures", "--calendar", "--script",
+                                                 "--steps"};
         bool known = false;
         for (const char* option : WITH_VALUE) known = known || name == option;
         if (!known) {
@@ -107,6 +109,11 @@ DriveArguments DriveArguments::parse(const std::vector<std::string>& args) {
                 result.errors.push_back(name + " needs a folder name");
             else
                 (name == "--data" ? o.dataDir : o.picturesDir) = value;
+        } else if (name == "--calendar") {
+            if (value == "plain" || value == "variant")
+                result.calendarVariant = value == "variant";
+            else
+                result.errors.push_back("--calendar wants plain or variant, got '" + value + "'");
         } else if (haveScript) {
             result.errors.push_back("give either --script or --steps, once");
         } else if (name == "--steps") {

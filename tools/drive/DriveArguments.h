@@ -12,6 +12,7 @@ struct DriveArguments final {
     LaunchOptions options;
     std::string script;                  // the commands, from --steps or the --script file
     bool help = false;
+    bool calendarVariant = false;        // --calendar variant: the second calendar stands for "CalendarState"
     std::vector<std::string> errors;     // one line per unusable argument
     bool ok() const { return errors.empty(); }
 

@@ -19,6 +19,7 @@ enum class Shape {
     Word,       // one word
     RestCount,  // a text of one or more words, then one number (hold KEY N)
     TapForm,    // two numbers, or the rest as a name
+    DragForm,   // five numbers, or a name and three numbers
 };
 
 struct Syntax {
@@ -32,7 +33,7 @@ constexpr Syntax SYNTAX[] = {
     {"wait", CommandKind::Wait, Shape::Numbers, 1},    {"frames", CommandKind::Frames, Shape::Numbers, 1},
     {"tap", CommandKind::Tap, Shape::TapForm, 2},      {"press", CommandKind::Press, Shape::Numbers, 2},
     {"move", CommandKind::Move, Shape::Numbers, 2},    {"release", CommandKind::Release, Shape::Numbers, 2},
-    {"drag", CommandKind::Drag, Shape::Numbers, 5},    {"key", CommandKind::Key, Shape::Rest, 0},
+    {"drag", CommandKind::Drag, Shape::DragForm, 5},    {"key", CommandKind::Key, Shape::Rest, 0},
     {"hold", CommandKind::Hold, Shape::RestCount, 1},  {"focus", CommandKind::Focus, Shape::Word, 0},
     {"shot", CommandKind::Shot, Shape::Rest, 0},       {"quit", CommandKind::Quit, Shape::None, 0},
     {"tree", CommandKind::Tree, Shape::OptRest, 0},    {"pixel", CommandKind::Pixel, Shape::Numbers, 2},
@@ -94,15 +95,16 @@ std::string checkRanges(const std::string& name, Command& command) {
         if (n[0] > MAX_FRAMES) return name + " runs more than an hour of frames";
         break;
     case CommandKind::Drag:
-        if (n[4] < 0) return "drag needs a time of 0 seconds or more";
-        if (frames(n[4]) > MAX_FRAMES) return "drag is longer than an hour";
+    case CommandKind::DragName:
+        if (n.back() < 0) return "drag needs a time of 0 seconds or more";
+        if (frames(n.back()) > MAX_FRAMES) return "drag is longer than an hour";
         break;
     default:
         break;
     }
     if (command.kind == CommandKind::Tap || command.kind == CommandKind::Press || command.kind == CommandKind::Move ||
         command.kind == CommandKind::Release || command.kind == CommandKind::Drag ||
-        command.kind == CommandKind::Pixel) {
+        command.kind == CommandKind::Pixel || command.kind == CommandKind::DragName) {
         const std::size_t points = command.kind == CommandKind::Drag ? 4 : 2;
         for (std::size_t i = 0; i < points; ++i)
             if (std::fabs(n[i]) > MAX_COORDINATE) return name + ": a coordinate lies far outside the stage";
@@ -178,6 +180,18 @@ std::string parseOne(std::string_view source, Command& command, const IsQuery& i
             command.kind = CommandKind::TapName;
             command.text = std::string(rest);
         }
+        break;
+    case Shape::DragForm:
+        if (given > 0 && !looksNumeric(parts[1])) {
+            // From the centre of a named object to a point.
+            if (given != 4) return "drag takes NAME X Y SECONDS or X1 Y1 X2 Y2 SECONDS";
+            command.kind = CommandKind::DragName;
+            command.text = std::string(parts[1]);
+            error = readNumbers(2, 3);
+            break;
+        }
+        if (given != 5) return "drag takes X1 Y1 X2 Y2 SECONDS or NAME X Y SECONDS, got " + plural(given, "argument");
+        error = readNumbers(1, 5);
         break;
     }
     if (!error.empty()) return error;

@@ -8,15 +8,16 @@
 namespace drive {
 
 enum class CommandKind {
-    Wait, Frames, Tap, TapName, Press, Move, Release, Drag, Key, Hold, Focus, Shot, Quit, Tree, Pixel, Goto, Query
+    Wait, Frames, Tap, TapName, Press, Move, Release, Drag, DragName, Key, Hold, Focus, Shot, Quit, Tree, Pixel, Goto, Query
 };
 
 // One parsed driver command. Coordinates are stage units, durations seconds.
 struct Command final {
     CommandKind kind = CommandKind::Frames;
-    // wait: seconds; frames: count; touches and pixel: x y; drag: x1 y1 x2 y2 seconds; hold: frames
+    // wait: seconds; frames: count; touches and pixel: x y; drag: x1 y1 x2 y2 seconds, or from an object: x2 y2
+    // seconds; hold: frames
     std::vector<double> numbers;
-    // key and hold: key name; focus: "lost" or "gained"; shot: file; tap: object name; tree: object name or
+    // key and hold: key name; focus: "lost" or "gained"; shot: file; tap and drag: object name; tree: object name or
     // empty; goto: screen id; a query: its name
     std::string text;
     std::vector<std::string> args;  // a query's words after its name

@@ -32,6 +32,17 @@ void DriveRunner::touchAndStep(TouchAction action, float x, float y) {
     _target.advanceFrames(1);
 }
 
+void DriveRunner::dragAlong(float x1, float y1, float x2, float y2, double seconds) {
+    // One move per frame along the straight line, so the game sees the speed the script asked for.
+    const int steps = std::max(1, framesFor(seconds));
+    touchAndStep(TouchAction::Press, x1, y1);
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        touchAndStep(TouchAction::Move, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+    }
+    touchAndStep(TouchAction::Release, x2, y2);
+}
+
 void DriveRunner::tapAt(float x, float y) {
     touchAndStep(TouchAction::Press, x, y);
     touchAndStep(TouchAction::Release, x, y);
@@ -79,17 +90,15 @@ void DriveRunner::runOne(const Command& c) {
         else
             fail(c, "no object named '" + c.text + "' is on view");
         break;
-    case CommandKind::Drag: {
-        // One move per frame along the straight line, so the game sees the speed the script asked for.
-        int steps = std::max(1, framesFor(c.numbers[4]));
-        touchAndStep(TouchAction::Press, n(0), n(1));
-        for (int i = 1; i <= steps; ++i) {
-            float t = static_cast<float>(i) / static_cast<float>(steps);
-            touchAndStep(TouchAction::Move, n(0) + (n(2) - n(0)) * t, n(1) + (n(3) - n(1)) * t);
-        }
-        touchAndStep(TouchAction::Release, n(2), n(3));
+    case CommandKind::Drag:
+        dragAlong(n(0), n(1), n(2), n(3), c.numbers[4]);
         break;
-    }
+    case CommandKind::DragName:
+        if (auto centre = _target.centreOf(c.text))
+            dragAlong(centre->x, centre->y, n(0), n(1), c.numbers[2]);
+        else
+            fail(c, "no object named '" + c.text + "' is on view");
+        break;
     case CommandKind::Key:
         keyFor(c, 1);
         break;

@@ -27,6 +27,8 @@ private:
     void runOne(const Command& command);
     void touchAndStep(TouchAction action, float x, float y);
     void tapAt(float x, float y);
+    // Press, one move a frame along the line, release.
+    void dragAlong(float x1, float y1, float x2, float y2, double seconds);
     void keyFor(const Command& command, int frames);
     void printLines(const std::vector<std::string>& lines);
     void fail(const Command& command, const std::string& what);

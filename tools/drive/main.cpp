@@ -61,6 +61,11 @@ int main(int argc, char** argv) {
         platform::Host host(config);
 
         game->start(host, options);
+        if (args.calendarVariant && !drive::useCalendarVariant()) {
+            std::cerr << "duvazuzizu-drive: the calendar was registered before the variant could be\n";
+            game->stop();
+            return 1;
+        }
         drive::HostDriveTarget target(host, *clock, *game);
         drive::DriveRunner runner(target, std::cout, std::cerr);
         bool ok = runner.run(script.commands);

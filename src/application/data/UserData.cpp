@@ -515,3 +515,5 @@ void UserData::setIsLowSpec(bool value) {
     _store->data()["islowspec"] = value;
     _flush();
 }
+
+std::filesystem::path UserData::storeFilePath() const { return _store ? _store->filePath() : std::filesystem::path{}; }

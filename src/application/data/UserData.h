@@ -160,6 +160,8 @@ public:
 
     // The data record in memory, for the driver and tests.
     const nlohmann::json& storeData() const;
+    // Where the store is flushed to.
+    std::filesystem::path storeFilePath() const;
 
 private:
     void _getSavedData();

@@ -24,14 +24,23 @@ void AnalyticsTracking::config() {
     _client->setPageName(P_OPEN);
     _client->setChannel(CHANNEL);
     _client->trackPage();
+    _recentViews.push_back(std::string("page=") + P_OPEN);
 }
 
 void AnalyticsTracking::trackPage(const std::string& page, const std::vector<TrackingVariable>& params) {
     _client->setPageName(page);
     for (const char* prop : ALL_PROPS) _client->deleteProp(prop);
-    for (const TrackingVariable& variable : params) _client->setProp(variable.param, variable.valueText());
+    std::string view = "page=" + page;
+    for (const TrackingVariable& variable : params) {
+        _client->setProp(variable.param, variable.valueText());
+        view += " " + variable.param + "=" + variable.valueText();
+    }
     _client->trackPage();
+    if (_recentViews.size() >= MAX_RECENT_VIEWS) _recentViews.erase(_recentViews.begin());
+    _recentViews.push_back(std::move(view));
 }
+
+std::vector<std::string> AnalyticsTracking::takeRecentViews() { return std::exchange(_recentViews, {}); }
 
 void AnalyticsTracking::trackPageinteraction(const std::string& param, const std::string& value) {
     _client->setProp(param, value);

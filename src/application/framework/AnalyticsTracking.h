@@ -24,6 +24,9 @@ public:
     ~AnalyticsTracking() override;
 
     void trackPage(const std::string& page, const std::vector<TrackingVariable>& params = {}) override;
+    // The views since the last call, "page=NAME propN=V ...", oldest first; at most MAX_RECENT_VIEWS are kept.
+    std::vector<std::string> takeRecentViews();
+    static constexpr std::size_t MAX_RECENT_VIEWS = 256;
 
     const platform::AnalyticsClient& client() const { return *_client; }
     // Waits up to timeoutMs for the views already sent to leave; true when none is left.
@@ -36,5 +39,6 @@ protected:
 private:
     std::string _server;
     std::string _userAgent;
+    std::vector<std::string> _recentViews;
     std::unique_ptr<platform::AnalyticsClient> _client;
 };

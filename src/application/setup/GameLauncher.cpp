@@ -10,6 +10,9 @@
 #include "platform/device/DeviceFacts.h"
 #include "platform/host/Host.h"
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -104,4 +107,20 @@ void GameLauncher::addSetupReadOuts() {
                       if (!_main) return std::nullopt;
                       return std::vector<std::string>{"store=" + UserData::getInstance().storeData().dump()};
                   });
+    _readOuts.add("disk", "the store file as last flushed", [this](const std::vector<std::string>&) -> ReadOuts::Answer {
+        if (!_main) return std::nullopt;
+        std::ifstream file(UserData::getInstance().storeFilePath(), std::ios::binary);
+        if (!file) return std::vector<std::string>{"disk=none"};
+        std::ostringstream text;
+        text << file.rdbuf();
+        // One line, as the file may hold new lines.
+        const nlohmann::json record = nlohmann::json::parse(text.str(), nullptr, false);
+        return std::vector<std::string>{"disk=" + (record.is_discarded() ? std::string("unreadable") : record.dump())};
+    });
+    _readOuts.add("pages", "the page views since the last ask", [this](const std::vector<std::string>&) -> ReadOuts::Answer {
+        if (!_main) return std::nullopt;
+        auto tracking = std::dynamic_pointer_cast<AnalyticsTracking>(GameConstants::getInstance().tracking);
+        if (!tracking) return std::nullopt;
+        return tracking->takeRecentViews();
+    });
 }

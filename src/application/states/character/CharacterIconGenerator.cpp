@@ -13,6 +13,8 @@
 #include "platform/image/Bitmap.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cmath>
 
 CharacterIconGenerator::CharacterIconGenerator(const GameServices& services)
@@ -36,6 +38,42 @@ std::shared_ptr<Character> CharacterIconGenerator::createCharacter(int playerInd
     if (!settings->clothesSettings) settings->clothesSettings = ClothesSettings{};
     avatar->buildFromSaved(*settings);
     return avatar;
+}
+
+namespace {
+
+// A record of what was drawn, for read-outs only: the pictures themselves live in UserData.
+std::array<CharacterIconGenerator::Drawing, UserData::NUM_PLAYER_ICONS>& drawings() {
+    static std::array<CharacterIconGenerator::Drawing, UserData::NUM_PLAYER_ICONS> record;
+    return record;
+}
+
+std::uint64_t digestOf(const platform::Bitmap& bitmap) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const std::uint8_t* bytes = bitmap.data();
+    const std::size_t size = static_cast<std::size_t>(bitmap.width()) * static_cast<std::size_t>(bitmap.height()) * 4;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+    return hash;
+}
+
+} // namespace
+
+const CharacterIconGenerator::Drawing& CharacterIconGenerator::lastDrawing(int playerIndex) {
+    static const Drawing none;
+    if (playerIndex < 0 || playerIndex >= UserData::NUM_PLAYER_ICONS) return none;
+    return drawings()[static_cast<std::size_t>(playerIndex)];
+}
+
+std::vector<std::string> CharacterIconGenerator::drawingLines() {
+    std::vector<std::string> lines;
+    for (int u = 0; u < UserData::NUM_PLAYER_ICONS; ++u) {
+        const Drawing& drawing = lastDrawing(u);
+        char digest[24];
+        std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(drawing.digest));
+        lines.push_back("draws" + std::to_string(u) + "=" + std::to_string(drawing.count));
+        lines.push_back("digest" + std::to_string(u) + "=" + (drawing.count ? digest : "none"));
+    }
+    return lines;
 }
 
 float CharacterIconGenerator::lowering(double hatOrHairTop) {
@@ -104,6 +142,9 @@ void CharacterIconGenerator::drawIcons() {
         // The old pictures go when nothing shows them any more: a button holding one keeps it alive.
         user.player_icons_up[at] = platform::Texture::fromSource(std::move(upSource), scale);
         user.player_icons_down[at] = platform::Texture::fromSource(std::move(downSource), scale);
+        Drawing& drawing = drawings()[at];
+        ++drawing.count;
+        drawing.digest = digestOf(up);
     }
 }
 

@@ -2,7 +2,9 @@
 
 #include "application/framework/GameServices.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class Character;
@@ -42,6 +44,15 @@ public:
     void drawIcons();
     // Releases the avatars made here; a lent avatar leaves the strip and belongs to no container. Runs once.
     void destroy();
+
+    // Icons drawn for a player slot in this run, and a digest of the last up picture's pixels (FNV-1a).
+    struct Drawing {
+        int count = 0;
+        std::uint64_t digest = 0;
+    };
+    static const Drawing& lastDrawing(int playerIndex);
+    // "drawsU=N digestU=HEX" for every player slot, for the driver.
+    static std::vector<std::string> drawingLines();
 
     // How far addCharacter lowers an avatar whose hat or hair top (canvas units) is hatOrHairTop.
     static float lowering(double hatOrHairTop);

@@ -621,13 +621,4 @@ void GameState::addReadOuts(ReadOuts& readOuts) {
             "load_ms=" + fixed(state->loadMs(), 1),
         };
     });
-
-    readOuts.add("sounds", "the sounds playing", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        if (!SoundHandler::hasInstance()) return std::nullopt;
-        std::vector<std::string> lines;
-        for (const auto& sound : SoundHandler::getInstance().sound().playingSounds())
-            lines.push_back("sound=" + sound.id + " group=" + sound.group + " volume=" + fixed(sound.volume, 2));
-        if (lines.empty()) lines.push_back("sounds=0");
-        return lines;
-    });
 }

@@ -111,6 +111,7 @@ void StartState::addReadOuts(ReadOuts& readOuts) {
             if (up || down) value = (up ? size(up) : "none") + " " + (down ? size(down) : "none");
             lines.push_back("icon" + std::to_string(u) + "=" + value);
         }
+        for (std::string& line : CharacterIconGenerator::drawingLines()) lines.push_back(std::move(line));
         return lines;
     });
 }

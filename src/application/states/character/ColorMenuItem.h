@@ -1,0 +1,17 @@
+#pragma once
+
+#include "application/states/character/DressUpMenuItem.h"
+
+#include <cstdint>
+
+// A colour swatch: id is the palette index, color the 24-bit RGB it stands for.
+class ColorMenuItem final : public DressUpMenuItem {
+public:
+    ColorMenuItem(int index, std::shared_ptr<platform::Texture> shadow, std::shared_ptr<platform::Texture> glow,
+                  std::shared_ptr<platform::Texture> swatch, std::uint32_t color);
+
+    std::uint32_t color() const { return _color; }
+
+private:
+    std::uint32_t _color;
+};
