@@ -61,6 +61,15 @@ TEST(DriveCommand, QueriesTakeTheirWordsAsArguments) {
     EXPECT_EQ(result.commands[0].args, (std::vector<std::string>{"3", "open"}));
     // Without the game's names, a read-out is an unknown command.
     EXPECT_FALSE(parseCommands("door 3").ok());
+    // The game's own check of a read-out's words rejects the script before it runs, with the line.
+    const auto isDoor = [](std::string_view name) { return name == "door"; };
+    const auto upTo24 = [](const std::string&, const std::vector<std::string>& args) {
+        return args.size() == 1 && std::stoi(args[0]) <= 24 ? std::string() : std::string("door takes 0 to 24");
+    };
+    EXPECT_TRUE(parseCommands("door 24", isDoor, upTo24).ok());
+    const auto refused = parseCommands("wait 1\ndoor 25", isDoor, upTo24);
+    ASSERT_EQ(refused.errors.size(), 1u);
+    EXPECT_NE(refused.errors[0].find("line 2"), std::string::npos) << refused.errors[0];
 }
 
 TEST(DriveCommand, RefusesBadCommandsWithTheirLine) {

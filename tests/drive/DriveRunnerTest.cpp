@@ -57,6 +57,7 @@ public:
     std::optional<std::vector<std::string>> ask(const std::string& name,
                                                 const std::vector<std::string>& args) override {
         if (!haveGame) return std::nullopt;
+        if (name == "door" && args == std::vector<std::string>{"knock"}) return std::vector<std::string>{"tap=12 34"};
         std::vector<std::string> lines{name + "=on view"};
         for (const auto& arg : args) lines.push_back("arg=" + arg);
         return lines;
@@ -125,6 +126,13 @@ TEST(DriveRunner, ReadOutsPrintTheirLinesOrOneLineSayingNothingIsOnView) {
     ScriptRun hidden("state; door 3");
     EXPECT_TRUE(hidden.ok);
     EXPECT_EQ(hidden.out.str(), "state (what state reads): nothing on view\ndoor (what door reads): nothing on view\n");
+}
+
+TEST(DriveRunner, AReadOutThatNamesAPointIsTappedThere) {
+    ScriptRun run("door knock", true);
+    EXPECT_TRUE(run.ok) << run.err.str();
+    EXPECT_EQ(run.out.str(), "tap=12 34\n");
+    EXPECT_EQ(run.target.log, (Log{"press:12,34", "frames:1", "release:12,34", "frames:1"}));
 }
 
 TEST(DriveRunner, GeneralReadOutsAndNamedTaps) {

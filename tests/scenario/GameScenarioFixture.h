@@ -182,6 +182,13 @@ protected:
         }
         return false;
     }
+    // Press and release at a stage point, a frame each.
+    void tapAt(float x, float y) {
+        host->queueTouch(platform::Host::TouchKind::Press, x, y);
+        frames();
+        host->queueTouch(platform::Host::TouchKind::Release, x, y);
+        frames();
+    }
     // A read-out's name=value lines by name; empty when nothing it reads is on view.
     std::map<std::string, std::string> ask(const std::string& query) {
         std::map<std::string, std::string> values;

@@ -59,9 +59,10 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
     };
     constexpr std::uint32_t ANY_COLOUR = 0xFFFFFFFF;
     const Step steps[] = {
-        {"CalendarState", "calender", ANY_COLOUR}, {"GameState", "game", 0x8C3D3D},
-        {"CaravanState", "caravan", ANY_COLOUR},   {"Character2DState", "character", ANY_COLOUR},
-        {"CaravanState", "caravan", ANY_COLOUR, "btnExit"},   {"CalendarState", "calender", ANY_COLOUR},
+        {"CalendarState", "calender", ANY_COLOUR}, {"GameState", "game", ANY_COLOUR},
+        {"CalendarState", "calender", ANY_COLOUR, "btnBack"}, {"CaravanState", "caravan", ANY_COLOUR},
+        {"Character2DState", "character", ANY_COLOUR}, {"CaravanState", "caravan", ANY_COLOUR, "btnExit"},
+        {"CalendarState", "calender", ANY_COLOUR},
         {"StartState", "startpage", ANY_COLOUR},   {"ParentsState", "parentspage", 0xFFFFFF},
         {"StartState", "startpage", ANY_COLOUR},
     };

@@ -116,7 +116,7 @@ std::string checkRanges(const std::string& name, Command& command) {
 }
 
 // Empty string when the command is fine, else what is wrong with it.
-std::string parseOne(std::string_view source, Command& command, const IsQuery& isQuery) {
+std::string parseOne(std::string_view source, Command& command, const IsQuery& isQuery, const CheckQuery& checkQuery) {
     std::vector<std::string_view> parts = words(source);
     const std::string_view rest = trim(source.substr(source.find(parts[0]) + parts[0].size()));
     const Syntax* syntax = nullptr;
@@ -127,7 +127,7 @@ std::string parseOne(std::string_view source, Command& command, const IsQuery& i
         command.kind = CommandKind::Query;
         command.text = std::string(parts[0]);
         for (std::size_t i = 1; i < parts.size(); ++i) command.args.emplace_back(parts[i]);
-        return {};
+        return checkQuery ? checkQuery(command.text, command.args) : std::string();
     }
     command.kind = syntax->kind;
     const std::string name(syntax->name);
@@ -215,7 +215,7 @@ std::string parseOne(std::string_view source, Command& command, const IsQuery& i
 
 } // namespace
 
-ParseResult parseCommands(std::string_view script, const IsQuery& isQuery) {
+ParseResult parseCommands(std::string_view script, const IsQuery& isQuery, const CheckQuery& checkQuery) {
     ParseResult result;
     int lineNumber = 0;
     std::size_t lineStart = 0;
@@ -234,7 +234,7 @@ ParseResult parseCommands(std::string_view script, const IsQuery& isQuery) {
             if (!piece.empty()) {
                 Command command;
                 command.line = lineNumber;
-                std::string error = parseOne(piece, command, isQuery);
+                std::string error = parseOne(piece, command, isQuery, checkQuery);
                 if (error.empty())
                     result.commands.push_back(std::move(command));
                 else

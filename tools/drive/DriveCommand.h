@@ -32,6 +32,8 @@ struct ParseResult final {
 
 // Whether a word names a read-out of the game; the driver's own commands come first.
 using IsQuery = std::function<bool(std::string_view name)>;
+// What is wrong with a read-out's words, empty when nothing is.
+using CheckQuery = std::function<std::string(const std::string& name, const std::vector<std::string>& args)>;
 
 // The most frames one command may run: an hour of game time.
 constexpr double MAX_FRAMES = 60.0 * 60.0 * 60.0;
@@ -40,6 +42,6 @@ constexpr double MAX_COORDINATE = 100000.0;
 
 // Reads a script: commands separated by ';' or new lines, '#' starts a comment to the end of the line.
 // The whole script is read before anything runs, so a typo never leaves a run half done.
-ParseResult parseCommands(std::string_view script, const IsQuery& isQuery = {});
+ParseResult parseCommands(std::string_view script, const IsQuery& isQuery = {}, const CheckQuery& checkQuery = {});
 
 } // namespace drive

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace drive {
 
@@ -137,8 +138,12 @@ void DriveRunner::runOne(const Command& c) {
         if (!_target.gotoScreen(c.text)) fail(c, "no screen '" + c.text + "' to go to");
         break;
     case CommandKind::Query:
-        if (auto lines = _target.ask(c.text, c.args))
+        if (auto lines = _target.ask(c.text, c.args)) {
+            // A read-out that names a point asks for a tap there, as `tap X Y` does.
+            float x = 0, y = 0;
+            if (!lines->empty() && std::sscanf((*lines)[0].c_str(), "tap=%f %f", &x, &y) == 2) tapAt(x, y);
             printLines(*lines);
+        }
         else
             _out << c.text << " (" << _target.about(c.text) << "): nothing on view\n";
         break;

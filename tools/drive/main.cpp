@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
     }
     // The game registers its read-outs when it is made, so the script is checked against them before it starts.
     auto game = drive::makeGameHooks();
-    auto script = drive::parseCommands(args.script, [&](std::string_view name) { return game->hasReadOut(std::string(name)); });
+    auto script = drive::parseCommands(
+        args.script, [&](std::string_view name) { return game->hasReadOut(std::string(name)); },
+        [&](const std::string& name, const std::vector<std::string>& words) { return game->checkReadOut(name, words); });
     if (!script.ok()) {
         for (const auto& e : script.errors) std::cerr << e << '\n';
         return 2;

@@ -1,7 +1,13 @@
 #include "application/framework/ReadOuts.h"
 
-void ReadOuts::add(const std::string& name, std::string about, Query query) {
-    _queries[name] = Entry{std::move(about), std::move(query)};
+void ReadOuts::add(const std::string& name, std::string about, Query query, Check check) {
+    _queries[name] = Entry{std::move(about), std::move(query), std::move(check)};
+}
+
+std::string ReadOuts::check(const std::string& name, const std::vector<std::string>& args) const {
+    auto it = _queries.find(name);
+    if (it == _queries.end() || !it->second.check) return {};
+    return it->second.check(args);
 }
 
 std::string ReadOuts::about(const std::string& name) const {

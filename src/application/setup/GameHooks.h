@@ -26,6 +26,8 @@ public:
     virtual void stop() {}
 
     virtual bool hasReadOut(const std::string& name) const = 0;
+    // What is wrong with a read-out's words, empty when nothing is.
+    virtual std::string checkReadOut(const std::string&, const std::vector<std::string>&) const { return {}; }
     // What the read-out reads, for the line that says nothing of it is on view.
     virtual std::string readOutAbout(const std::string& name) const = 0;
     // name=value lines; nothing when what it reads is not on view.

@@ -35,6 +35,9 @@ public:
     void stop() override;
 
     bool hasReadOut(const std::string& name) const override { return _readOuts.has(name); }
+    std::string checkReadOut(const std::string& name, const std::vector<std::string>& args) const override {
+        return _readOuts.check(name, args);
+    }
     std::string readOutAbout(const std::string& name) const override { return _readOuts.about(name); }
     std::optional<std::vector<std::string>> readOut(const std::string& name,
                                                     const std::vector<std::string>& args) override {

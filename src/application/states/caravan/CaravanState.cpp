@@ -35,6 +35,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -730,11 +731,19 @@ std::vector<std::string> CaravanState::stashReadOut() const {
 }
 
 void CaravanState::addReadOuts(ReadOuts& readOuts) {
-    readOuts.add("room", "the caravan's room", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        auto* state = dynamic_cast<CaravanState*>(StateHandler::getInstance().currentState());
-        if (!state || !state->room()) return std::nullopt;
-        const auto& room = state->room();
-        // In room units, whatever the zoom.
+    readOuts.add("room", "the room on view", [](const std::vector<std::string>&) -> ReadOuts::Answer {
+        // The first room in the screen on view: the caravan's, or the game's.
+        AbstractState* state = StateHandler::getInstance().currentState();
+        if (!state) return std::nullopt;
+        std::function<Room*(platform::DisplayObject&)> find = [&](platform::DisplayObject& object) -> Room* {
+            if (auto* found = dynamic_cast<Room*>(&object)) return found;
+            if (auto* container = object.asContainer())
+                for (const auto& child : container->children())
+                    if (Room* found = find(*child)) return found;
+            return nullptr;
+        };
+        Room* room = find(*state->displayObject());
+        if (!room) return std::nullopt;
         std::ostringstream size;
         size << "size=" << room->width() << " " << room->height();
         return std::vector<std::string>{"records=" + room->records().dump(), size.str()};
