@@ -1,23 +1,21 @@
 // The calendar's per-frame van and road steps, which run every frame of the road and must allocate nothing:
 // a van driven at full steering then coasting, the nearest-house rule and the parallax strips' scroll.
-#include "AllocationCount.h"
-
-#include "application/components/progress/ScrollBackground.h"
-#include "application/data/GameConstants.h"
-#include "application/framework/GameServices.h"
-#include "application/framework/assets/AssetManagerExtended.h"
-#include "application/states/calendar/CalendarRoad.h"
-#include "application/states/calendar/Van.h"
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
 #include "platform/host/Host.h"
 #include "platform/image/Bitmap.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <memory>
+#include "AllocationCount.h"
+#include "application/components/progress/ScrollBackground.h"
+#include "application/data/GameConstants.h"
+#include "application/framework/GameServices.h"
+#include "application/framework/assets/AssetManagerExtended.h"
+#include "application/states/calendar/CalendarRoad.h"
+#include "application/states/calendar/Van.h"
 
 namespace {
 
@@ -35,9 +33,8 @@ void CalendarVanAndRoadStep(benchmark::State& state) {
     van->setGround(328.0f);
     host.stage().addChild(van);
     auto strip = std::make_shared<ScrollBackground>(
-        host.tweenEngine(),
-        platform::Texture::fromBitmap(platform::Bitmap(296, 224, 0x406080FF), 1.0f), 888, 224, true, false, false,
-        false);
+        host.tweenEngine(), platform::Texture::fromBitmap(platform::Bitmap(296, 224, 0x406080FF), 1.0f), 888, 224, true,
+        false, false, false);
     const CalendarRoad::Positions houses = CalendarRoad::placeHouses(GameConstants::getInstance().LEVEL_YEARS);
 
     int nearest = 0;
@@ -67,6 +64,6 @@ void CalendarVanAndRoadStep(benchmark::State& state) {
     GameConstants::resetInstanceForTests();
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(CalendarVanAndRoadStep)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,10 @@
 // One frame of the display list against the same quads drawn by one raw SDL_RenderGeometry call, headless at
 // 1024 x 768 through the GPU renderer; and the walk and batching alone, without the GPU.
-#include "AllocationCount.h"
+#include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
@@ -10,12 +14,7 @@
 #include "platform/display/Texture.h"
 #include "platform/image/Bitmap.h"
 
-#include <SDL2/SDL.h>
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <vector>
+#include "AllocationCount.h"
 
 using namespace platform;
 
@@ -138,9 +137,9 @@ void RawGeometryFrame(benchmark::State& state) {
     }
     SDL_Renderer* r = s.renderer->sdlRenderer();
     SDL_Texture* texture = s.atlas->sdlTexture();
-    const SDL_BlendMode premultiplied = SDL_ComposeCustomBlendMode(
-        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    const SDL_BlendMode premultiplied =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     for (auto _ : state) {
         SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
         SDL_RenderClear(r);
@@ -173,7 +172,7 @@ void TraversalAndBatching(benchmark::State& state) {
     state.counters["allocsPerFrame"] = static_cast<double>(allocations);
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(DisplayListFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RawGeometryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,14 +1,10 @@
 // The memory game's own work: drawing today's deck with its room, and one step of a card turn, which must not
 // allocate.
-#include "AllocationCount.h"
-
-#include "application/data/GameConstants.h"
-#include "application/data/UserData.h"
-#include "application/framework/GameServices.h"
-#include "application/framework/assets/AssetManagerExtended.h"
-#include "application/states/game/BuildTodayMemoryCardTripletDataList.h"
-#include "application/states/game/GetTodayRoomItemPositions.h"
-#include "application/states/game/MemoryCardSprite3D.h"
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
@@ -16,12 +12,14 @@
 #include "platform/host/Host.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <thread>
-#include <filesystem>
+#include "AllocationCount.h"
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
+#include "application/framework/GameServices.h"
+#include "application/framework/assets/AssetManagerExtended.h"
+#include "application/states/game/BuildTodayMemoryCardTripletDataList.h"
+#include "application/states/game/GetTodayRoomItemPositions.h"
+#include "application/states/game/MemoryCardSprite3D.h"
 
 namespace {
 
@@ -75,7 +73,7 @@ void BM_CardTurnStep(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         card->playTurnToNextCardAni();
-        host.tweenEngine().update(0.5); // to the start of the turn
+        host.tweenEngine().update(0.5);  // to the start of the turn
         state.ResumeTiming();
         const long before = allocationCount();
         for (int i = 0; i < 30; ++i) host.tweenEngine().update(1.0 / 60.0);
@@ -87,4 +85,4 @@ void BM_CardTurnStep(benchmark::State& state) {
 }
 BENCHMARK(BM_CardTurnStep);
 
-} // namespace
+}  // namespace

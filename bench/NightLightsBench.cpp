@@ -1,18 +1,16 @@
 // The second calendar's night overlay, redrawn every night frame: 888 x 720 units at asset scale 2, i.e. a
 // 1776 x 1440 pixel render texture cleared and given its two lights. It must allocate nothing.
-#include "AllocationCount.h"
-
-#include "application/states/calendar/NightLights.h"
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <memory>
 
 #include "platform/display/Quad.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 #include "platform/host/Host.h"
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <memory>
+#include "AllocationCount.h"
+#include "application/states/calendar/NightLights.h"
 
 namespace {
 
@@ -50,6 +48,6 @@ void NightLightsRedraw2x(benchmark::State& state) {
     overlay->destroy();
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(NightLightsRedraw2x)->Unit(benchmark::kMicrosecond);

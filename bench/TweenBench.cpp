@@ -1,15 +1,14 @@
 // One frame of the tween engine with 1,000 running tweens bound to their display objects, and the frame after
 // half of those objects were destroyed: the ended tweens go in that frame, and nothing scans owners per frame.
-#include "AllocationCount.h"
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <vector>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/DisplayTweens.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <benchmark/benchmark.h>
-
-#include <memory>
-#include <vector>
+#include "AllocationCount.h"
 
 using namespace platform;
 
@@ -60,7 +59,7 @@ void TweenFrameAfterHalfTheOwnersWent(benchmark::State& state) {
     }
 }
 
-} // namespace
+}  // namespace
 
 BENCHMARK(TweenFrameOfOwnedTweens)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TweenFrameAfterHalfTheOwnersWent)->Unit(benchmark::kMicrosecond);

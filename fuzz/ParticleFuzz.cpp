@@ -1,9 +1,9 @@
 // Particle emitter files: any bytes give a configuration or none, never a crash.
-#include "platform/core/Trace.h"
-#include "platform/display/ParticleConfig.h"
-
 #include <cstdint>
 #include <string_view>
+
+#include "platform/core/Trace.h"
+#include "platform/display/ParticleConfig.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::setTraceSink([](std::string_view) {});

@@ -1,13 +1,12 @@
 // Placement records as the store and the layouts hold them: any bytes give a checked record, a reason for skipping
 // it, or a JSON parse error, nothing else; a record read is written back with the fields it was read with.
-#include "application/data/GameConstants.h"
-#include "application/states/caravan/PlacementRecord.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <string>
+
+#include "application/data/GameConstants.h"
+#include "application/states/caravan/PlacementRecord.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const GameConstants& catalogue = GameConstants::getInstance();

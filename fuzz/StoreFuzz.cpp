@@ -1,19 +1,18 @@
 // The store file is outside input: whatever it holds, opening it never crashes, and a record that loads writes
 // back and loads again as the same record, both in the store itself and through the game's player store.
-#include "application/data/GameConstants.h"
-#include "application/data/UserData.h"
-
-#include "platform/core/Clock.h"
-#include "platform/core/Trace.h"
-#include "platform/store/KeyValueStore.h"
-
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Trace.h"
+#include "platform/store/KeyValueStore.h"
+
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ const fs::path& root() {
     return path;
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     platform::setTraceSink([](std::string_view) {});
@@ -44,7 +43,8 @@ namespace {
 void writeFresh(const fs::path& file, const std::uint8_t* data, std::size_t size) {
     fs::remove_all(root() / "duvazuzizu");
     fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 }
 
 // What the game makes of the file: the players it finds, written back and read again, are the same players.
@@ -64,7 +64,7 @@ void playerStoreRoundTrip(const platform::Clock& clock) {
     if (second.storeData() != written) std::abort();
 }
 
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const platform::ManualClock clock;

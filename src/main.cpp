@@ -1,11 +1,11 @@
 // The desktop game: a window on this machine's own facts, running until it is closed.
-#include "application/setup/GameLauncher.h"
-
-#include "platform/host/Host.h"
-#include "application/setup/LaunchOptions.h"
-
 #include <exception>
 #include <iostream>
+
+#include "platform/host/Host.h"
+
+#include "application/setup/GameLauncher.h"
+#include "application/setup/LaunchOptions.h"
 
 int main() {
     try {

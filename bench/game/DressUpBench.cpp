@@ -1,25 +1,23 @@
 // Filling the dress-up clothes panel with every clothes item of the catalogue, in the real game, headless.
-#include "application/data/UserData.h"
-#include "application/framework/assets/AssetStore.h"
-#include "application/framework/StateHandler.h"
-#include "application/setup/GameLauncher.h"
-#include "application/setup/LaunchOptions.h"
-#include "application/states/character/Character2DState.h"
-#include "application/states/character/ClothesMenu.h"
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/host/Host.h"
 
-#include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <vector>
+#include "application/data/UserData.h"
+#include "application/framework/StateHandler.h"
+#include "application/framework/assets/AssetStore.h"
+#include "application/setup/GameLauncher.h"
+#include "application/setup/LaunchOptions.h"
+#include "application/states/character/Character2DState.h"
+#include "application/states/character/ClothesMenu.h"
 
 namespace {
 
@@ -89,8 +87,9 @@ void BM_PopulateClothesMenu252(benchmark::State& state) {
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto panel = std::make_shared<ClothesMenu>(GameServices::of(*dressUp.host), AssetStore::getInstance().stateAssetsManager->getTextureAtlas(
-            Character2DState::ATLAS));
+        auto panel = std::make_shared<ClothesMenu>(
+            GameServices::of(*dressUp.host),
+            AssetStore::getInstance().stateAssetsManager->getTextureAtlas(Character2DState::ATLAS));
         state.ResumeTiming();
         dressUp.screen->populateClothesMenu(*panel);
         state.PauseTiming();
@@ -101,4 +100,4 @@ void BM_PopulateClothesMenu252(benchmark::State& state) {
 }
 BENCHMARK(BM_PopulateClothesMenu252)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace

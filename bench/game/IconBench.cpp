@@ -1,4 +1,14 @@
 // Drawing the four players' icons at asset scale 2, headless through the GPU renderer, on the generated pack.
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+#include "platform/core/Clock.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/host/Host.h"
+
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/GameServices.h"
@@ -6,18 +16,6 @@
 #include "application/framework/assets/Assets.h"
 #include "application/states/character/Character.h"
 #include "application/states/character/CharacterIconGenerator.h"
-
-#include "platform/core/Clock.h"
-#include "platform/device/DeviceFacts.h"
-#include "platform/host/Host.h"
-
-#include <benchmark/benchmark.h>
-
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
 
 namespace {
 
@@ -89,6 +87,6 @@ void BM_DrawIconsFourPlayers2x(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawIconsFourPlayers2x)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -1,8 +1,24 @@
 // The room's costs on a headless 1024 x 768 host at scale factor 2: rebuilding and writing a caravan of 60
 // records, tracking a held item among 60 standing items, the depth sort of 60, loading the caravan room's
 // files, and the caravan's drag move, drop save and postcard picture.
-#include "../AllocationCount.h"
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
+#include "platform/core/Clock.h"
+#include "platform/core/Trace.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Texture.h"
+#include "platform/host/Host.h"
+#include "platform/image/Bitmap.h"
+
+#include "../AllocationCount.h"
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/GameServices.h"
@@ -16,24 +32,6 @@
 #include "application/states/caravan/Room.h"
 #include "application/states/character/Character.h"
 
-#include "platform/core/Clock.h"
-#include "platform/core/Trace.h"
-#include "platform/device/DeviceFacts.h"
-#include "platform/display/Quad.h"
-#include "platform/display/Renderer.h"
-#include "platform/display/Stage.h"
-#include "platform/display/Texture.h"
-#include "platform/image/Bitmap.h"
-#include "platform/host/Host.h"
-
-#include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
-
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 namespace {
 
 using nlohmann::json;
@@ -41,9 +39,9 @@ using nlohmann::json;
 constexpr double STEP = 1.0 / 60.0;
 
 const std::vector<std::string> ROOM_FILES = {
-    "textures/room/{0}x/furniture.png",  "textures/room/{0}x/furniture.xml",  "images/room/{0}x/sky_day.jpg",
-    "images/room/{0}x/shadow_multiply.jpg", "images/room/{0}x/floor_24.jpg", "images/room/{0}x/wall_24_0.jpg",
-    "images/room/{0}x/wall_24_1.png",    "images/room/{0}x/wall_24_2.png",
+    "textures/room/{0}x/furniture.png",     "textures/room/{0}x/furniture.xml", "images/room/{0}x/sky_day.jpg",
+    "images/room/{0}x/shadow_multiply.jpg", "images/room/{0}x/floor_24.jpg",    "images/room/{0}x/wall_24_0.jpg",
+    "images/room/{0}x/wall_24_1.png",       "images/room/{0}x/wall_24_2.png",
 };
 
 // One host, the store in a temporary folder, the main set and the room's files loaded.
@@ -94,7 +92,8 @@ struct World {
     void loadRoomFiles() {
         AssetStore& store = AssetStore::getInstance();
         store.clearStateManager();
-        for (const std::string& file : ROOM_FILES) store.stateAssetsManager->enqueue(store.assetPathHelper->addPath(file));
+        for (const std::string& file : ROOM_FILES)
+            store.stateAssetsManager->enqueue(store.assetPathHelper->addPath(file));
         wait(store.loadStateAssets("CaravanState"));
     }
     std::shared_ptr<Room> makeRoom() {
@@ -115,8 +114,8 @@ json flat(int id, const char* type, double x, double y) {
     return {{"id", id}, {"type", type}, {"x", x}, {"y", y}, {"scale", 1}};
 }
 json standing(int id, double x, double yPos, double zPos) {
-    return {{"id", id}, {"type", "ROOM"}, {"x", x}, {"yPos", yPos}, {"zPos", zPos},
-            {"scale", FurnitureRoomLayer::scaleOf(yPos)}};
+    return {{"id", id},     {"type", "ROOM"}, {"x", x},
+            {"yPos", yPos}, {"zPos", zPos},   {"scale", FurnitureRoomLayer::scaleOf(yPos)}};
 }
 
 // A full caravan of 60 records: rugs, windows, wall items, stickers, standing furniture in rows, ceiling items.
@@ -124,10 +123,14 @@ json sixtyRecords() {
     const GameConstants& catalogue = GameConstants::getInstance();
     std::vector<int> room, floor, wall, ceiling;
     for (const FurnitureData& row : catalogue.FURNITURE_LIBRARY) {
-        if (row.type == "ROOM") room.push_back(row.libraryUID);
-        else if (row.type == "FLOOR") floor.push_back(row.libraryUID);
-        else if (row.type == "WALL") wall.push_back(row.libraryUID);
-        else ceiling.push_back(row.libraryUID);
+        if (row.type == "ROOM")
+            room.push_back(row.libraryUID);
+        else if (row.type == "FLOOR")
+            floor.push_back(row.libraryUID);
+        else if (row.type == "WALL")
+            wall.push_back(row.libraryUID);
+        else
+            ceiling.push_back(row.libraryUID);
     }
     json list = json::array();
     for (int i = 0; i < 6; ++i) list.push_back(flat(floor[i % floor.size()], "FLOOR", 120 + 80 * i, 440.25));
@@ -296,8 +299,10 @@ void BM_PostcardPictureAt1024x768(benchmark::State& state) {
     int width = 0;
     for (auto _ : state) {
         std::vector<std::shared_ptr<platform::Quad>> border = {
-            std::make_shared<platform::Quad>(640.0f, 9.0f, 0xE8E4DF), std::make_shared<platform::Quad>(640.0f, 9.0f, 0xE8E4DF),
-            std::make_shared<platform::Quad>(9.0f, 480.0f, 0xE8E4DF), std::make_shared<platform::Quad>(9.0f, 480.0f, 0xE8E4DF)};
+            std::make_shared<platform::Quad>(640.0f, 9.0f, 0xE8E4DF),
+            std::make_shared<platform::Quad>(640.0f, 9.0f, 0xE8E4DF),
+            std::make_shared<platform::Quad>(9.0f, 480.0f, 0xE8E4DF),
+            std::make_shared<platform::Quad>(9.0f, 480.0f, 0xE8E4DF)};
         for (const auto& quad : border) stage.addChild(quad);
         std::shared_ptr<platform::Bitmap> bitmap = renderer.captureStage(stage.contentScaleX());
         for (const auto& quad : border) quad->removeFromParent(true);
@@ -310,6 +315,6 @@ void BM_PostcardPictureAt1024x768(benchmark::State& state) {
 }
 BENCHMARK(BM_PostcardPictureAt1024x768)->Unit(benchmark::kMillisecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

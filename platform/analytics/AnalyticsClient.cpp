@@ -1,11 +1,10 @@
 #include "platform/analytics/AnalyticsClient.h"
 
-#include "platform/core/Trace.h"
-
-#include <curl/curl.h>
-
 #include <chrono>
+#include <curl/curl.h>
 #include <memory>
+
+#include "platform/core/Trace.h"
 
 #ifndef DUVA_ANALYTICS_SERVER
 #define DUVA_ANALYTICS_SERVER ""
@@ -52,7 +51,7 @@ struct CurlDeleter {
     void operator()(CURL* c) const { curl_easy_cleanup(c); }
 };
 
-} // namespace
+}  // namespace
 
 std::string AnalyticsClient::defaultServer() { return DUVA_ANALYTICS_SERVER; }
 
@@ -191,4 +190,4 @@ bool AnalyticsClient::waitIdle(long timeoutMs) {
                           [this] { return _stopping || (_queue.empty() && !_busy); });
 }
 
-} // namespace platform
+}  // namespace platform

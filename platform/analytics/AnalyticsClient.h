@@ -90,4 +90,4 @@ private:
     std::thread _worker;
 };
 
-} // namespace platform
+}  // namespace platform

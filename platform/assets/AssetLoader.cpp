@@ -1,16 +1,15 @@
 #include "platform/assets/AssetLoader.h"
 
-#include "platform/image/Bitmap.h"
-#include "platform/sound/SoundData.h"
-
 #include <SDL.h>
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <pugixml.hpp>
 #include <sstream>
+
+#include "platform/image/Bitmap.h"
+#include "platform/sound/SoundData.h"
 
 namespace platform {
 
@@ -57,7 +56,7 @@ void readFontHeader(DecodedAsset& asset) {
     }
 }
 
-} // namespace
+}  // namespace
 
 AssetKind assetKindOf(const std::filesystem::path& path) {
     std::string ext = lowerExtension(path);
@@ -93,17 +92,17 @@ DecodedAsset AssetLoader::decode(AssetJob job) {
     case AssetKind::Xml: {
         auto doc = std::make_shared<pugi::xml_document>();
         pugi::xml_parse_result parsed = doc->load_buffer(bytes->data(), bytes->size());
-        if (!parsed) out.error = std::string("bad XML: ") + parsed.description();
-        else out.xml = std::move(doc);
+        if (!parsed)
+            out.error = std::string("bad XML: ") + parsed.description();
+        else
+            out.xml = std::move(doc);
         break;
     }
     case AssetKind::Font:
         out.text.assign(bytes->begin(), bytes->end());
         readFontHeader(out);
         break;
-    case AssetKind::Bytes:
-        out.bytes = std::move(bytes);
-        break;
+    case AssetKind::Bytes: out.bytes = std::move(bytes); break;
     }
     return out;
 }
@@ -163,4 +162,4 @@ void AssetLoader::run() {
     SDL_TLSCleanup();
 }
 
-} // namespace platform
+}  // namespace platform

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/assets/InstallDirectory.h"
-
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -11,6 +9,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/assets/InstallDirectory.h"
 
 namespace pugi {
 class xml_document;
@@ -43,8 +43,8 @@ struct DecodedAsset final {
     std::shared_ptr<Bitmap> bitmap;
     std::shared_ptr<SoundData> sound;
     std::shared_ptr<pugi::xml_document> xml;
-    std::string text;                  // .fnt files
-    std::string fontFace, fontPage;    // from the .fnt's info and first page lines
+    std::string text;                // .fnt files
+    std::string fontFace, fontPage;  // from the .fnt's info and first page lines
     std::shared_ptr<std::vector<std::uint8_t>> bytes;
 };
 
@@ -84,4 +84,4 @@ private:
     std::vector<std::thread> _threads;
 };
 
-} // namespace platform
+}  // namespace platform

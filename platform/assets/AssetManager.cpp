@@ -1,15 +1,14 @@
 #include "platform/assets/AssetManager.h"
 
+#include <pugixml.hpp>
+#include <utility>
+
 #include "platform/assets/TextureAtlas.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Texture.h"
 #include "platform/image/Bitmap.h"
 #include "platform/sound/SoundData.h"
-
-#include <pugixml.hpp>
-
-#include <utility>
 
 namespace platform {
 
@@ -26,7 +25,7 @@ auto findIn(const Map& map, const std::string& name) -> typename Map::mapped_typ
     auto it = map.find(name);
     return it == map.end() ? nullptr : it->second;
 }
-} // namespace
+}  // namespace
 
 AssetManager::AssetManager(float scaleFactor)
     : _scaleFactor(scaleFactor > 0.0f ? scaleFactor : 1.0f), _clock(&SYSTEM_CLOCK) {}
@@ -133,15 +132,14 @@ void AssetManager::apply(DecodedAsset& asset) {
         }
         auto texture = Texture::fromBitmap(*asset.bitmap, job.textureScale);
         if (!texture) {
-            traceValues("AssetManager: cannot load", job.url + ":", "cannot make its texture (no renderer, or too large)");
+            traceValues("AssetManager: cannot load", job.url + ":",
+                        "cannot make its texture (no renderer, or too large)");
             return;
         }
         addPicture(job.name, std::move(texture));
         break;
     }
-    case AssetKind::Sound:
-        _sounds[job.name] = std::move(asset.sound);
-        break;
+    case AssetKind::Sound: _sounds[job.name] = std::move(asset.sound); break;
     case AssetKind::Xml: {
         pugi::xml_node root = asset.xml->document_element();
         if (std::string(root.name()) == "TextureAtlas") {
@@ -163,9 +161,7 @@ void AssetManager::apply(DecodedAsset& asset) {
         _fonts[job.name] = std::move(font);
         break;
     }
-    case AssetKind::Bytes:
-        _bytes[job.name] = std::move(asset.bytes);
-        break;
+    case AssetKind::Bytes: _bytes[job.name] = std::move(asset.bytes); break;
     }
 }
 
@@ -287,4 +283,4 @@ void AssetManager::removeTextureAtlas(const std::string& name) { _atlases.erase(
 void AssetManager::removeSound(const std::string& name) { _sounds.erase(name); }
 void AssetManager::removeXml(const std::string& name) { _xmls.erase(name); }
 
-} // namespace platform
+}  // namespace platform

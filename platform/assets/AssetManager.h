@@ -1,9 +1,5 @@
 #pragma once
 
-#include "platform/assets/AssetLoader.h"
-#include "platform/assets/InstallDirectory.h"
-#include "platform/core/Lifetime.h"
-
 #include <cstdint>
 #include <deque>
 #include <filesystem>
@@ -14,6 +10,10 @@
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/assets/AssetLoader.h"
+#include "platform/assets/InstallDirectory.h"
+#include "platform/core/Lifetime.h"
 
 namespace pugi {
 class xml_document;
@@ -29,10 +29,10 @@ class TextureAtlas;
 
 // A bitmap font file as loaded: its text (parsed by the text fields) and its page picture.
 struct FontData final {
-    std::string name;      // asset name, "populaire"
-    std::string face;      // the face the file declares, "Populaire"
-    std::string text;      // the whole .fnt file
-    std::string pageName;  // asset name of the page picture
+    std::string name;                  // asset name, "populaire"
+    std::string face;                  // the face the file declares, "Populaire"
+    std::string text;                  // the whole .fnt file
+    std::string pageName;              // asset name of the page picture
     std::shared_ptr<Texture> texture;  // null until the page picture is loaded
 };
 
@@ -153,4 +153,4 @@ private:
     AssetLoader _loader;
 };
 
-} // namespace platform
+}  // namespace platform

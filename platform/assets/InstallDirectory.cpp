@@ -15,7 +15,7 @@ bool isInside(const std::filesystem::path& path, const std::filesystem::path& ro
     }
     return true;
 }
-} // namespace
+}  // namespace
 
 InstallDirectory::InstallDirectory(std::filesystem::path root) : _root(std::move(root)) {}
 
@@ -30,8 +30,10 @@ InstallDirectory::Resolved InstallDirectory::resolve(const std::filesystem::path
         // An absolute path may name the root as given or as it really is (the root may be a symlink).
         std::filesystem::path given = std::filesystem::absolute(_root, ec).lexically_normal();
         std::filesystem::path normal = path.lexically_normal();
-        if (!ec && isInside(normal, given)) joined = (root / normal.lexically_relative(given)).lexically_normal();
-        else joined = normal;
+        if (!ec && isInside(normal, given))
+            joined = (root / normal.lexically_relative(given)).lexically_normal();
+        else
+            joined = normal;
     } else {
         joined = (root / path).lexically_normal();
     }
@@ -45,4 +47,4 @@ InstallDirectory::Resolved InstallDirectory::resolve(const std::filesystem::path
     return {real, {}};
 }
 
-} // namespace platform
+}  // namespace platform

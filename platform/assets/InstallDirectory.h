@@ -26,4 +26,4 @@ private:
     std::filesystem::path _root;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,9 +1,9 @@
 #include "platform/assets/TextureAtlas.h"
 
+#include <pugixml.hpp>
+
 #include "platform/core/Trace.h"
 #include "platform/display/Texture.h"
-
-#include <pugixml.hpp>
 
 namespace platform {
 
@@ -64,4 +64,4 @@ std::vector<std::string> TextureAtlas::getNames(const std::string& prefix) const
     return out;
 }
 
-} // namespace platform
+}  // namespace platform

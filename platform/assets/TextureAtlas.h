@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/core/Geometry.h"
-
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Geometry.h"
 
 namespace pugi {
 class xml_node;
@@ -47,4 +47,4 @@ private:
     Regions _regions;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,9 +1,8 @@
 #include "platform/core/Application.h"
 
+#include <cstdlib>
 #include <pwd.h>
 #include <unistd.h>
-
-#include <cstdlib>
 
 namespace platform {
 
@@ -17,4 +16,4 @@ std::filesystem::path userDataHome() {
     return std::filesystem::path(home ? home : ".") / ".local" / "share";
 }
 
-} // namespace platform
+}  // namespace platform

@@ -12,7 +12,7 @@ int daysInMonth(int y, int m) {
     static const int DAYS[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && isLeap(y) ? 29 : DAYS[m - 1];
 }
-} // namespace
+}  // namespace
 
 LocalDateTime SystemClock::localNow() const {
     auto now = std::chrono::system_clock::now();
@@ -41,7 +41,12 @@ LocalDateTime ManualClock::localNow() const {
     std::time_t t = timegm(&tm);
     std::tm out{};
     gmtime_r(&t, &out);
-    return {out.tm_year + 1900, out.tm_mon + 1, out.tm_mday, out.tm_hour, out.tm_min, out.tm_sec,
+    return {out.tm_year + 1900,
+            out.tm_mon + 1,
+            out.tm_mday,
+            out.tm_hour,
+            out.tm_min,
+            out.tm_sec,
             static_cast<int>(totalMs % 1000)};
 }
 
@@ -76,4 +81,4 @@ bool parseLocalDateTime(const char* text, LocalDateTime& out) {
     return true;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -7,8 +7,8 @@ namespace platform {
 // Local calendar time, as the device shows it.
 struct LocalDateTime final {
     int year = 2015;
-    int month = 1;   // 1-12
-    int day = 1;     // 1-31
+    int month = 1;  // 1-12
+    int day = 1;    // 1-31
     int hour = 0;
     int minute = 0;
     int second = 0;
@@ -38,7 +38,11 @@ public:
     LocalDateTime localNow() const override;
     std::int64_t milliseconds() const override { return _elapsedMs; }
     void advance(double seconds);
-    void set(LocalDateTime start) { _start = start; _elapsedMs = 0; _fractionMs = 0.0; }
+    void set(LocalDateTime start) {
+        _start = start;
+        _elapsedMs = 0;
+        _fractionMs = 0.0;
+    }
 
 private:
     LocalDateTime _start;
@@ -49,4 +53,4 @@ private:
 // Parses "YYYY-MM-DD[THH:MM:SS[.mmm]]"; returns false on anything else or an impossible date.
 bool parseLocalDateTime(const char* text, LocalDateTime& out);
 
-} // namespace platform
+}  // namespace platform

@@ -50,8 +50,8 @@ struct Matrix final {
 
     // this * other: apply `other` first, then this.
     Matrix operator*(const Matrix& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
 
     Matrix inverted() const {
@@ -63,12 +63,14 @@ struct Matrix final {
 
     // Axis-aligned bounds of a rectangle after this transform.
     Rectangle transformRect(const Rectangle& r) const {
-        Point p[4] = {transform(r.left(), r.top()), transform(r.right(), r.top()),
-                      transform(r.left(), r.bottom()), transform(r.right(), r.bottom())};
+        Point p[4] = {transform(r.left(), r.top()), transform(r.right(), r.top()), transform(r.left(), r.bottom()),
+                      transform(r.right(), r.bottom())};
         float l = p[0].x, t = p[0].y, rr = p[0].x, bb = p[0].y;
         for (const Point& q : p) {
-            l = std::min(l, q.x); t = std::min(t, q.y);
-            rr = std::max(rr, q.x); bb = std::max(bb, q.y);
+            l = std::min(l, q.x);
+            t = std::min(t, q.y);
+            rr = std::max(rr, q.x);
+            bb = std::max(bb, q.y);
         }
         return {l, t, rr - l, bb - t};
     }
@@ -85,4 +87,4 @@ inline float normalizeAngle(float angle) {
     return angle;
 }
 
-} // namespace platform
+}  // namespace platform

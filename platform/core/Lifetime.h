@@ -62,4 +62,4 @@ concept LifetimeOwner = requires(const T& owner) {
     { owner.lifetime() } -> std::same_as<const Lifetime&>;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -24,4 +24,4 @@ private:
     }
 };
 
-} // namespace platform
+}  // namespace platform

@@ -22,4 +22,4 @@ private:
     std::mt19937_64 _engine;
 };
 
-} // namespace platform
+}  // namespace platform

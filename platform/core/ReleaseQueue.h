@@ -30,4 +30,4 @@ private:
     std::vector<std::shared_ptr<const void>> _held;
 };
 
-} // namespace platform
+}  // namespace platform

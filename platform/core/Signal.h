@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/core/LiveCount.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "platform/core/LiveCount.h"
 
 namespace platform {
 
@@ -19,7 +19,7 @@ public:
     virtual bool isConnected(std::uint64_t id) const = 0;
 };
 struct SignalSlotTag;
-} // namespace detail
+}  // namespace detail
 
 // Listeners of every signal alive now.
 inline std::int64_t liveSignalSlots() { return LiveCount<detail::SignalSlotTag>::live(); }
@@ -165,4 +165,4 @@ private:
     std::shared_ptr<Core> _core = std::make_shared<Core>();
 };
 
-} // namespace platform
+}  // namespace platform

@@ -8,7 +8,7 @@ namespace platform {
 namespace {
 std::mutex g_traceMutex;
 TraceSink g_sink;
-} // namespace
+}  // namespace
 
 void trace(std::string_view line) {
     std::lock_guard lock(g_traceMutex);
@@ -27,4 +27,4 @@ TraceSink setTraceSink(TraceSink sink) {
     return previous;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -23,4 +23,4 @@ void traceValues(const Args&... args) {
     trace(out.str());
 }
 
-} // namespace platform
+}  // namespace platform

@@ -1,19 +1,16 @@
 #include "platform/device/DeviceFacts.h"
 
-#include <sys/utsname.h>
-
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
+#include <sys/utsname.h>
 
 namespace platform {
 
 namespace fs = std::filesystem;
 
 DesktopDeviceFacts::DesktopDeviceFacts(int width, int height, const std::string& applicationName)
-    : _os(unameDescription()),
-      _width(width),
-      _height(height),
+    : _os(unameDescription()), _width(width), _height(height),
       _installDirectory(defaultInstallDirectory(applicationName)) {}
 
 void DesktopDeviceFacts::setFullScreenSize(int width, int height) {
@@ -54,4 +51,4 @@ std::string DesktopDeviceFacts::unameDescription() {
 
 ProfileDeviceFacts::ProfileDeviceFacts(DeviceProfile profile) : _profile(std::move(profile)) {}
 
-} // namespace platform
+}  // namespace platform

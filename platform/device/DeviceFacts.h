@@ -75,4 +75,4 @@ private:
     DeviceProfile _profile;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,14 +1,13 @@
 #include "platform/device/PhotoLibrary.h"
 
-#include "platform/core/Clock.h"
-#include "platform/core/Trace.h"
-
 #include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Trace.h"
 
 namespace platform {
 
@@ -44,7 +43,7 @@ std::string stampedStem(const std::string& prefix, const LocalDateTime& t) {
     return prefix.empty() ? std::string(text) : prefix + "-" + text;
 }
 
-} // namespace
+}  // namespace
 
 fs::path PhotoLibrary::picturesFolder() {
     if (const char* xdg = std::getenv("XDG_PICTURES_DIR"); xdg && *xdg == '/') return xdg;
@@ -150,4 +149,4 @@ bool PhotoLibrary::waitIdle(long timeoutMs) {
     return _idle.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return _jobs.empty() && !_busy; });
 }
 
-} // namespace platform
+}  // namespace platform

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "platform/core/Signal.h"
-#include "platform/image/Bitmap.h"
-
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -10,6 +7,9 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "platform/core/Signal.h"
+#include "platform/image/Bitmap.h"
 
 namespace platform {
 
@@ -72,4 +72,4 @@ private:
     std::thread _worker;
 };
 
-} // namespace platform
+}  // namespace platform

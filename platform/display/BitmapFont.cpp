@@ -1,15 +1,15 @@
 #include "platform/display/BitmapFont.h"
 
-#include "platform/core/Trace.h"
-#include "platform/display/Texture.h"
-
 #include <charconv>
 #include <climits>
-#include <map>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include "platform/core/Trace.h"
+#include "platform/display/Texture.h"
 
 namespace platform {
 
@@ -143,7 +143,7 @@ struct FntRecords {
     }
 };
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<BitmapFont> BitmapFont::parse(std::string_view fnt, std::shared_ptr<Texture> page) {
     const FntRecords records(fnt);
@@ -175,9 +175,9 @@ std::shared_ptr<BitmapFont> BitmapFont::parse(std::string_view fnt, std::shared_
         glyph.width = static_cast<float>(c.width) * unit;
         glyph.height = static_cast<float>(c.height) * unit;
         if (font->_page && c.width > 0 && c.height > 0) {
-            glyph.texture = Texture::subTexture(font->_page, {static_cast<float>(c.x) * unit,
-                                                              static_cast<float>(c.y) * unit, glyph.width,
-                                                              glyph.height});
+            glyph.texture =
+                Texture::subTexture(font->_page, {static_cast<float>(c.x) * unit, static_cast<float>(c.y) * unit,
+                                                  glyph.width, glyph.height});
         }
         font->_chars[glyph.id] = std::move(glyph);
     }
@@ -268,4 +268,4 @@ std::u32string decodeUtf8(std::string_view text) {
     return out;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -70,4 +70,4 @@ private:
 // Code points of UTF-8 text; a malformed byte becomes U+FFFD, so bad text shows up instead of vanishing.
 std::u32string decodeUtf8(std::string_view text);
 
-} // namespace platform
+}  // namespace platform

@@ -7,12 +7,9 @@ namespace platform {
 
 Button::Button(std::shared_ptr<Texture> upTexture, std::shared_ptr<Texture> downTexture,
                std::shared_ptr<Texture> disabledTexture)
-    : _upTexture(std::move(upTexture)),
-      _downTexture(std::move(downTexture)),
-      _disabledTexture(std::move(disabledTexture)),
-      _contents(std::make_shared<Sprite>()),
-      _body(std::make_shared<Image>(_upTexture)),
-      _scaleWhenDown(_downTexture ? 1.0f : 0.9f),
+    : _upTexture(std::move(upTexture)), _downTexture(std::move(downTexture)),
+      _disabledTexture(std::move(disabledTexture)), _contents(std::make_shared<Sprite>()),
+      _body(std::make_shared<Image>(_upTexture)), _scaleWhenDown(_downTexture ? 1.0f : 0.9f),
       _alphaWhenDisabled(_disabledTexture ? 1.0f : 0.5f) {
     _contents->addChild(_body);
     addChild(_contents);
@@ -120,4 +117,4 @@ void Button::refresh() {
     _contents->setAlpha(alpha);
 }
 
-} // namespace platform
+}  // namespace platform

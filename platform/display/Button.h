@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <memory>
+
+#include "platform/display/DisplayObjectContainer.h"
 
 namespace platform {
 
@@ -63,4 +63,4 @@ private:
     float _touchMargin = 0.0f;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,11 +1,11 @@
 #include "platform/display/DisplayObject.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Stage.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace platform {
 
@@ -195,4 +195,4 @@ void DisplayObject::render(Painter&) {}
 void DisplayObject::dispatchAddedToStage() { onAddedToStage.dispatch(); }
 void DisplayObject::dispatchRemovedFromStage() { onRemovedFromStage.dispatch(); }
 
-} // namespace platform
+}  // namespace platform

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/core/Geometry.h"
-#include "platform/core/Lifetime.h"
-#include "platform/core/LiveCount.h"
-#include "platform/core/Signal.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/Lifetime.h"
+#include "platform/core/LiveCount.h"
+#include "platform/core/Signal.h"
 
 namespace platform {
 
@@ -26,11 +26,11 @@ enum class TouchPhase { Began, Moved, Stationary, Ended, Hover };
 struct Touch final {
     int id = 0;
     TouchPhase phase = TouchPhase::Began;
-    float globalX = 0.0f, globalY = 0.0f;          // stage units
+    float globalX = 0.0f, globalY = 0.0f;  // stage units
     float previousGlobalX = 0.0f, previousGlobalY = 0.0f;
-    double timestamp = 0.0;                          // seconds of host time
-    DisplayObject* target = nullptr;                 // the object hit when the touch began
-    bool cancelled = false;                          // ended by focus loss, not by the finger
+    double timestamp = 0.0;           // seconds of host time
+    DisplayObject* target = nullptr;  // the object hit when the touch began
+    bool cancelled = false;           // ended by focus loss, not by the finger
     // The target and its parents as they were when the touch began, target first.
     std::vector<DisplayObject*> chain;
 
@@ -64,27 +64,65 @@ public:
 
     float x() const { return _x; }
     float y() const { return _y; }
-    void setX(float v) { _x = v; _matrixDirty = true; }
-    void setY(float v) { _y = v; _matrixDirty = true; }
-    void setPosition(float x, float y) { _x = x; _y = y; _matrixDirty = true; }
+    void setX(float v) {
+        _x = v;
+        _matrixDirty = true;
+    }
+    void setY(float v) {
+        _y = v;
+        _matrixDirty = true;
+    }
+    void setPosition(float x, float y) {
+        _x = x;
+        _y = y;
+        _matrixDirty = true;
+    }
     float pivotX() const { return _pivotX; }
     float pivotY() const { return _pivotY; }
-    void setPivotX(float v) { _pivotX = v; _matrixDirty = true; }
-    void setPivotY(float v) { _pivotY = v; _matrixDirty = true; }
-    void setPivot(float x, float y) { _pivotX = x; _pivotY = y; _matrixDirty = true; }
+    void setPivotX(float v) {
+        _pivotX = v;
+        _matrixDirty = true;
+    }
+    void setPivotY(float v) {
+        _pivotY = v;
+        _matrixDirty = true;
+    }
+    void setPivot(float x, float y) {
+        _pivotX = x;
+        _pivotY = y;
+        _matrixDirty = true;
+    }
     // Pivot from the object's own bounds: (0.5, 0.5) centres it.
     void alignPivot(float fractionX = 0.5f, float fractionY = 0.5f);
     float scaleX() const { return _scaleX; }
     float scaleY() const { return _scaleY; }
-    void setScaleX(float v) { _scaleX = v; _matrixDirty = true; }
-    void setScaleY(float v) { _scaleY = v; _matrixDirty = true; }
-    void setScale(float v) { _scaleX = _scaleY = v; _matrixDirty = true; }
+    void setScaleX(float v) {
+        _scaleX = v;
+        _matrixDirty = true;
+    }
+    void setScaleY(float v) {
+        _scaleY = v;
+        _matrixDirty = true;
+    }
+    void setScale(float v) {
+        _scaleX = _scaleY = v;
+        _matrixDirty = true;
+    }
     float rotation() const { return _rotation; }
-    void setRotation(float radians) { _rotation = normalizeAngle(radians); _matrixDirty = true; }
+    void setRotation(float radians) {
+        _rotation = normalizeAngle(radians);
+        _matrixDirty = true;
+    }
     float skewX() const { return _skewX; }
     float skewY() const { return _skewY; }
-    void setSkewX(float v) { _skewX = normalizeAngle(v); _matrixDirty = true; }
-    void setSkewY(float v) { _skewY = normalizeAngle(v); _matrixDirty = true; }
+    void setSkewX(float v) {
+        _skewX = normalizeAngle(v);
+        _matrixDirty = true;
+    }
+    void setSkewY(float v) {
+        _skewY = normalizeAngle(v);
+        _matrixDirty = true;
+    }
 
     float alpha() const { return _alpha; }
     // Clamped to 0..1.
@@ -146,8 +184,8 @@ public:
 
     // Events. Touch and triggered bubble up the chain of parents.
     Signal<TouchEvent&> onTouch;
-    Signal<DisplayObject*> onTriggered;              // argument: the button that was triggered
-    Signal<double> onEnterFrame;                     // passed time in seconds; sent to objects on the stage
+    Signal<DisplayObject*> onTriggered;  // argument: the button that was triggered
+    Signal<double> onEnterFrame;         // passed time in seconds; sent to objects on the stage
     Signal<> onAddedToStage;
     Signal<> onRemovedFromStage;
 
@@ -183,7 +221,7 @@ private:
     std::string _name;
     std::optional<Rectangle> _clipRect;
     std::shared_ptr<DisplayObject> _mask;
-    DisplayObject* _maskee = nullptr;                // set on a mask: the object it masks
+    DisplayObject* _maskee = nullptr;  // set on a mask: the object it masks
     DisplayObjectContainer* _parent = nullptr;
     Lifetime _lifetime;
 };
@@ -192,4 +230,4 @@ using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 
 // Tween property helpers live in DisplayTweens.h (alpha tween that reveals a hidden object, x, y, scale ...).
 
-} // namespace platform
+}  // namespace platform

@@ -1,10 +1,10 @@
 #include "platform/display/DisplayObjectContainer.h"
 
-#include "platform/display/Painter.h"
-
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+
+#include "platform/display/Painter.h"
 
 namespace platform {
 
@@ -173,4 +173,4 @@ void DisplayObjectContainer::dispatchRemovedFromStage() {
     }
 }
 
-} // namespace platform
+}  // namespace platform

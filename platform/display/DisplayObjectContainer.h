@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/display/DisplayObject.h"
-
 #include <functional>
 #include <vector>
+
+#include "platform/display/DisplayObject.h"
 
 namespace platform {
 
@@ -62,4 +62,4 @@ private:
 // The plain container the game builds with.
 class Sprite : public DisplayObjectContainer {};
 
-} // namespace platform
+}  // namespace platform

@@ -15,11 +15,13 @@ TweenProperty alpha(const std::shared_ptr<DisplayObject>& object, float end) {
 }
 
 TweenProperty x(const std::shared_ptr<DisplayObject>& object, float end) {
-    return TweenProperty::of(object, end, [](DisplayObject& o, float v) { o.setX(v); }, [](DisplayObject& o) { return o.x(); });
+    return TweenProperty::of(
+        object, end, [](DisplayObject& o, float v) { o.setX(v); }, [](DisplayObject& o) { return o.x(); });
 }
 
 TweenProperty y(const std::shared_ptr<DisplayObject>& object, float end) {
-    return TweenProperty::of(object, end, [](DisplayObject& o, float v) { o.setY(v); }, [](DisplayObject& o) { return o.y(); });
+    return TweenProperty::of(
+        object, end, [](DisplayObject& o, float v) { o.setY(v); }, [](DisplayObject& o) { return o.y(); });
 }
 
 TweenProperty scaleX(const std::shared_ptr<DisplayObject>& object, float end) {
@@ -53,4 +55,4 @@ TweenProperty height(const std::shared_ptr<DisplayObject>& object, float end) {
         object, end, [](DisplayObject& o, float v) { o.setHeight(v); }, [](DisplayObject& o) { return o.height(); });
 }
 
-} // namespace platform::tweens
+}  // namespace platform::tweens

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/tween/Tween.h"
-
 #include <memory>
+
+#include "platform/tween/Tween.h"
 
 namespace platform {
 
@@ -27,5 +27,5 @@ TweenProperty rotation(const std::shared_ptr<DisplayObject>& object, float end);
 TweenProperty width(const std::shared_ptr<DisplayObject>& object, float end);
 TweenProperty height(const std::shared_ptr<DisplayObject>& object, float end);
 
-} // namespace tweens
-} // namespace platform
+}  // namespace tweens
+}  // namespace platform

@@ -27,4 +27,4 @@ void pinLoadedLibraries() {
 #endif
 }
 
-} // namespace platform
+}  // namespace platform

@@ -8,4 +8,4 @@ namespace platform {
 // sanitizer builds, which have no leak checker.
 void pinLoadedLibraries();
 
-} // namespace platform
+}  // namespace platform

@@ -32,4 +32,4 @@ void Image::render(Painter& painter) {
     painter.appendRect(sdl, l, t, r, b, texture->uv(), Painter::vertexColor(_color, painter.state().alpha));
 }
 
-} // namespace platform
+}  // namespace platform

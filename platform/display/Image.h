@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/display/DisplayObject.h"
-
 #include <cstdint>
 #include <memory>
+
+#include "platform/display/DisplayObject.h"
 
 namespace platform {
 
@@ -35,4 +35,4 @@ private:
     float _quadHeight = 0.0f;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,12 +1,12 @@
 #include "platform/display/MovieClip.h"
 
-#include "platform/core/Trace.h"
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
 #include <utility>
+
+#include "platform/core/Trace.h"
 
 namespace platform {
 
@@ -19,7 +19,7 @@ std::shared_ptr<Texture> firstOf(const std::vector<std::shared_ptr<Texture>>& fr
     return frames.empty() ? nullptr : frames.front();
 }
 
-} // namespace
+}  // namespace
 
 MovieClip::MovieClip(std::vector<std::shared_ptr<Texture>> frames, float fps)
     : Image(firstOf(frames)), _fps(fps > 0.0f ? fps : 12.0f) {
@@ -105,9 +105,7 @@ void MovieClip::setFps(float fps) {
     updateStarts();
 }
 
-double MovieClip::totalTime() const {
-    return _frames.empty() ? 0.0 : _frames.back().start + _frames.back().duration;
-}
+double MovieClip::totalTime() const { return _frames.empty() ? 0.0 : _frames.back().start + _frames.back().duration; }
 
 void MovieClip::play() {
     if (isComplete()) setCurrentFrame(0);
@@ -164,4 +162,4 @@ void MovieClip::dispose() {
     Image::dispose();
 }
 
-} // namespace platform
+}  // namespace platform

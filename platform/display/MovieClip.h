@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/core/Signal.h"
 #include "platform/display/Image.h"
 #include "platform/tween/Animatable.h"
-
-#include <memory>
-#include <vector>
 
 namespace platform {
 
@@ -73,4 +73,4 @@ private:
     bool _playing = true;
 };
 
-} // namespace platform
+}  // namespace platform

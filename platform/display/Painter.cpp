@@ -1,13 +1,12 @@
 #include "platform/display/Painter.h"
 
-#include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/Texture.h"
-
 #include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Texture.h"
 
 namespace platform {
 
@@ -20,9 +19,9 @@ namespace {
 // Textures and targets hold premultiplied colour, so every mode takes the source as premultiplied: multiply is
 // dst * (src + 1 - srcAlpha), which leaves dst alone where the source is transparent, and keeps dst's alpha.
 SDL_BlendMode sdlBlendMode(BlendMode mode) {
-    static const SDL_BlendMode NORMAL = SDL_ComposeCustomBlendMode(
-        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
-        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    static const SDL_BlendMode NORMAL =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     static const SDL_BlendMode ADD =
         SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
                                    SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
@@ -38,7 +37,7 @@ SDL_BlendMode sdlBlendMode(BlendMode mode) {
     return NORMAL;
 }
 
-} // namespace
+}  // namespace
 
 Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {
     _vertices.resize(4096);
@@ -62,8 +61,7 @@ void Painter::applyObject(const DisplayObject& object) {
 }
 
 void Painter::renderChild(DisplayObject& child) {
-    if (!child.visible() || child.alpha() <= 0.0f || child.scaleX() == 0.0f || child.scaleY() == 0.0f ||
-        child.isMask())
+    if (!child.visible() || child.alpha() <= 0.0f || child.scaleX() == 0.0f || child.scaleY() == 0.0f || child.isMask())
         return;
     renderObject(child, child.localMatrix(), child.alpha());
 }
@@ -73,8 +71,10 @@ void Painter::renderObject(DisplayObject& object, const Matrix& matrix, float al
     _state.matrix = saved.matrix * matrix;
     _state.alpha = saved.alpha * alpha;
     if (object.blendMode() != BlendMode::Auto) _state.blendMode = object.blendMode();
-    if (object.clipRect() || object.mask()) renderContent(object);
-    else object.render(*this);
+    if (object.clipRect() || object.mask())
+        renderContent(object);
+    else
+        object.render(*this);
     _state = saved;
 }
 
@@ -83,8 +83,10 @@ void Painter::renderContent(DisplayObject& object) {
     const bool clipped = object.clipRect().has_value();
     if (clipped) visible = pushClip(_state.matrix.transformRect(*object.clipRect()));
     if (visible) {
-        if (object.mask()) renderMasked(object);
-        else object.render(*this);
+        if (object.mask())
+            renderMasked(object);
+        else
+            object.render(*this);
     }
     if (clipped) popClip();
 }
@@ -262,8 +264,10 @@ void Painter::flush() {
     if (!_renderer) return;
     applyClip(_batchClip);
     const SDL_BlendMode mode = sdlBlendMode(_batchBlend);
-    if (_batchTexture) SDL_SetTextureBlendMode(_batchTexture, mode);
-    else SDL_SetRenderDrawBlendMode(_renderer, mode);
+    if (_batchTexture)
+        SDL_SetTextureBlendMode(_batchTexture, mode);
+    else
+        SDL_SetRenderDrawBlendMode(_renderer, mode);
     SDL_RenderGeometry(_renderer, _batchTexture, reinterpret_cast<const SDL_Vertex*>(_vertices.data()), vertexCount,
                        _indices.data(), indexCount);
 }
@@ -273,4 +277,4 @@ void Painter::finish() {
     applyClip({});
 }
 
-} // namespace platform
+}  // namespace platform

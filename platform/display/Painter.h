@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/core/Geometry.h"
-#include "platform/display/DisplayObject.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "platform/core/Geometry.h"
+#include "platform/display/DisplayObject.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -28,7 +28,7 @@ struct VertexColor final {
 
 // Draw state while walking the tree: everything an object needs to emit its vertices.
 struct RenderState final {
-    Matrix matrix;           // object units -> target pixels
+    Matrix matrix;  // object units -> target pixels
     float alpha = 1.0f;
     BlendMode blendMode = BlendMode::Normal;
 };
@@ -177,4 +177,4 @@ inline VertexColor Painter::vertexColor(std::uint32_t rgb, float alpha) {
             static_cast<std::uint8_t>(alpha * 255.0f + 0.5f)};
 }
 
-} // namespace platform
+}  // namespace platform

@@ -1,12 +1,11 @@
 #include "platform/display/ParticleConfig.h"
 
-#include "platform/core/Trace.h"
-
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
+#include <pugixml.hpp>
 #include <string>
+
+#include "platform/core/Trace.h"
 
 namespace platform {
 
@@ -29,7 +28,7 @@ void readColor(const pugi::xml_node& node, ParticleColor& color) {
     color.alpha = node.attribute("alpha").as_float(color.alpha);
 }
 
-} // namespace
+}  // namespace
 
 BlendMode ParticleConfig::blendMode() const {
     if (blendFuncDestination == GL_ONE) return BlendMode::Add;
@@ -59,45 +58,80 @@ std::optional<ParticleConfig> ParticleConfig::fromXml(const pugi::xml_node& node
             y = e.attribute("y").as_float(y);
         };
 
-        if (name == "texture") c.textureName = e.attribute("name").as_string();
+        if (name == "texture")
+            c.textureName = e.attribute("name").as_string();
         else if (name == "emittertype")
             c.emitterType = value.as_int(0) == 1 ? EmitterType::Radial : EmitterType::Gravity;
         else if (name == "maxparticles")
             c.maxParticles = static_cast<int>(value.as_float(static_cast<float>(c.maxParticles)));
-        else if (name == "sourceposition") pair(c.sourceX, c.sourceY);
-        else if (name == "sourcepositionvariance") pair(c.sourceVarianceX, c.sourceVarianceY);
-        else if (name == "particlelifespan") number(c.lifespan);
-        else if (name == "particlelifespanvariance") number(c.lifespanVariance);
-        else if (name == "angle") number(c.angle);
-        else if (name == "anglevariance") number(c.angleVariance);
-        else if (name == "speed") number(c.speed);
-        else if (name == "speedvariance") number(c.speedVariance);
-        else if (name == "gravity") pair(c.gravityX, c.gravityY);
-        else if (name == "radialacceleration") number(c.radialAcceleration);
-        else if (name == "radialaccelvariance") number(c.radialAccelerationVariance);
-        else if (name == "tangentialacceleration") number(c.tangentialAcceleration);
-        else if (name == "tangentialaccelvariance") number(c.tangentialAccelerationVariance);
-        else if (name == "maxradius") number(c.maxRadius);
-        else if (name == "maxradiusvariance") number(c.maxRadiusVariance);
-        else if (name == "minradius") number(c.minRadius);
-        else if (name == "minradiusvariance") number(c.minRadiusVariance);
-        else if (name == "rotatepersecond") number(c.rotatePerSecond);
-        else if (name == "rotatepersecondvariance") number(c.rotatePerSecondVariance);
-        else if (name == "startcolor") readColor(e, c.startColor);
-        else if (name == "startcolorvariance") readColor(e, c.startColorVariance);
-        else if (name == "finishcolor") readColor(e, c.finishColor);
-        else if (name == "finishcolorvariance") readColor(e, c.finishColorVariance);
-        else if (name == "startparticlesize") number(c.startSize);
-        else if (name == "startparticlesizevariance") number(c.startSizeVariance);
-        else if (name == "finishparticlesize") number(c.finishSize);
-        else if (name == "finishparticlesizevariance") number(c.finishSizeVariance);
-        else if (name == "rotationstart") number(c.rotationStart);
-        else if (name == "rotationstartvariance") number(c.rotationStartVariance);
-        else if (name == "rotationend") number(c.rotationEnd);
-        else if (name == "rotationendvariance") number(c.rotationEndVariance);
-        else if (name == "duration") number(c.duration);
-        else if (name == "blendfuncsource") c.blendFuncSource = value.as_int(c.blendFuncSource);
-        else if (name == "blendfuncdestination") c.blendFuncDestination = value.as_int(c.blendFuncDestination);
+        else if (name == "sourceposition")
+            pair(c.sourceX, c.sourceY);
+        else if (name == "sourcepositionvariance")
+            pair(c.sourceVarianceX, c.sourceVarianceY);
+        else if (name == "particlelifespan")
+            number(c.lifespan);
+        else if (name == "particlelifespanvariance")
+            number(c.lifespanVariance);
+        else if (name == "angle")
+            number(c.angle);
+        else if (name == "anglevariance")
+            number(c.angleVariance);
+        else if (name == "speed")
+            number(c.speed);
+        else if (name == "speedvariance")
+            number(c.speedVariance);
+        else if (name == "gravity")
+            pair(c.gravityX, c.gravityY);
+        else if (name == "radialacceleration")
+            number(c.radialAcceleration);
+        else if (name == "radialaccelvariance")
+            number(c.radialAccelerationVariance);
+        else if (name == "tangentialacceleration")
+            number(c.tangentialAcceleration);
+        else if (name == "tangentialaccelvariance")
+            number(c.tangentialAccelerationVariance);
+        else if (name == "maxradius")
+            number(c.maxRadius);
+        else if (name == "maxradiusvariance")
+            number(c.maxRadiusVariance);
+        else if (name == "minradius")
+            number(c.minRadius);
+        else if (name == "minradiusvariance")
+            number(c.minRadiusVariance);
+        else if (name == "rotatepersecond")
+            number(c.rotatePerSecond);
+        else if (name == "rotatepersecondvariance")
+            number(c.rotatePerSecondVariance);
+        else if (name == "startcolor")
+            readColor(e, c.startColor);
+        else if (name == "startcolorvariance")
+            readColor(e, c.startColorVariance);
+        else if (name == "finishcolor")
+            readColor(e, c.finishColor);
+        else if (name == "finishcolorvariance")
+            readColor(e, c.finishColorVariance);
+        else if (name == "startparticlesize")
+            number(c.startSize);
+        else if (name == "startparticlesizevariance")
+            number(c.startSizeVariance);
+        else if (name == "finishparticlesize")
+            number(c.finishSize);
+        else if (name == "finishparticlesizevariance")
+            number(c.finishSizeVariance);
+        else if (name == "rotationstart")
+            number(c.rotationStart);
+        else if (name == "rotationstartvariance")
+            number(c.rotationStartVariance);
+        else if (name == "rotationend")
+            number(c.rotationEnd);
+        else if (name == "rotationendvariance")
+            number(c.rotationEndVariance);
+        else if (name == "duration")
+            number(c.duration);
+        else if (name == "blendfuncsource")
+            c.blendFuncSource = value.as_int(c.blendFuncSource);
+        else if (name == "blendfuncdestination")
+            c.blendFuncDestination = value.as_int(c.blendFuncDestination);
     }
     return c;
 }
@@ -112,4 +146,4 @@ std::optional<ParticleConfig> ParticleConfig::parse(std::string_view xml) {
     return fromXml(doc);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/display/DisplayObject.h"
-
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/display/DisplayObject.h"
 
 namespace pugi {
 class xml_node;
@@ -62,4 +62,4 @@ struct ParticleConfig final {
     static std::optional<ParticleConfig> parse(std::string_view xml);
 };
 
-} // namespace platform
+}  // namespace platform

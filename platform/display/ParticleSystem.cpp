@@ -1,12 +1,12 @@
 #include "platform/display/ParticleSystem.h"
 
-#include "platform/core/Random.h"
-#include "platform/display/Painter.h"
-#include "platform/display/Texture.h"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
+
+#include "platform/core/Random.h"
+#include "platform/display/Painter.h"
+#include "platform/display/Texture.h"
 
 namespace platform {
 
@@ -16,13 +16,10 @@ constexpr float DEGREES = PI / 180.0f;
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-} // namespace
+}  // namespace
 
 ParticleSystem::ParticleSystem(ParticleConfig config, std::shared_ptr<Texture> texture, Random& random)
-    : _config(std::move(config)),
-      _texture(std::move(texture)),
-      _random(random),
-      _emitterX(_config.sourceX),
+    : _config(std::move(config)), _texture(std::move(texture)), _random(random), _emitterX(_config.sourceX),
       _emitterY(_config.sourceY) {
     const int capacity = std::clamp(_config.maxParticles, 0, MAX_CAPACITY);
     _particles.resize(static_cast<std::size_t>(capacity));
@@ -102,8 +99,8 @@ bool ParticleSystem::initParticle(Particle& p) {
             p.colorDelta.red);
     channel(c.startColor.green, c.startColorVariance.green, c.finishColor.green, c.finishColorVariance.green,
             p.color.green, p.colorDelta.green);
-    channel(c.startColor.blue, c.startColorVariance.blue, c.finishColor.blue, c.finishColorVariance.blue,
-            p.color.blue, p.colorDelta.blue);
+    channel(c.startColor.blue, c.startColorVariance.blue, c.finishColor.blue, c.finishColorVariance.blue, p.color.blue,
+            p.colorDelta.blue);
     channel(c.startColor.alpha, c.startColorVariance.alpha, c.finishColor.alpha, c.finishColorVariance.alpha,
             p.color.alpha, p.colorDelta.alpha);
     return true;
@@ -197,8 +194,8 @@ void ParticleSystem::render(Painter& painter) {
     const RenderState& state = painter.state();
     const Matrix& m = state.matrix;
     // The texture's proportions are kept; a particle's size is its width.
-    const float aspect = texture && texture->nativeWidth() > 0.0f ? texture->nativeHeight() / texture->nativeWidth()
-                                                                   : 1.0f;
+    const float aspect =
+        texture && texture->nativeWidth() > 0.0f ? texture->nativeHeight() / texture->nativeWidth() : 1.0f;
     Rectangle uv{0.0f, 0.0f, 1.0f, 1.0f};
     if (texture) uv = texture->uv();
     const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
@@ -231,4 +228,4 @@ void ParticleSystem::dispose() {
     DisplayObject::dispose();
 }
 
-} // namespace platform
+}  // namespace platform

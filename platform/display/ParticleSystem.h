@@ -1,15 +1,15 @@
 #pragma once
 
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Painter.h"
 #include "platform/display/ParticleConfig.h"
 #include "platform/tween/Animatable.h"
-
-#include <limits>
-#include <memory>
-#include <utility>
-#include <vector>
 
 namespace platform {
 
@@ -94,4 +94,4 @@ private:
     std::vector<int> _indices;
 };
 
-} // namespace platform
+}  // namespace platform

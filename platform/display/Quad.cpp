@@ -24,4 +24,4 @@ void Quad::render(Painter& painter) {
     v[3] = {m.a * r + m.c * b + m.tx, m.b * r + m.d * b + m.ty, c.r, c.g, c.b, c.a, 1.0f, 1.0f};
 }
 
-} // namespace platform
+}  // namespace platform

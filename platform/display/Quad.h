@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/display/DisplayObject.h"
-
 #include <cstdint>
+
+#include "platform/display/DisplayObject.h"
 
 namespace platform {
 
@@ -26,4 +26,4 @@ private:
     std::uint32_t _color;
 };
 
-} // namespace platform
+}  // namespace platform

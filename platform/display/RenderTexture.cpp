@@ -1,12 +1,12 @@
 #include "platform/display/RenderTexture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Texture.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace platform {
 
@@ -62,4 +62,4 @@ void RenderTexture::dispose() {
     _source.reset();
 }
 
-} // namespace platform
+}  // namespace platform

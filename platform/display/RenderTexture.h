@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/core/Geometry.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
+
+#include "platform/core/Geometry.h"
 
 namespace platform {
 
@@ -49,4 +49,4 @@ private:
     int _bundleDepth = 0;
 };
 
-} // namespace platform
+}  // namespace platform

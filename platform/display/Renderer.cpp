@@ -1,18 +1,17 @@
 #include "platform/display/Renderer.h"
-#include "platform/display/DriverPin.h"
-
-#include "platform/core/Trace.h"
-#include "platform/display/Painter.h"
-#include "platform/display/Stage.h"
-#include "platform/display/Texture.h"
-#include "platform/image/Bitmap.h"
 
 #include <SDL2/SDL.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#include "platform/core/Trace.h"
+#include "platform/display/DriverPin.h"
+#include "platform/display/Painter.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Texture.h"
+#include "platform/image/Bitmap.h"
 
 namespace platform {
 
@@ -54,7 +53,7 @@ bool openglFirst() {
     return hint && std::strcmp(hint, "opengl") == 0;
 }
 
-} // namespace
+}  // namespace
 
 std::uint32_t Renderer::prepareWindow() {
     if (openglFirst()) {
@@ -230,8 +229,8 @@ bool Renderer::screenshot(const std::filesystem::path& path) {
     auto held = _lastStage.lock();
     if (!held) return false;
     auto& stage = static_cast<Stage&>(*held);
-    auto bitmap = drawStage(stage, stage.contentScaleX(), stage.contentScaleY(), stage.pixelWidth(),
-                            stage.pixelHeight());
+    auto bitmap =
+        drawStage(stage, stage.contentScaleX(), stage.contentScaleY(), stage.pixelWidth(), stage.pixelHeight());
     return bitmap && bitmap->savePng(path);
 }
 
@@ -254,4 +253,4 @@ std::shared_ptr<Bitmap> Renderer::readPixels(const TextureSource* source) {
     return bitmap;
 }
 
-} // namespace platform
+}  // namespace platform

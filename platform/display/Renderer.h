@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/core/Geometry.h"
-#include "platform/core/Lifetime.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/Lifetime.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -95,4 +95,4 @@ private:
     Lifetime _lifetime;
 };
 
-} // namespace platform
+}  // namespace platform

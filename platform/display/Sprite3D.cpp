@@ -1,14 +1,14 @@
 #include "platform/display/Sprite3D.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "platform/display/Image.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
-
-#include <algorithm>
-#include <cmath>
-#include <limits>
 
 namespace platform {
 
@@ -41,7 +41,7 @@ bool project(const Vector3D& p, const Vector3D& camera, Point& out) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 Matrix3D Sprite3D::transformationMatrix3D() const {
     if (!is3D()) return Matrix3D::fromMatrix(localMatrix());
@@ -113,8 +113,8 @@ void Sprite3D::render(Painter& painter) {
     for (const auto& child : children()) renderTree(painter, *child, p.toFlat, p.camera, flatToPixels, 1.0f, blend);
 }
 
-void Sprite3D::renderTree(Painter& painter, DisplayObject& object, const Matrix3D& parentToFlat,
-                          const Vector3D& camera, const Matrix& flatToPixels, float alpha, BlendMode blend) {
+void Sprite3D::renderTree(Painter& painter, DisplayObject& object, const Matrix3D& parentToFlat, const Vector3D& camera,
+                          const Matrix& flatToPixels, float alpha, BlendMode blend) {
     if (!object.visible() || object.alpha() <= 0.0f || object.scaleX() == 0.0f || object.scaleY() == 0.0f ||
         object.isMask())
         return;
@@ -231,9 +231,10 @@ TweenProperty rotationY(const std::shared_ptr<Sprite3D>& sprite, float end) {
 }
 
 TweenProperty z(const std::shared_ptr<Sprite3D>& sprite, float end) {
-    return TweenProperty::of(sprite, end, [](Sprite3D& s, float v) { s.setZ(v); }, [](Sprite3D& s) { return s.z(); });
+    return TweenProperty::of(
+        sprite, end, [](Sprite3D& s, float v) { s.setZ(v); }, [](Sprite3D& s) { return s.z(); });
 }
 
-} // namespace tweens
+}  // namespace tweens
 
-} // namespace platform
+}  // namespace platform

@@ -1,12 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Sprite3DMath.h"
 #include "platform/tween/Tween.h"
-
-#include <memory>
-#include <vector>
 
 namespace platform {
 
@@ -70,6 +70,6 @@ namespace tweens {
 TweenProperty rotationX(const std::shared_ptr<Sprite3D>& sprite, float end);
 TweenProperty rotationY(const std::shared_ptr<Sprite3D>& sprite, float end);
 TweenProperty z(const std::shared_ptr<Sprite3D>& sprite, float end);
-} // namespace tweens
+}  // namespace tweens
 
-} // namespace platform
+}  // namespace platform

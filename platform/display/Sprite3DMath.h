@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/Geometry.h"
-
 #include <cmath>
+
+#include "platform/core/Geometry.h"
 
 namespace platform {
 
@@ -112,10 +112,9 @@ struct Matrix3D final {
         r.m[2][0] = C * id;
         r.m[2][1] = -(a * h - b * g) * id;
         r.m[2][2] = (a * e - b * d) * id;
-        for (int i = 0; i < 3; ++i)
-            r.m[i][3] = -(r.m[i][0] * m[0][3] + r.m[i][1] * m[1][3] + r.m[i][2] * m[2][3]);
+        for (int i = 0; i < 3; ++i) r.m[i][3] = -(r.m[i][0] * m[0][3] + r.m[i][1] * m[1][3] + r.m[i][2] * m[2][3]);
         return r;
     }
 };
 
-} // namespace platform
+}  // namespace platform

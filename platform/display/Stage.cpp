@@ -6,9 +6,7 @@
 namespace platform {
 
 Stage::Stage(float stageWidth, float stageHeight)
-    : _stageWidth(stageWidth),
-      _stageHeight(stageHeight),
-      _pixelWidth(static_cast<int>(std::lround(stageWidth))),
+    : _stageWidth(stageWidth), _stageHeight(stageHeight), _pixelWidth(static_cast<int>(std::lround(stageWidth))),
       _pixelHeight(static_cast<int>(std::lround(stageHeight))) {
     _isStage = true;
 }
@@ -126,8 +124,10 @@ void Stage::processTouch(int id, TouchPhase phase, float x, float y, double time
     touch.timestamp = time;
     touch.phase = phase;
     std::vector<Link> chain = it->chain;
-    if (phase == TouchPhase::Ended) _touches.erase(it);
-    else it->touch = touch;
+    if (phase == TouchPhase::Ended)
+        _touches.erase(it);
+    else
+        it->touch = touch;
     dispatch(touch, chain, chain);
 }
 
@@ -166,4 +166,4 @@ void Stage::advanceFrame(double dt) {
     _frameListeners.clear();
 }
 
-} // namespace platform
+}  // namespace platform

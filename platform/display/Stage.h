@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/display/DisplayObjectContainer.h"
 
 namespace platform {
 
@@ -79,4 +79,4 @@ private:
     std::vector<DisplayObjectPtr> _frameListeners;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,13 +1,13 @@
 #include "platform/display/TextField.h"
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 #include "platform/core/Trace.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Texture.h"
-
-#include <algorithm>
-#include <limits>
-#include <utility>
 
 namespace platform {
 
@@ -128,16 +128,12 @@ private:
     char32_t _previous = 0;  // for kerning; 0 at the start of a line
 };
 
-} // namespace
+}  // namespace
 
 TextField::TextField(float width, float height, std::string text, std::string fontName, float fontSize,
                      std::uint32_t color)
-    : _text(std::move(text)),
-      _fontName(std::move(fontName)),
-      _fontSize(fontSize),
-      _color(color & 0xFFFFFF),
-      _boxWidth(width),
-      _boxHeight(height) {}
+    : _text(std::move(text)), _fontName(std::move(fontName)), _fontSize(fontSize), _color(color & 0xFFFFFF),
+      _boxWidth(width), _boxHeight(height) {}
 
 void TextField::setText(std::string text) {
     if (text == _text) return;
@@ -260,18 +256,22 @@ bool TextField::layoutAt(const BitmapFont& font, float fontSize, bool mustFit) {
     }
     const float blockHeight = static_cast<float>(kept) * lineHeight;
     float top = 0.0f;
-    if (_vAlign == VAlign::Center) top = (boxH - blockHeight) / 2.0f;
-    else if (_vAlign == VAlign::Bottom) top = boxH - blockHeight;
+    if (_vAlign == VAlign::Center)
+        top = (boxH - blockHeight) / 2.0f;
+    else if (_vAlign == VAlign::Bottom)
+        top = boxH - blockHeight;
 
     for (const Placed& p : breaker.placed) {
         if (p.line >= kept || !p.glyph->texture) continue;
         float left = 0.0f;
-        if (_hAlign == HAlign::Center) left = (boxW - lineWidth[p.line]) / 2.0f;
-        else if (_hAlign == HAlign::Right) left = boxW - lineWidth[p.line];
+        if (_hAlign == HAlign::Center)
+            left = (boxW - lineWidth[p.line]) / 2.0f;
+        else if (_hAlign == HAlign::Right)
+            left = boxW - lineWidth[p.line];
         const float gx = left + p.x + p.glyph->xOffset;
         const float gy = top + static_cast<float>(p.line) * lineHeight + p.glyph->yOffset;
-        _glyphs.push_back({p.glyph->texture.get(),
-                           {gx * scale, gy * scale, p.glyph->width * scale, p.glyph->height * scale}});
+        _glyphs.push_back(
+            {p.glyph->texture.get(), {gx * scale, gy * scale, p.glyph->width * scale, p.glyph->height * scale}});
     }
     return true;
 }
@@ -288,4 +288,4 @@ void TextField::render(Painter& painter) {
     }
 }
 
-} // namespace platform
+}  // namespace platform

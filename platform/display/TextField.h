@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/display/DisplayObject.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/display/DisplayObject.h"
 
 namespace platform {
 
@@ -86,4 +86,4 @@ private:
     int _numLines = 0;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,10 +1,9 @@
 #include "platform/display/Texture.h"
 
-#include "platform/display/Renderer.h"
-
 #include <SDL2/SDL.h>
-
 #include <algorithm>
+
+#include "platform/display/Renderer.h"
 
 namespace platform {
 
@@ -53,4 +52,4 @@ std::shared_ptr<Texture> Texture::subTexture(const std::shared_ptr<Texture>& par
     return texture;
 }
 
-} // namespace platform
+}  // namespace platform

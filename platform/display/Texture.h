@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/core/Geometry.h"
-#include "platform/core/Lifetime.h"
-#include "platform/core/LiveCount.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/Lifetime.h"
+#include "platform/core/LiveCount.h"
 
 struct SDL_Texture;
 
@@ -85,4 +85,4 @@ private:
     std::string _name;
 };
 
-} // namespace platform
+}  // namespace platform

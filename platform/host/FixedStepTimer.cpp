@@ -19,4 +19,4 @@ int FixedStepTimer::advance(double elapsed) {
     return steps;
 }
 
-} // namespace platform
+}  // namespace platform

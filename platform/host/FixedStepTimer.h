@@ -7,10 +7,10 @@ namespace platform {
 // instead of spiralling into ever longer catch-up frames.
 class FixedStepTimer final {
 public:
-    static constexpr double STEP = 1.0 / 60.0;        // seconds
-    static constexpr double MAX_ELAPSED = 0.25;       // seconds of real time counted per frame at most
-    static constexpr int MAX_STEPS = 5;               // logic steps per frame at most
-    static constexpr double TOLERANCE = 0.02;         // of a step
+    static constexpr double STEP = 1.0 / 60.0;   // seconds
+    static constexpr double MAX_ELAPSED = 0.25;  // seconds of real time counted per frame at most
+    static constexpr int MAX_STEPS = 5;          // logic steps per frame at most
+    static constexpr double TOLERANCE = 0.02;    // of a step
 
     explicit FixedStepTimer(double step = STEP, double maxElapsed = MAX_ELAPSED, int maxSteps = MAX_STEPS)
         : _step(step), _maxElapsed(maxElapsed), _maxSteps(maxSteps) {}
@@ -27,4 +27,4 @@ private:
     double _accumulator = 0.0;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -21,4 +21,4 @@ std::string FrameStats::summary() const {
     return line;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -19,11 +19,14 @@ public:
     double renderPercentile(double p) const { return percentile(_render, p); }
     // "frames N update_ms p50 P p99 Q render_ms p50 P p99 Q"
     std::string summary() const;
-    void clear() { _update.clear(); _render.clear(); }
+    void clear() {
+        _update.clear();
+        _render.clear();
+    }
 
 private:
     std::vector<double> _update;
     std::vector<double> _render;
 };
 
-} // namespace platform
+}  // namespace platform

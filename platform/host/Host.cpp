@@ -1,5 +1,10 @@
 #include "platform/host/Host.h"
 
+#include <SDL.h>
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <stdexcept>
 
 #include "platform/core/Trace.h"
 #include "platform/device/DeviceFacts.h"
@@ -12,13 +17,6 @@
 #include "platform/tween/TweenEngine.h"
 #include "platform/webview/NativeWebViews.h"
 #include "platform/webview/RecordingWebViews.h"
-
-#include <SDL.h>
-
-#include <algorithm>
-#include <cctype>
-#include <chrono>
-#include <stdexcept>
 
 namespace platform {
 
@@ -82,7 +80,7 @@ const char* actionForKey(SDL_Keycode key) {
     }
 }
 
-} // namespace
+}  // namespace
 
 Host* Host::current() { return _current; }
 
@@ -91,7 +89,8 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
     // Over any SDL_VIDEODRIVER of the environment: headless must never open a window on a desktop.
     if (_headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // X11 (XWayland too) lets native views such as the web view live inside the game's window.
-    else SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    else
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     // The desktop build has no other input than the mouse; touch screens still arrive as mouse events.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -115,8 +114,8 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
         }
     }
     Uint32 flags = Renderer::prepareWindow() | (_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    _window = SDL_CreateWindow(_application.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, _screenWidth,
-                               _screenHeight, flags);
+    _window = SDL_CreateWindow(_application.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               _screenWidth, _screenHeight, flags);
     if (!_window) {
         std::string error = SDL_GetError();
         throw std::runtime_error("Host: cannot open a window: " + error);
@@ -131,9 +130,12 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
 
     _clock = config.clock ? config.clock : std::make_shared<SystemClock>();
     _random = config.random ? config.random : std::make_shared<SeededRandom>();
-    _deviceFacts = config.deviceFacts ? config.deviceFacts : std::make_shared<DesktopDeviceFacts>(_screenWidth, _screenHeight, _application.name);
+    _deviceFacts = config.deviceFacts
+                       ? config.deviceFacts
+                       : std::make_shared<DesktopDeviceFacts>(_screenWidth, _screenHeight, _application.name);
     _webViews = config.webViews ? config.webViews
-                                : _headless ? std::make_shared<RecordingWebViews>() : makeNativeWebViews(_window);
+                : _headless     ? std::make_shared<RecordingWebViews>()
+                                : makeNativeWebViews(_window);
     _stage = std::make_shared<Stage>(static_cast<float>(_screenWidth), static_cast<float>(_screenHeight));
     _stage->setPixelSize(_screenWidth, _screenHeight);
     _tweens = std::make_unique<TweenEngine>();
@@ -229,9 +231,7 @@ float Host::toStageY(float pixelY) const {
 
 void Host::handleEvent(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_QUIT:
-        _quitRequested = true;
-        break;
+    case SDL_QUIT: _quitRequested = true; break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) applyFocus(false);
         if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) applyFocus(true);
@@ -256,8 +256,7 @@ void Host::handleEvent(const SDL_Event& event) {
         if (const char* action = actionForKey(event.key.keysym.sym))
             _input.setKeyValue(action, event.type == SDL_KEYDOWN ? 1.0f : 0.0f);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -294,22 +293,16 @@ void Host::processInput() {
     batch.swap(_queue);
     for (const QueuedInput& input : batch) {
         switch (input.kind) {
-        case QueuedInput::Kind::Touch:
-            dispatchTouch(input.touch, input.x, input.y);
-            break;
+        case QueuedInput::Kind::Touch: dispatchTouch(input.touch, input.x, input.y); break;
         case QueuedInput::Kind::Key:
             if (!input.action.empty()) _input.setKeyValue(input.action, input.down ? 1.0f : 0.0f);
             break;
-        case QueuedInput::Kind::Focus:
-            applyFocus(input.down);
-            break;
+        case QueuedInput::Kind::Focus: applyFocus(input.down); break;
         }
     }
 }
 
-bool Host::showNativeImage(const Bitmap& bitmap) {
-    return _nativeImage.show(_renderer->sdlRenderer(), bitmap);
-}
+bool Host::showNativeImage(const Bitmap& bitmap) { return _nativeImage.show(_renderer->sdlRenderer(), bitmap); }
 
 void Host::step(double dt) {
     _time += dt;
@@ -378,4 +371,4 @@ bool Host::screenshot(const std::filesystem::path& path) {
     return pixels && pixels->savePng(path);
 }
 
-} // namespace platform
+}  // namespace platform

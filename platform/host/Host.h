@@ -1,5 +1,11 @@
 #pragma once
 
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
@@ -10,12 +16,6 @@
 #include "platform/host/HostedScreen.h"
 #include "platform/host/InputActions.h"
 #include "platform/host/NativeImageLayer.h"
-
-#include <deque>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
 
 struct SDL_Window;
 union SDL_Event;
@@ -170,7 +170,7 @@ private:
     std::shared_ptr<DeviceFacts> _deviceFacts;
     std::shared_ptr<WebViews> _webViews;
     std::unique_ptr<Renderer> _renderer;
-    std::shared_ptr<Stage> _stage;      // shared: display objects hand out weak references to their root
+    std::shared_ptr<Stage> _stage;  // shared: display objects hand out weak references to their root
     std::unique_ptr<TweenEngine> _tweens;
     std::unique_ptr<AnimationClock> _animationClock;
     std::unique_ptr<SoundManager> _sound;
@@ -180,15 +180,15 @@ private:
     bool _playing = false;
     InputActions _input;
     std::deque<QueuedInput> _queue;
-    bool _pointerDown = false;       // a touch is in progress (mouse button held)
+    bool _pointerDown = false;  // a touch is in progress (mouse button held)
     bool _focused = true;
     Signal<double> _frameHooks;
     ReleaseQueue _releases;
     bool _quitRequested = false;
-    double _time = 0.0;              // seconds of host time, for touch timestamps
+    double _time = 0.0;  // seconds of host time, for touch timestamps
     FixedStepTimer _timer;
     FrameStats _stats;
-    double _pendingUpdateMs = 0.0;   // logic time of the steps since the last drawing
+    double _pendingUpdateMs = 0.0;  // logic time of the steps since the last drawing
 };
 
-} // namespace platform
+}  // namespace platform

@@ -16,4 +16,4 @@ public:
     virtual void update(double timeDelta) = 0;
 };
 
-} // namespace platform
+}  // namespace platform

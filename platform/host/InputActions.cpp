@@ -11,4 +11,4 @@ float InputActions::value(const std::string& name) const {
     return result;
 }
 
-} // namespace platform
+}  // namespace platform

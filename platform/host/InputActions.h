@@ -24,4 +24,4 @@ private:
     std::map<std::string, float, std::less<>> _keys;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,10 +1,9 @@
 #include "platform/host/NativeImageLayer.h"
 
-#include "platform/image/Bitmap.h"
-
 #include <SDL.h>
-
 #include <algorithm>
+
+#include "platform/image/Bitmap.h"
 
 namespace platform {
 
@@ -53,4 +52,4 @@ void NativeImageLayer::draw(SDL_Renderer* renderer, int screenWidth, int screenH
     SDL_RenderCopyF(renderer, _texture, nullptr, &dest);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -39,4 +39,4 @@ private:
     int _height = 0;
 };
 
-} // namespace platform
+}  // namespace platform

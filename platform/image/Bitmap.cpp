@@ -1,16 +1,15 @@
 #include "platform/image/Bitmap.h"
 
-#include "platform/core/Trace.h"
-
 #include <SDL.h>
 #include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "platform/core/Trace.h"
 
 namespace platform {
 
@@ -89,7 +88,7 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-} // namespace
+}  // namespace
 
 Bitmap::Bitmap(int width, int height, std::uint32_t fillRgba)
     : _width(std::max(width, 0)), _height(std::max(height, 0)),
@@ -264,4 +263,4 @@ std::shared_ptr<Bitmap> Bitmap::decode(const std::uint8_t* bytes, std::size_t si
     return bitmap;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/core/Geometry.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <vector>
+
+#include "platform/core/Geometry.h"
 
 namespace platform {
 
@@ -54,4 +54,4 @@ private:
     std::vector<std::uint32_t> _pixels;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,11 +1,10 @@
 #include "platform/sound/AudioDevice.h"
 
-#include "platform/core/Trace.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <cstdlib>
+
+#include "platform/core/Trace.h"
 
 namespace platform {
 
@@ -93,4 +92,4 @@ void AudioDevice::releaseChannel(int channel) {
     }
 }
 
-} // namespace platform
+}  // namespace platform

@@ -37,4 +37,4 @@ private:
     std::vector<bool> _channelUsed;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,12 +1,11 @@
 #include "platform/sound/SoundData.h"
 
-#include "platform/core/Trace.h"
-#include "platform/sound/AudioDevice.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <climits>
+
+#include "platform/core/Trace.h"
+#include "platform/sound/AudioDevice.h"
 
 namespace platform {
 
@@ -40,4 +39,4 @@ std::shared_ptr<SoundData> SoundData::decode(const std::uint8_t* bytes, std::siz
     return std::make_shared<SoundData>(Token{}, chunk, std::move(name), seconds);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/core/LiveCount.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "platform/core/LiveCount.h"
 
 struct Mix_Chunk;
 
@@ -42,4 +42,4 @@ private:
     double _lengthSeconds = 0.0;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,13 +1,12 @@
 #include "platform/sound/SoundManager.h"
 
-#include "platform/core/Trace.h"
-#include "platform/sound/AudioDevice.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/core/Trace.h"
+#include "platform/sound/AudioDevice.h"
 
 namespace platform {
 
@@ -15,7 +14,7 @@ namespace {
 
 double clampVolume(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
 
-} // namespace
+}  // namespace
 
 SoundManager::SoundManager() {
     AudioDevice::instance().ensureOpen();
@@ -232,16 +231,16 @@ void SoundManager::tweenVolume(const std::string& id, double endVolume, double d
                                std::function<void()> onComplete) {
     Sound* sound = find(id);
     if (!sound || !sound->playing) return;
-    sound->tween = VolumeTween{sound->volume, clampVolume(endVolume), std::max(duration, 0.0), 0.0,
-                               std::move(onComplete)};
+    sound->tween =
+        VolumeTween{sound->volume, clampVolume(endVolume), std::max(duration, 0.0), 0.0, std::move(onComplete)};
 }
 
 void SoundManager::tweenGroupVolume(const std::string& id, double endVolume, double duration,
                                     std::function<void()> onComplete) {
     auto it = _groups.find(id);
     if (it == _groups.end()) return;
-    it->second.tween = VolumeTween{it->second.volume, clampVolume(endVolume), std::max(duration, 0.0), 0.0,
-                                   std::move(onComplete)};
+    it->second.tween =
+        VolumeTween{it->second.volume, clampVolume(endVolume), std::max(duration, 0.0), 0.0, std::move(onComplete)};
 }
 
 void SoundManager::pauseAll() {
@@ -316,4 +315,4 @@ void SoundManager::update(double dt) {
     for (auto& complete : completions) complete();
 }
 
-} // namespace platform
+}  // namespace platform

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "platform/core/Signal.h"
-#include "platform/sound/SoundData.h"
-
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Signal.h"
+#include "platform/sound/SoundData.h"
 
 namespace platform {
 
@@ -45,8 +45,8 @@ public:
     // Registers a sound. loops counts the repeats after the first play (0 plays once), LOOP_FOREVER loops until
     // stopped. Null data is allowed: such a sound cannot play, so every play of it ends on the next update.
     // Re-adding an id replaces the sound, stopping the old one first.
-    void addSound(const std::string& id, std::shared_ptr<const SoundData> data, const std::string& group = EFFECTS_GROUP,
-                  int loops = 0, double volume = 1.0);
+    void addSound(const std::string& id, std::shared_ptr<const SoundData> data,
+                  const std::string& group = EFFECTS_GROUP, int loops = 0, double volume = 1.0);
     bool hasSound(const std::string& id) const;
     std::size_t soundCount() const { return _sounds.size(); }
     std::shared_ptr<const SoundData> soundData(const std::string& id) const;
@@ -114,11 +114,11 @@ private:
         int loops = 0;
         double volume = 1.0;
         bool playing = false;
-        bool held = false;          // paused on its own
-        int loopsLeft = 0;          // repeats still to come; LOOP_FOREVER for endless
+        bool held = false;  // paused on its own
+        int loopsLeft = 0;  // repeats still to come; LOOP_FOREVER for endless
         double position = 0.0;
         int channel = -1;
-        bool endPending = false;    // a play that could not start
+        bool endPending = false;  // a play that could not start
         std::optional<VolumeTween> tween;
     };
 
@@ -138,4 +138,4 @@ private:
     bool _paused = false;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,19 +1,18 @@
 #include "platform/store/KeyValueStore.h"
 
-#include "platform/core/Trace.h"
-
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <cstdio>
-#include <cstring>
-#include <optional>
 #include <vector>
+
+#include "platform/core/Trace.h"
 
 namespace platform {
 
@@ -108,8 +107,10 @@ bool nestsWithin(const std::string& text, int limit) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (inString) {
-            if (c == '\\') ++i;
-            else if (c == '"') inString = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
@@ -121,7 +122,7 @@ bool nestsWithin(const std::string& text, int limit) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 KeyValueStore::KeyValueStore(std::string name, const Clock& clock, fs::path dataFolder)
     : _name(std::move(name)), _clock(clock) {
@@ -148,7 +149,8 @@ void KeyValueStore::read() {
     std::error_code ec;
     // A dangling link or a folder in the file's place is there, and unreadable.
     if (fs::symlink_status(_path, ec).type() == fs::file_type::not_found) return;
-    if (std::optional<std::string> text = readRegularFile(_path, MAX_FILE_BYTES); text && nestsWithin(*text, MAX_DEPTH)) {
+    if (std::optional<std::string> text = readRegularFile(_path, MAX_FILE_BYTES);
+        text && nestsWithin(*text, MAX_DEPTH)) {
         nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
         if (!parsed.is_discarded() && parsed.is_object()) {
             _data = std::move(parsed);
@@ -259,4 +261,4 @@ KeyValueStore::FlushStatus KeyValueStore::write(std::uint64_t minFreeBytes) {
     return FlushStatus::Written;
 }
 
-} // namespace platform
+}  // namespace platform

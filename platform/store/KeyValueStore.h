@@ -1,13 +1,12 @@
 #pragma once
 
-#include "platform/core/Clock.h"
-#include "platform/core/Signal.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Signal.h"
 
 namespace platform {
 
@@ -65,4 +64,4 @@ private:
     nlohmann::json _data = nlohmann::json::object();
 };
 
-} // namespace platform
+}  // namespace platform

@@ -10,4 +10,4 @@ public:
     virtual void advanceTime(double seconds) = 0;
 };
 
-} // namespace platform
+}  // namespace platform

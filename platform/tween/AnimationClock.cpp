@@ -32,8 +32,8 @@ bool AnimationClock::contains(const Animatable* object) const {
     return false;
 }
 
-std::shared_ptr<Tween> AnimationClock::tween(TweenTarget target, double duration,
-                                             std::vector<TweenProperty> properties, TweenOptions options) {
+std::shared_ptr<Tween> AnimationClock::tween(TweenTarget target, double duration, std::vector<TweenProperty> properties,
+                                             TweenOptions options) {
     if (!options.ease) options.ease = Ease::Linear;
     auto tween = std::make_shared<Tween>(std::move(target), duration, std::move(properties), std::move(options));
     add(tween);
@@ -101,4 +101,4 @@ void AnimationClock::compact() {
     _compacting = false;
 }
 
-} // namespace platform
+}  // namespace platform

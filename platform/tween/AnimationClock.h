@@ -60,4 +60,4 @@ private:
     bool _compacting = false;
 };
 
-} // namespace platform
+}  // namespace platform

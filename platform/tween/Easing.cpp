@@ -21,8 +21,14 @@ static_assert(static_cast<int>(Ease::BounceInOut) == 3 * (static_cast<int>(Famil
 
 double bounceOut(double t) {
     if (t < 1.0 / 2.75) return 7.5625 * t * t;
-    if (t < 2.0 / 2.75) { t -= 1.5 / 2.75; return 7.5625 * t * t + 0.75; }
-    if (t < 2.5 / 2.75) { t -= 2.25 / 2.75; return 7.5625 * t * t + 0.9375; }
+    if (t < 2.0 / 2.75) {
+        t -= 1.5 / 2.75;
+        return 7.5625 * t * t + 0.75;
+    }
+    if (t < 2.5 / 2.75) {
+        t -= 2.25 / 2.75;
+        return 7.5625 * t * t + 0.9375;
+    }
     t -= 2.625 / 2.75;
     return 7.5625 * t * t + 0.984375;
 }
@@ -48,7 +54,7 @@ double easeIn(Family f, double t) {
     return t;
 }
 
-} // namespace
+}  // namespace
 
 float ease(Ease kind, float t) {
     if (!(t > 0.0f)) return 0.0f;  // also NaN
@@ -74,4 +80,4 @@ Ease transition(std::string_view name) {
     return Ease::Linear;
 }
 
-} // namespace platform
+}  // namespace platform

@@ -9,15 +9,11 @@ namespace platform {
 
 namespace {
 double nonNegative(double seconds) { return std::isfinite(seconds) && seconds > 0.0 ? seconds : 0.0; }
-} // namespace
+}  // namespace
 
 Tween::Tween(TweenTarget target, double duration, std::vector<TweenProperty> properties, TweenOptions options)
-    : _target(std::move(target)),
-      _duration(nonNegative(duration)),
-      _properties(std::move(properties)),
-      _starts(_properties.size(), 0.0f),
-      _options(std::move(options)),
-      _ease(_options.ease.value_or(DEFAULT_EASE)) {
+    : _target(std::move(target)), _duration(nonNegative(duration)), _properties(std::move(properties)),
+      _starts(_properties.size(), 0.0f), _options(std::move(options)), _ease(_options.ease.value_or(DEFAULT_EASE)) {
     _options.delay = nonNegative(_options.delay);
     _options.delayAfter = nonNegative(_options.delayAfter);
     if (_options.repeat < 0) _options.repeat = -1;
@@ -129,7 +125,7 @@ void Tween::apply() {
         const TweenProperty& p = _properties[i];
         if (!p.set) continue;
         // The ends are set exactly, so a finished tween leaves the value it was asked for.
-        float value = _progress == 1.0f ? p.end
+        float value = _progress == 1.0f   ? p.end
                       : _progress == 0.0f ? _starts[i]
                                           : _starts[i] + (p.end - _starts[i]) * _progress;
         p.set(value);
@@ -137,4 +133,4 @@ void Tween::apply() {
     }
 }
 
-} // namespace platform
+}  // namespace platform

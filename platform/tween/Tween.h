@@ -51,12 +51,12 @@ struct TweenProperty final {
 };
 
 struct TweenOptions final {
-    double delay = 0.0;         // seconds before the start values are read
-    double delayAfter = 0.0;    // seconds between the end of the last run and onComplete
-    std::optional<Ease> ease{}; // unset: the engine's DEFAULT_EASE, the animation clock's "linear"
-    int repeat = 0;             // extra runs after the first; -1 runs forever
-    bool yoyo = false;          // every other run goes back from end to start
-    bool overwrite = true;      // TweenEngine::to only: false starts it side by side with the target's other tweens
+    double delay = 0.0;          // seconds before the start values are read
+    double delayAfter = 0.0;     // seconds between the end of the last run and onComplete
+    std::optional<Ease> ease{};  // unset: the engine's DEFAULT_EASE, the animation clock's "linear"
+    int repeat = 0;              // extra runs after the first; -1 runs forever
+    bool yoyo = false;           // every other run goes back from end to start
+    bool overwrite = true;       // TweenEngine::to only: false starts it side by side with the target's other tweens
     std::function<void()> onStart{};
     std::function<void()> onUpdate{};
     std::function<void()> onComplete{};
@@ -67,8 +67,7 @@ struct TweenOptions final {
 // is gone the tween is killed before it would call anything again.
 class Tween final : public Animatable {
 public:
-    Tween(TweenTarget target, double duration, std::vector<TweenProperty> properties = {},
-          TweenOptions options = {});
+    Tween(TweenTarget target, double duration, std::vector<TweenProperty> properties = {}, TweenOptions options = {});
 
     // Negative seconds rewind, never to before the start of the animation. A finished tween ignores it.
     void advanceTime(double seconds) override;
@@ -119,4 +118,4 @@ private:
     float _progress = 0.0f;
 };
 
-} // namespace platform
+}  // namespace platform

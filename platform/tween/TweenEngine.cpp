@@ -27,8 +27,7 @@ struct TweenEntry final {
     }
     // Inside the completion of its last step it already counts as ended.
     bool isLive() const {
-        return !dead && !target.ended() &&
-               !(repeat == 0 && current + 1 == steps.size() && steps[current].isFinished());
+        return !dead && !target.ended() && !(repeat == 0 && current + 1 == steps.size() && steps[current].isFinished());
     }
 
     void advance(double seconds) {
@@ -65,7 +64,7 @@ struct TweenEntry final {
     }
 };
 
-} // namespace detail
+}  // namespace detail
 
 using detail::TweenEntry;
 
@@ -174,4 +173,4 @@ void TweenEngine::compact() {
     _compacting = false;
 }
 
-} // namespace platform
+}  // namespace platform

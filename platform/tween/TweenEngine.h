@@ -29,8 +29,8 @@ private:
 };
 
 struct SequenceOptions final {
-    int repeat = 0;        // extra passes over all the steps; -1 forever
-    bool overwrite = true; // false: side by side with the target's other tweens
+    int repeat = 0;         // extra passes over all the steps; -1 forever
+    bool overwrite = true;  // false: side by side with the target's other tweens
     std::function<void()> onComplete{};
 };
 
@@ -71,4 +71,4 @@ private:
     bool _compacting = false;
 };
 
-} // namespace platform
+}  // namespace platform

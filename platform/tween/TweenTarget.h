@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/core/Lifetime.h"
-
 #include <cstddef>
 #include <memory>
+
+#include "platform/core/Lifetime.h"
 
 namespace platform {
 
@@ -32,4 +32,4 @@ private:
     LifeWatch _watch;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,13 +1,12 @@
 #include "platform/webview/NativeWebViews.h"
 
-#include "platform/core/Trace.h"
-#include "platform/webview/RecordingWebViews.h"
-
 #include <SDL.h>
 #include <SDL_syswm.h>
-
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/core/Trace.h"
+#include "platform/webview/RecordingWebViews.h"
 
 #if DUVA_HAS_WEBKIT
 #include <gdk/gdkx.h>
@@ -151,7 +150,7 @@ private:
     bool _supported = false;
 };
 
-} // namespace
+}  // namespace
 #endif
 
 std::shared_ptr<WebViews> makeNativeWebViews(SDL_Window* window) {
@@ -164,4 +163,4 @@ std::shared_ptr<WebViews> makeNativeWebViews(SDL_Window* window) {
     return std::make_shared<RecordingWebViews>(false);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/webview/WebViews.h"
-
 #include <memory>
+
+#include "platform/webview/WebViews.h"
 
 struct SDL_Window;
 
@@ -13,4 +13,4 @@ namespace platform {
 // views it gives are unsupported.
 std::shared_ptr<WebViews> makeNativeWebViews(SDL_Window* window);
 
-} // namespace platform
+}  // namespace platform

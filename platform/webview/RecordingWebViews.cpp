@@ -39,7 +39,7 @@ private:
     WebViewStatus _status;
 };
 
-} // namespace
+}  // namespace
 
 std::shared_ptr<WebView> RecordingWebViews::create() {
     if (!_supported) return nullptr;
@@ -49,4 +49,4 @@ std::shared_ptr<WebView> RecordingWebViews::create() {
     return view;
 }
 
-} // namespace platform
+}  // namespace platform

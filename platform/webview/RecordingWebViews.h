@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/webview/WebViews.h"
-
 #include <string>
 #include <vector>
+
+#include "platform/webview/WebViews.h"
 
 namespace platform {
 
@@ -27,4 +27,4 @@ private:
     std::shared_ptr<std::vector<std::string>> _calls = std::make_shared<std::vector<std::string>>();
 };
 
-} // namespace platform
+}  // namespace platform

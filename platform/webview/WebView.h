@@ -37,4 +37,4 @@ public:
     virtual WebViewStatus status() const = 0;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/webview/WebView.h"
-
 #include <memory>
 #include <string>
+
+#include "platform/webview/WebView.h"
 
 namespace platform {
 
@@ -28,4 +28,4 @@ protected:
     std::shared_ptr<WebView> _last;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "application/framework/assets/AssetPathHelper.h"
-
 #include <filesystem>
+
+#include "application/framework/assets/AssetPathHelper.h"
 
 // Resolves filled-in templates under the app's install directory, where the asset managers read from.
 class MobileAssetPathHelper final : public AssetPathHelper {

@@ -1,8 +1,8 @@
 #include "tools/assetpack/AtlasPacker.h"
 
-#include "tools/assetpack/Random.h"
-
 #include <gtest/gtest.h>
+
+#include "tools/assetpack/Random.h"
 
 using namespace assetpack;
 
@@ -13,7 +13,7 @@ bool apart(const PixelRect& a, const PixelRect& b, int padding) {
            b.y + b.h + padding <= a.y;
 }
 
-} // namespace
+}  // namespace
 
 TEST(AtlasPacker, PlacesEveryRectInsideTheSheetApartByThePadding) {
     Random random(7);
@@ -22,12 +22,9 @@ TEST(AtlasPacker, PlacesEveryRectInsideTheSheetApartByThePadding) {
         std::vector<PixelRect> sizes;
     };
     std::vector<PixelRect> mixed, thin, same;
-    for (int i = 0; i < 300; ++i)
-        mixed.push_back({0, 0, 4 + random.index(120), 4 + random.index(160)});
-    for (int i = 0; i < 60; ++i)
-        thin.push_back({0, 0, 1 + random.index(3), 200 + random.index(300)});
-    for (int i = 0; i < 64; ++i)
-        same.push_back({0, 0, 130, 130});
+    for (int i = 0; i < 300; ++i) mixed.push_back({0, 0, 4 + random.index(120), 4 + random.index(160)});
+    for (int i = 0; i < 60; ++i) thin.push_back({0, 0, 1 + random.index(3), 200 + random.index(300)});
+    for (int i = 0; i < 64; ++i) same.push_back({0, 0, 130, 130});
     const Case cases[] = {{"mixed", mixed}, {"thin and tall", thin}, {"all alike", same}, {"one", {{0, 0, 640, 480}}}};
     for (const Case& c : cases) {
         const auto sheet = packRects(c.sizes, 2, 2048);
@@ -37,7 +34,8 @@ TEST(AtlasPacker, PlacesEveryRectInsideTheSheetApartByThePadding) {
             const PixelRect& p = sheet->places[i];
             EXPECT_EQ(p.w, c.sizes[i].w) << c.what;
             EXPECT_EQ(p.h, c.sizes[i].h) << c.what;
-            EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.w <= sheet->width && p.y + p.h <= sheet->height) << c.what << " #" << i;
+            EXPECT_TRUE(p.x >= 0 && p.y >= 0 && p.x + p.w <= sheet->width && p.y + p.h <= sheet->height)
+                << c.what << " #" << i;
             for (std::size_t j = 0; j < i; ++j)
                 EXPECT_TRUE(apart(p, sheet->places[j], 2)) << c.what << " #" << i << " touches #" << j;
             used += static_cast<long long>(p.w + 2) * (p.h + 2);

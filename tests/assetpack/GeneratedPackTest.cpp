@@ -1,20 +1,18 @@
 // Checks the pack the build wrote against the manifest it was written from: every file and every region the
 // game can ask for is there, at both scales, in a form the game's loaders accept.
-#include "PackFiles.h"
-
-#include "tools/assetpack/Manifest.h"
-#include "tools/assetpack/PackGenerator.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <gtest/gtest.h>
-#include <pugixml.hpp>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <map>
+#include <pugixml.hpp>
 #include <regex>
 #include <set>
 #include <sstream>
+
+#include "PackFiles.h"
+#include "tools/assetpack/Manifest.h"
+#include "tools/assetpack/PackGenerator.h"
 
 using namespace assetpack;
 namespace fs = std::filesystem;
@@ -34,12 +32,11 @@ int px(double units, int scale) { return std::max(1, static_cast<int>(std::lroun
 std::string listed(const std::vector<std::string>& faults) {
     std::ostringstream out;
     out << faults.size() << " faults:";
-    for (std::size_t i = 0; i < faults.size() && i < 25; ++i)
-        out << "\n  " << faults[i];
+    for (std::size_t i = 0; i < faults.size() && i < 25; ++i) out << "\n  " << faults[i];
     return out.str();
 }
 
-} // namespace
+}  // namespace
 
 TEST(GeneratedPack, EveryAtlasHoldsEveryRegionAtItsSizeAtEveryScale) {
     std::vector<std::string> faults;
@@ -61,8 +58,7 @@ TEST(GeneratedPack, EveryAtlasHoldsEveryRegionAtItsSizeAtEveryScale) {
             if (size->first > MAX_ATLAS_SIDE || size->second > MAX_ATLAS_SIDE)
                 faults.push_back(base + ": " + std::to_string(size->first) + "x" + std::to_string(size->second));
             std::map<std::string, pugi::xml_node> byName;
-            for (pugi::xml_node sub : root.children("SubTexture"))
-                byName[sub.attribute("name").as_string()] = sub;
+            for (pugi::xml_node sub : root.children("SubTexture")) byName[sub.attribute("name").as_string()] = sub;
             for (const RegionEntry& region : atlas.regions) {
                 const auto it = byName.find(region.name);
                 if (it == byName.end()) {
@@ -121,15 +117,14 @@ TEST(GeneratedPack, EverySoundDecodesToItsLengthAndIsAudible) {
         const std::size_t count = chunk->alen / sizeof(Sint16);
         const double seconds = static_cast<double>(count) / channels / rate;
         double sum = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            sum += static_cast<double>(samples[i]) * samples[i];
+        for (std::size_t i = 0; i < count; ++i) sum += static_cast<double>(samples[i]) * samples[i];
         const double rms = std::sqrt(sum / std::max<std::size_t>(count, 1)) / 32768.0;
         Mix_FreeChunk(chunk);
         // Decoders differ by the encoder's delay at most, a few hundredths of a second.
         if (std::fabs(seconds - sound.seconds) > 0.06)
-            faults.push_back(sound.path + ": " + std::to_string(seconds) + " s, listed " + std::to_string(sound.seconds));
-        if (rms < 0.01)
-            faults.push_back(sound.path + ": silent (rms " + std::to_string(rms) + ")");
+            faults.push_back(sound.path + ": " + std::to_string(seconds) + " s, listed " +
+                             std::to_string(sound.seconds));
+        if (rms < 0.01) faults.push_back(sound.path + ": silent (rms " + std::to_string(rms) + ")");
     }
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -158,10 +153,8 @@ TEST(GeneratedPack, FontsHoldAsciiAndSwedishLettersInsideTheirPage) {
             EXPECT_LE(std::stoi(g[2]) + std::stoi(g[4]), pageW) << "char " << g[1];
             EXPECT_LE(std::stoi(g[3]) + std::stoi(g[5]), pageH) << "char " << g[1];
         }
-        for (int id = 32; id <= 126; ++id)
-            EXPECT_TRUE(ids.count(id)) << font.path << " lacks char " << id;
-        for (int id : {229, 228, 246, 197, 196, 214})
-            EXPECT_TRUE(ids.count(id)) << font.path << " lacks char " << id;
+        for (int id = 32; id <= 126; ++id) EXPECT_TRUE(ids.count(id)) << font.path << " lacks char " << id;
+        for (int id : {229, 228, 246, 197, 196, 214}) EXPECT_TRUE(ids.count(id)) << font.path << " lacks char " << id;
     }
 }
 
@@ -184,7 +177,6 @@ TEST(GeneratedPack, ParticleFilesDescribeEmittersWithTheirTextureBeside) {
 TEST(GeneratedPack, StaysUnderItsSizeBudget) {
     std::uintmax_t bytes = 0;
     for (const auto& entry : fs::recursive_directory_iterator(ROOT))
-        if (entry.is_regular_file())
-            bytes += entry.file_size();
+        if (entry.is_regular_file()) bytes += entry.file_size();
     EXPECT_LT(bytes, 150u * 1000 * 1000);
 }

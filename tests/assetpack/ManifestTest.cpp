@@ -1,11 +1,10 @@
 #include "tools/assetpack/Manifest.h"
 
-#include "src/application/data/AssetSizes.h"
-#include "src/application/data/CatalogueRows.h"
-
+#include <algorithm>
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include "src/application/data/AssetSizes.h"
+#include "src/application/data/CatalogueRows.h"
 
 using namespace assetpack;
 
@@ -15,14 +14,14 @@ Manifest atlasOf(const std::string& regionsAndEach) {
     return Manifest::parse(R"({"atlases": [{"path": "t/{0}x/a", )" + regionsAndEach + "}]}", "test.json");
 }
 
-} // namespace
+}  // namespace
 
 TEST(Manifest, RangesExpandWithSkipsAndPaddedNumbers) {
-    const Manifest m = atlasOf(R"("each": [{"from": "range", "range": [8, 11], "skip": [9], "name": "frame_{n:3}", "w": 2, "h": 3}])");
+    const Manifest m =
+        atlasOf(R"("each": [{"from": "range", "range": [8, 11], "skip": [9], "name": "frame_{n:3}", "w": 2, "h": 3}])");
     ASSERT_EQ(m.atlases.size(), 1u);
     std::vector<std::string> names;
-    for (const auto& r : m.atlases[0].regions)
-        names.push_back(r.name);
+    for (const auto& r : m.atlases[0].regions) names.push_back(r.name);
     EXPECT_EQ(names, (std::vector<std::string>{"frame_008", "frame_010", "frame_011"}));
 }
 
@@ -31,12 +30,12 @@ TEST(Manifest, FurnitureRowsTakeTheirSizeAndSurfaceFromTheSharedTables) {
         "name": "furniture_{level}_{id}", "size": "furniture", "shape": "block", "surface": "zHeightOffset"}])");
     std::size_t expected = 0;
     for (const auto& row : CatalogueRows::FURNITURE) {
-        if (row.level != 3 || std::string(row.type) != "ROOM")
-            continue;
+        if (row.level != 3 || std::string(row.type) != "ROOM") continue;
         ++expected;
         const std::string name = "furniture_3_" + std::to_string(row.id);
         const auto& regions = m.atlases[0].regions;
-        const auto it = std::find_if(regions.begin(), regions.end(), [&](const RegionEntry& r) { return r.name == name; });
+        const auto it =
+            std::find_if(regions.begin(), regions.end(), [&](const RegionEntry& r) { return r.name == name; });
         ASSERT_NE(it, regions.end()) << name;
         EXPECT_EQ(it->w, AssetSizes::FURNITURE[row.uid].w) << name;
         EXPECT_EQ(it->h, AssetSizes::FURNITURE[row.uid].h) << name;
@@ -51,11 +50,9 @@ TEST(Manifest, ClothesFilterOnSlotNumberAndNIsTheUid) {
         "name": "c_{n}", "w": 4, "h": 4}])");
     std::vector<std::string> expected;
     for (const auto& row : CatalogueRows::CLOTHES)
-        if (row.type == 11 && row.inGame)
-            expected.push_back("c_" + std::to_string(row.uid));
+        if (row.type == 11 && row.inGame) expected.push_back("c_" + std::to_string(row.uid));
     std::vector<std::string> names;
-    for (const auto& r : m.atlases[0].regions)
-        names.push_back(r.name);
+    for (const auto& r : m.atlases[0].regions) names.push_back(r.name);
     EXPECT_EQ(names, expected);
 }
 
@@ -71,7 +68,8 @@ TEST(Manifest, InsetAndTrimGiveTheFrameTheGameSees) {
 }
 
 TEST(Manifest, APressedButtonIsADarkerTwinOfItsUpState) {
-    const Manifest m = atlasOf(R"("regions": [{"name": "btn_ok_up", "w": 4, "h": 4}, {"name": "btn_ok_down", "w": 4, "h": 4, "pressed": true},
+    const Manifest m = atlasOf(
+        R"("regions": [{"name": "btn_ok_up", "w": 4, "h": 4}, {"name": "btn_ok_down", "w": 4, "h": 4, "pressed": true},
         {"name": "btnBackDown", "w": 4, "h": 4, "pressed": true}])");
     const auto& r = m.atlases[0].regions;
     EXPECT_EQ(r[1].paint.colour, darker(r[0].paint.colour, 0.3));
@@ -110,7 +108,8 @@ TEST(Manifest, MistakesNameTheFileAndTheEntry) {
         {R"({"pictures": [{"path": "p.png", "size": "NO_SUCH_SIZE"}]})", "unknown size \"NO_SUCH_SIZE\""},
         {R"({"atlases": [{"path": "a", "regions": [{"name": "r", "w": 50, "h": 40, "trim": [-30, 0, 60, 40]}]}]})",
          "does not fit inside its trim frame"},
-        {R"({"atlases": [{"path": "a", "regions": [{"name": "r", "w": 5, "h": 4, "trim": [3, 0, 60, 40]}]}]})", "at most 0"},
+        {R"({"atlases": [{"path": "a", "regions": [{"name": "r", "w": 5, "h": 4, "trim": [3, 0, 60, 40]}]}]})",
+         "at most 0"},
         {R"({"atlases": [{"path": "a", "each": [{"from": "range", "range": [0, 1], "name": "r_{id}", "w": 4, "h": 4}]}]})",
          "no placeholder {id}"},
         {R"({"atlases": [{"path": "a", "each": [{"from": "furniture", "filter": {"colour": 1}, "name": "r_{n}", "w": 4, "h": 4}]}]})",

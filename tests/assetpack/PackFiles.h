@@ -1,7 +1,5 @@
 #pragma once
 
-#include "tests/support/TempFolder.h"
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +10,8 @@
 #include <unistd.h>
 #include <utility>
 #include <vector>
+
+#include "tests/support/TempFolder.h"
 
 namespace packfiles {
 
@@ -39,16 +39,16 @@ inline std::vector<fs::path> buildManifest() {
         const fs::path dir = fs::path(DUVA_SOURCE_DIR) / folder;
         if (fs::is_directory(dir))
             for (const auto& entry : fs::directory_iterator(dir))
-                if (entry.path().extension() == ".json")
-                    files.push_back(entry.path());
-        if (!files.empty())
-            break;
+                if (entry.path().extension() == ".json") files.push_back(entry.path());
+        if (!files.empty()) break;
     }
     std::sort(files.begin(), files.end());
     return files;
 }
 
-inline fs::path fixture(const std::string& name) { return fs::path(DUVA_SOURCE_DIR) / "tests/assetpack/fixture" / name; }
+inline fs::path fixture(const std::string& name) {
+    return fs::path(DUVA_SOURCE_DIR) / "tests/assetpack/fixture" / name;
+}
 
 // Width and height from a PNG's header or a JPEG's frame marker; nothing for anything else.
 inline std::optional<std::pair<int, int>> imageSize(const std::vector<std::uint8_t>& b) {
@@ -58,11 +58,9 @@ inline std::optional<std::pair<int, int>> imageSize(const std::vector<std::uint8
         return std::pair{be32(16), be32(20)};
     if (b.size() > 4 && b[0] == 0xFF && b[1] == 0xD8) {
         for (std::size_t i = 2; i + 9 < b.size();) {
-            if (b[i] != 0xFF)
-                return std::nullopt;
+            if (b[i] != 0xFF) return std::nullopt;
             const int marker = b[i + 1];
-            if (marker >= 0xC0 && marker <= 0xC2)
-                return std::pair{be16(i + 7), be16(i + 5)};
+            if (marker >= 0xC0 && marker <= 0xC2) return std::pair{be16(i + 7), be16(i + 5)};
             i += 2 + be16(i + 2);
         }
     }
@@ -71,4 +69,4 @@ inline std::optional<std::pair<int, int>> imageSize(const std::vector<std::uint8
 
 using TempDir = testsupport::TempFolder;
 
-} // namespace packfiles
+}  // namespace packfiles

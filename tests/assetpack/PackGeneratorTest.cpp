@@ -1,10 +1,10 @@
-#include "PackFiles.h"
-
-#include "tools/assetpack/Manifest.h"
 #include "tools/assetpack/PackGenerator.h"
-#include "tools/assetpack/StartupPicture.h"
 
 #include <gtest/gtest.h>
+
+#include "PackFiles.h"
+#include "tools/assetpack/Manifest.h"
+#include "tools/assetpack/StartupPicture.h"
 
 using namespace assetpack;
 namespace fs = std::filesystem;
@@ -21,7 +21,7 @@ std::map<std::string, std::vector<std::uint8_t>> filesUnder(const fs::path& root
     return files;
 }
 
-} // namespace
+}  // namespace
 
 TEST(PackGenerator, TwoRunsWriteTheSameBytesWhateverTheThreadCount) {
     packfiles::TempDir first("assetpack-a"), second("assetpack-b");
@@ -56,10 +56,12 @@ TEST(PackGenerator, StartupSourceEmbedsTheJpegBytes) {
 TEST(PackGenerator, ARunTakesAwayWhatThePreviousRunWroteAndTheManifestDropped) {
     packfiles::TempDir out("assetpack-stale");
     generatePack(Manifest::parse(R"({"pictures": [{"path": "a/one.png", "w": 4, "h": 4},
-                                                  {"path": "a/two.png", "w": 4, "h": 4}]})", "first"),
+                                                  {"path": "a/two.png", "w": 4, "h": 4}]})",
+                                 "first"),
                  {out.path(), 2});
     std::ofstream(out.path() / "a" / "someone_else.txt") << "not ours";
-    generatePack(Manifest::parse(R"({"pictures": [{"path": "a/one.png", "w": 4, "h": 4}]})", "second"), {out.path(), 2});
+    generatePack(Manifest::parse(R"({"pictures": [{"path": "a/one.png", "w": 4, "h": 4}]})", "second"),
+                 {out.path(), 2});
     EXPECT_TRUE(fs::exists(out.path() / "a/one.png"));
     EXPECT_FALSE(fs::exists(out.path() / "a/two.png"));
     EXPECT_TRUE(fs::exists(out.path() / "a/someone_else.txt"));
@@ -76,12 +78,15 @@ TEST(PackGenerator, RefusesManifestsItCannotHonour) {
          R"({"atlases": [{"path": "t/{0}x/big", "regions": [{"name": "a", "w": 800, "h": 800}, {"name": "b", "w": 800, "h": 800},
                                                             {"name": "c", "w": 800, "h": 800}]}]})",
          "atlas t/2x/big"},
-        {"one region too wide for any sheet", R"({"atlases": [{"path": "t/wide", "regions": [{"name": "a", "w": 2049, "h": 8}]}]})",
-         "do not fit 2048x2048"},
-        {"one file listed twice, unlike", R"({"pictures": [{"path": "p.png", "w": 4, "h": 4}, {"path": "p.png", "w": 5, "h": 4}]})",
+        {"one region too wide for any sheet",
+         R"({"atlases": [{"path": "t/wide", "regions": [{"name": "a", "w": 2049, "h": 8}]}]})", "do not fit 2048x2048"},
+        {"one file listed twice, unlike",
+         R"({"pictures": [{"path": "p.png", "w": 4, "h": 4}, {"path": "p.png", "w": 5, "h": 4}]})",
          "p.png is listed twice"},
-        {"a path out of the pack", R"({"pictures": [{"path": "../p.png", "w": 4, "h": 4}]})", "not a path inside the pack"},
-        {"one region name twice", R"({"atlases": [{"path": "t/a", "regions": [{"name": "x", "w": 4, "h": 4}, {"name": "x", "w": 4, "h": 4}]}]})",
+        {"a path out of the pack", R"({"pictures": [{"path": "../p.png", "w": 4, "h": 4}]})",
+         "not a path inside the pack"},
+        {"one region name twice",
+         R"({"atlases": [{"path": "t/a", "regions": [{"name": "x", "w": 4, "h": 4}, {"name": "x", "w": 4, "h": 4}]}]})",
          "listed twice"},
     };
     for (const Case& c : cases) {
@@ -97,8 +102,10 @@ TEST(PackGenerator, RefusesManifestsItCannotHonour) {
 
 TEST(PackGenerator, ARegionAtTheLimitFits) {
     packfiles::TempDir out("assetpack-limit");
-    generatePack(Manifest::parse(R"({"atlases": [{"path": "t/{0}x/edge", "regions": [{"name": "a", "w": 1024, "h": 1024, "label": false}]}]})",
-                                 "edge"),
-                 {out.path(), 2});
+    generatePack(
+        Manifest::parse(
+            R"({"atlases": [{"path": "t/{0}x/edge", "regions": [{"name": "a", "w": 1024, "h": 1024, "label": false}]}]})",
+            "edge"),
+        {out.path(), 2});
     EXPECT_EQ(packfiles::imageSize(packfiles::readBytes(out.path() / "t/2x/edge.png")), std::pair(2048, 2048));
 }

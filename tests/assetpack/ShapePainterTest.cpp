@@ -1,11 +1,10 @@
 #include "tools/assetpack/ShapePainter.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <gtest/gtest.h>
 
 using namespace assetpack;
 
@@ -40,7 +39,7 @@ Paint look(Shape shape, bool label = false) {
     return paint;
 }
 
-} // namespace
+}  // namespace
 
 TEST(ShapePainter, ShapesCoverWhatTheyShouldAndNothingOutsideTheirArea) {
     struct Case {
@@ -57,25 +56,30 @@ TEST(ShapePainter, ShapesCoverWhatTheyShouldAndNothingOutsideTheirArea) {
     Paint faint = look(Shape::Rect);
     faint.alpha = 0.5;
     const Case cases[] = {
-        {"rect fills its corners", look(Shape::Rect), [](const Drawn& d) {
+        {"rect fills its corners", look(Shape::Rect),
+         [](const Drawn& d) {
              EXPECT_EQ(d.alpha(0, 0), 255);
              EXPECT_EQ(d.alpha(99, 59), 255);
          }},
-        {"block stands on a darker foot", look(Shape::Block), [](const Drawn& d) {
+        {"block stands on a darker foot", look(Shape::Block),
+         [](const Drawn& d) {
              EXPECT_EQ(d.alpha(50, 59), 255);
              EXPECT_LT(luminance(d.colour(50, 57)), luminance(d.colour(50, 30)));
-             EXPECT_LT(d.alpha(0, 0), 255); // rounded top
+             EXPECT_LT(d.alpha(0, 0), 255);  // rounded top
          }},
-        {"circle leaves its corners clear", look(Shape::Circle), [](const Drawn& d) {
+        {"circle leaves its corners clear", look(Shape::Circle),
+         [](const Drawn& d) {
              EXPECT_EQ(d.alpha(1, 1), 0);
              EXPECT_EQ(d.alpha(50, 30), 255);
          }},
-        {"frame has a hole", frame, [](const Drawn& d) {
+        {"frame has a hole", frame,
+         [](const Drawn& d) {
              EXPECT_EQ(d.alpha(50, 30), 0);
              EXPECT_EQ(d.alpha(5, 30), 255);
              EXPECT_EQ(d.alpha(50, 55), 255);
          }},
-        {"strip tiles both ways without a seam", look(Shape::Strip), [](const Drawn& d) {
+        {"strip tiles both ways without a seam", look(Shape::Strip),
+         [](const Drawn& d) {
              // Stepping over an edge into the next tile changes the colour no more than any step inside.
              auto step = [&](int x0, int y0, int x1, int y1) {
                  const Rgb a = d.colour(x0, y0), b = d.colour(x1, y1);
@@ -89,24 +93,27 @@ TEST(ShapePainter, ShapesCoverWhatTheyShouldAndNothingOutsideTheirArea) {
                  EXPECT_LE(step(99, y, 0, y), inside) << "row " << y;
                  EXPECT_EQ(d.alpha(0, y), 255);
              }
-             for (int x = 0; x < 100; ++x)
-                 EXPECT_LE(step(x, 59, x, 0), inside) << "column " << x;
+             for (int x = 0; x < 100; ++x) EXPECT_LE(step(x, 59, x, 0), inside) << "column " << x;
          }},
-        {"sky brightens upwards", look(Shape::Sky), [](const Drawn& d) {
+        {"sky brightens upwards", look(Shape::Sky),
+         [](const Drawn& d) {
              EXPECT_GT(luminance(d.colour(2, 0)), luminance(d.colour(2, 59)));
              EXPECT_EQ(d.alpha(2, 59), 255);
          }},
-        {"arrow points left", left, [](const Drawn& d) {
+        {"arrow points left", left,
+         [](const Drawn& d) {
              EXPECT_EQ(d.alpha(12, 30), 255);
              EXPECT_EQ(d.alpha(6, 6), 0);
              EXPECT_EQ(d.alpha(98, 6), 0);
          }},
-        {"star", look(Shape::Star), [](const Drawn& d) {
+        {"star", look(Shape::Star),
+         [](const Drawn& d) {
              EXPECT_EQ(d.alpha(50, 32), 255);
              EXPECT_EQ(d.alpha(1, 1), 0);
              EXPECT_EQ(d.alpha(98, 58), 0);
          }},
-        {"polygon", triangle, [](const Drawn& d) {
+        {"polygon", triangle,
+         [](const Drawn& d) {
              EXPECT_EQ(d.alpha(2, 57), 255);
              EXPECT_EQ(d.alpha(97, 2), 0);
          }},
@@ -154,8 +161,7 @@ TEST(Canvas, ExtrudedEdgesRepeatTheRegionOnePixelOutAndNoFurther) {
     Canvas canvas(8, 8);
     const PixelRect region{3, 3, 2, 2};
     const Rgb colours[4] = {{200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {200, 200, 0}};
-    for (int i = 0; i < 4; ++i)
-        canvas.blend(region.x + i % 2, region.y + i / 2, colours[i], 1.0);
+    for (int i = 0; i < 4; ++i) canvas.blend(region.x + i % 2, region.y + i / 2, colours[i], 1.0);
     canvas.extrudeEdges(region);
     auto rgbaAt = [&](int x, int y) {
         const std::uint8_t* p = canvas.at(x, y);

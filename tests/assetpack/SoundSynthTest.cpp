@@ -1,9 +1,9 @@
-#include "tools/assetpack/Mp3Encoder.h"
 #include "tools/assetpack/SoundSynth.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include "tools/assetpack/Mp3Encoder.h"
 
 using namespace assetpack;
 
@@ -11,12 +11,11 @@ namespace {
 
 double rms(const std::vector<float>& s, std::size_t from, std::size_t count) {
     double sum = 0;
-    for (std::size_t i = from; i < from + count; ++i)
-        sum += static_cast<double>(s[i]) * s[i];
+    for (std::size_t i = from; i < from + count; ++i) sum += static_cast<double>(s[i]) * s[i];
     return std::sqrt(sum / static_cast<double>(count));
 }
 
-} // namespace
+}  // namespace
 
 TEST(SoundSynth, EveryKindHasItsExactLengthAndIsNeverSilentOrHarsh) {
     const SoundEntry cases[] = {
@@ -32,8 +31,7 @@ TEST(SoundSynth, EveryKindHasItsExactLengthAndIsNeverSilentOrHarsh) {
         const auto samples = synthesizeSound(desc);
         ASSERT_EQ(samples.size(), static_cast<std::size_t>(std::llround(desc.seconds * SAMPLE_RATE))) << desc.path;
         float peak = 0;
-        for (float v : samples)
-            peak = std::max(peak, std::fabs(v));
+        for (float v : samples) peak = std::max(peak, std::fabs(v));
         EXPECT_GT(peak, 0.2f) << desc.path;
         EXPECT_LE(peak, 0.6f) << desc.path << ": soft sounds leave headroom";
         EXPECT_GT(rms(samples, 0, samples.size()), 0.01) << desc.path;
@@ -46,8 +44,7 @@ TEST(SoundSynth, MusicLoopsJoinWithoutAClickOrAFade) {
     const std::size_t n = s.size();
     // Across the seam the wave moves no more than it does anywhere inside the loop.
     float largestStep = 0;
-    for (std::size_t i = 1; i < n; ++i)
-        largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
+    for (std::size_t i = 1; i < n; ++i) largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
     EXPECT_LE(std::fabs(s[0] - s[n - 1]), largestStep);
     // Both ends play at full strength: a loop that faded would dip each time round.
     const std::size_t window = SAMPLE_RATE / 5;

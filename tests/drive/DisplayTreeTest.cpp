@@ -1,14 +1,13 @@
 #include "tools/drive/DisplayTree.h"
 
+#include <gtest/gtest.h>
+#include <memory>
+
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Texture.h"
-
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace {
 
@@ -87,4 +86,4 @@ TEST(DisplayTree, FindsTheFirstOfANameAndOnViewOnlyWhatIsDrawn) {
     EXPECT_EQ(drive::findByName(*scene.root, "door", true), nullptr);
 }
 
-} // namespace
+}  // namespace

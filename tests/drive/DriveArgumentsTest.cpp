@@ -1,11 +1,9 @@
 #include "tools/drive/DriveArguments.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using drive::DriveArguments;
@@ -22,11 +20,19 @@ TEST(DriveArguments, DefaultsDescribeThisMachineAtTabletSize) {
 }
 
 TEST(DriveArguments, ReadsEveryOption) {
-    auto a = DriveArguments::parse({"--size", "960x640", "--os", "iPhone OS 8.1 iPhone3,1", "--gpu",
-                                    "baselineConstrained", "--date", "2015-12-03T08:30:00.250", "--seed", "42",
-                                    "--analytics", "http://127.0.0.1:9/c", "--data", "d", "--pictures", "p",
-                                    "--calendar", "variant", "--parents-url", "file:///tmp/p.html", "--webview",
-                                    "none", "--window", "--steps", "wait 1; state"});
+    auto a = DriveArguments::parse({"--size",        "960x640",
+                                    "--os",          "iPhone OS 8.1 iPhone3,1",
+                                    "--gpu",         "baselineConstrained",
+                                    "--date",        "2015-12-03T08:30:00.250",
+                                    "--seed",        "42",
+                                    "--analytics",   "http://127.0.0.1:9/c",
+                                    "--data",        "d",
+                                    "--pictures",    "p",
+                                    "--calendar",    "variant",
+                                    "--parents-url", "file:///tmp/p.html",
+                                    "--webview",     "none",
+                                    "--window",      "--steps",
+                                    "wait 1; state"});
     ASSERT_TRUE(a.ok()) << a.errors.front();
     EXPECT_EQ(a.options.width, 960);
     EXPECT_EQ(a.options.height, 640);
@@ -83,4 +89,4 @@ TEST(DriveArguments, RefusesUnusableArguments) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -74,26 +74,26 @@ TEST(DriveCommand, QueriesTakeTheirWordsAsArguments) {
 
 TEST(DriveCommand, RefusesBadCommandsWithTheirLine) {
     const char* bad[] = {
-        "jump 1 2",        // unknown
-        "wait",            // missing time
-        "wait -1",         // negative time
-        "wait 1s",         // not a number
-        "frames 1.5",      // not whole
-        "tap 1",           // one coordinate
-        "tap 1 2 3",       // too many
-        "tap nan 2",       // not finite
-        "drag 1 2 3 4",    // no duration
-        "drag 1 2 3 4 -2", // negative duration
-        "drag card 1 2",   // from an object, no duration
+        "jump 1 2",         // unknown
+        "wait",             // missing time
+        "wait -1",          // negative time
+        "wait 1s",          // not a number
+        "frames 1.5",       // not whole
+        "tap 1",            // one coordinate
+        "tap 1 2 3",        // too many
+        "tap nan 2",        // not finite
+        "drag 1 2 3 4",     // no duration
+        "drag 1 2 3 4 -2",  // negative duration
+        "drag card 1 2",    // from an object, no duration
         "drag card 1 2 3 4",
         "drag card 1 2 -1",
         "drag box 1e300 2 1",
-        "press",           // neither point nor name
+        "press",  // neither point nor name
         "press 1 2 3",
-        "key",             // no name
-        "focus away",      // neither lost nor gained
-        "shot",            // no file
-        "wait 1e9",        // far beyond an hour of frames
+        "key",         // no name
+        "focus away",  // neither lost nor gained
+        "shot",        // no file
+        "wait 1e9",    // far beyond an hour of frames
         "frames 2147483648",
         "drag 1 2 3 4 1e12",
         "hold space 1e10",
@@ -136,4 +136,4 @@ TEST(DriveCommand, EmptyScriptIsNoCommands) {
     EXPECT_TRUE(result.commands.empty());
 }
 
-} // namespace
+}  // namespace

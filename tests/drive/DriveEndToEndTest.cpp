@@ -1,14 +1,12 @@
-#include "platform/image/Bitmap.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdio>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
-
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "platform/image/Bitmap.h"
 
 namespace {
 
@@ -94,7 +92,7 @@ TEST_F(DriveEndToEnd, AShotThatCannotBeWrittenFailsTheRun) {
     EXPECT_TRUE(fs::exists(folder / "out.png")) << "the rest of the script still runs";
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -114,4 +112,4 @@ TEST(DriveEndToEndCalendar, TheVariantOptionPutsTheSecondCalendarInTheCalendarsP
     fs::remove_all(folder);
 }
 
-} // namespace
+}  // namespace

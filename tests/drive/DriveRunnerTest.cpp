@@ -1,7 +1,6 @@
 #include "tools/drive/DriveRunner.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 using namespace drive;
@@ -106,7 +105,8 @@ TEST(DriveRunner, TimeAndTouchesBecomeFramesAndInput) {
         // By name: from the object's centre.
         {"press button", {"press:50,60", "frames:1"}},
         {"drag button 70 100 0.03",
-         {"press:50,60", "frames:1", "move:60,80", "frames:1", "move:70,100", "frames:1", "release:70,100", "frames:1"}},
+         {"press:50,60", "frames:1", "move:60,80", "frames:1", "move:70,100", "frames:1", "release:70,100",
+          "frames:1"}},
         {"key space", {"down:space", "frames:1", "up:space", "frames:1"}},
         {"focus lost; focus gained", {"focus:lost", "frames:1", "focus:gained", "frames:1"}},
         {"shot a.png; wait 1; quit; wait 5; shot b.png", {"shot:a.png", "frames:60"}},
@@ -144,7 +144,8 @@ TEST(DriveRunner, GeneralReadOutsAndNamedTaps) {
 }
 
 TEST(DriveRunner, MissingObjectsScreensAndPointsFailTheRun) {
-    for (const char* script : {"tap nothing", "drag nothing 1 2 0", "tree nothing", "pixel -5 0", "goto Nowhere", "hold banana 2"}) {
+    for (const char* script :
+         {"tap nothing", "drag nothing 1 2 0", "tree nothing", "pixel -5 0", "goto Nowhere", "hold banana 2"}) {
         ScriptRun run(std::string(script) + "; frames 2");
         EXPECT_FALSE(run.ok) << script;
         EXPECT_NE(run.err.str().find("line 1: "), std::string::npos) << script;
@@ -168,4 +169,4 @@ TEST(DriveRunner, FailuresAreReportedAndTheRestStillRuns) {
     EXPECT_EQ(target.log, (Log{"shot:x.png", "frames:1"}));
 }
 
-} // namespace
+}  // namespace

@@ -1,13 +1,13 @@
-#include "WidgetHostFixture.h"
-
 #include "application/ui/screens/AbstractScreen.h"
-
-#include "platform/assets/TextureAtlas.h"
-#include "platform/display/Quad.h"
 
 #include <chrono>
 #include <fstream>
 #include <thread>
+
+#include "platform/assets/TextureAtlas.h"
+#include "platform/display/Quad.h"
+
+#include "WidgetHostFixture.h"
 
 namespace {
 
@@ -47,7 +47,8 @@ TEST_F(AbstractScreenTest, CentresOnTheStageByItsOwnOrAGivenSize) {
 
 TEST_F(AbstractScreenTest, LoadsAPictureOrAnAtlasOnceAndCallsBack) {
     int pictures = 0, atlases = 0;
-    screen->loadTexture("Sign", "images/{0}x/", [&] { ++pictures; }, "PNG");
+    screen->loadTexture(
+        "Sign", "images/{0}x/", [&] { ++pictures; }, "PNG");
     screen->loadTextureAtlas("pieces", "images/{0}x/", [&] { ++atlases; });
     EXPECT_EQ(pictures + atlases, 0);
     // Files decode on worker threads in real time, whatever the stepped clock says.
@@ -62,7 +63,8 @@ TEST_F(AbstractScreenTest, LoadsAPictureOrAnAtlasOnceAndCallsBack) {
     EXPECT_TRUE(AssetStore::getInstance().stateAssetsManager->hasTexture("Sign"));
 
     // Already there: called at once.
-    screen->loadTexture("Sign", "images/{0}x/", [&] { ++pictures; }, "png");
+    screen->loadTexture(
+        "Sign", "images/{0}x/", [&] { ++pictures; }, "png");
     screen->loadTextureAtlas("pieces", "images/{0}x/", [&] { ++atlases; });
     EXPECT_EQ(pictures, 2);
     EXPECT_EQ(atlases, 2);
@@ -72,7 +74,8 @@ TEST_F(AbstractScreenTest, ADestroyedScreenIsNotCalledBack) {
     int calls = 0;
     int shows = 0;
     screen->onShow.add([&] { ++shows; });
-    screen->loadTexture("Sign", "images/{0}x/", [&] { ++calls; }, "png");
+    screen->loadTexture(
+        "Sign", "images/{0}x/", [&] { ++calls; }, "png");
     screen->destroy();
     for (int i = 0; i < 200; ++i) {
         frames();
@@ -85,4 +88,4 @@ TEST_F(AbstractScreenTest, ADestroyedScreenIsNotCalledBack) {
     EXPECT_TRUE(screen->isShowing);
 }
 
-} // namespace
+}  // namespace

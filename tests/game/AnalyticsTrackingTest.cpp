@@ -1,11 +1,10 @@
 #include "application/framework/AnalyticsTracking.h"
 
-#include "platform/core/Trace.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include "platform/core/Trace.h"
 
 namespace {
 
@@ -17,9 +16,7 @@ protected:
             if (line.rfind("Analytics (not sent): ", 0) == 0) views.emplace_back(line.substr(22));
         });
     }
-    void TearDown() override {
-        platform::setTraceSink(previous);
-    }
+    void TearDown() override { platform::setTraceSink(previous); }
     static bool has(const std::string& query, const std::string& param) {
         return ("&" + query + "&").find("&" + param + "&") != std::string::npos;
     }
@@ -38,7 +35,8 @@ TEST_F(AnalyticsTrackingTest, CreationSendsOneOpenViewWithTheAccountAndChannel) 
 
 TEST_F(AnalyticsTrackingTest, EveryViewCarriesOnlyItsOwnVariables) {
     AnalyticsTracking tracking("");
-    tracking.trackPage(AbstractTracking::P_GAME, {{AbstractTracking::LEVEL, 1}, {AbstractTracking::TRACK_GAME, std::string("startgame")}});
+    tracking.trackPage(AbstractTracking::P_GAME,
+                       {{AbstractTracking::LEVEL, 1}, {AbstractTracking::TRACK_GAME, std::string("startgame")}});
     tracking.trackPage(AbstractTracking::P_CALENDER);
     tracking.trackPage(AbstractTracking::P_START, {{AbstractTracking::PLAYERS, 3}});
     ASSERT_EQ(views.size(), 4u);
@@ -52,4 +50,4 @@ TEST_F(AnalyticsTrackingTest, EveryViewCarriesOnlyItsOwnVariables) {
     EXPECT_TRUE(has(views[3], "account=zedudurivirevirude"));
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,8 @@
-#include "application/MobileAssetPathHelper.h"
 #include "application/framework/assets/AssetPathHelper.h"
 
 #include <gtest/gtest.h>
+
+#include "application/MobileAssetPathHelper.h"
 
 namespace {
 
@@ -40,11 +41,12 @@ TEST(MobileAssetPathHelper, ResolvesUnderTheInstallDirectoryWithoutTheBasePath) 
     helper.basePath = "ignored/";
     EXPECT_EQ(helper.addPath("textures/main/{0}x/new_main.png").generic_string(),
               "/opt/game/share/textures/main/2x/new_main.png");
-    EXPECT_EQ(helper.addPath("bg.jpg", "images/start/{0}x/").generic_string(), "/opt/game/share/images/start/2x/bg.jpg");
+    EXPECT_EQ(helper.addPath("bg.jpg", "images/start/{0}x/").generic_string(),
+              "/opt/game/share/images/start/2x/bg.jpg");
     // Through the base class, as the asset store calls it.
     const AssetPathHelper& base = helper;
     EXPECT_EQ(base.addAssetsPath({"fonts/1.5x/populaire.fnt"})[0].generic_string(),
               "/opt/game/share/fonts/1.5x/populaire.fnt");
 }
 
-} // namespace
+}  // namespace

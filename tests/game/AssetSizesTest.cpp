@@ -1,9 +1,9 @@
 #include "application/data/AssetSizes.h"
-#include "application/data/CatalogueRows.h"
 
 #include <gtest/gtest.h>
-
 #include <string_view>
+
+#include "application/data/CatalogueRows.h"
 
 namespace {
 
@@ -53,8 +53,7 @@ TEST(AssetSizes, EveryPieceFitsWhereItsLayerPutsIt) {
 
 TEST(AssetSizes, WindowsFrameTheirGlassOnTheBackWall) {
     for (int id = 0; id <= 26; ++id) {
-        if (id == 25)
-            continue; // no window 25
+        if (id == 25) continue;  // no window 25
         SCOPED_TRACE(testing::Message() << "window " << id);
         const AssetSizes::Rect glass = AssetSizes::windowGlass(id);
         const AssetSizes::Size picture = AssetSizes::window(id);
@@ -77,4 +76,4 @@ TEST(AssetSizes, LookupsOutsideTheTablesGiveNothing) {
     EXPECT_FALSE(AssetSizes::namedSize("NO_SUCH_SIZE"));
 }
 
-} // namespace
+}  // namespace

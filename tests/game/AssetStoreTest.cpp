@@ -1,9 +1,8 @@
-#include "CoreFixture.h"
-
-#include "application/MobileAssetPathHelper.h"
-
 #include "platform/display/BitmapFont.h"
 #include "platform/image/Bitmap.h"
+
+#include "CoreFixture.h"
+#include "application/MobileAssetPathHelper.h"
 
 namespace {
 
@@ -66,7 +65,8 @@ TEST_F(AssetStoreTest, OverlappingLoadsEachCompleteForTheirOwnWaiters) {
 
     // Whichever completes first, the flag stays up for the other.
     bool loadingAfterOneCompleted = false;
-    store->loadComplete.add([&](AssetStore::LoadId) { loadingAfterOneCompleted |= completed.size() == 1 && store->isLoading(); });
+    store->loadComplete.add(
+        [&](AssetStore::LoadId) { loadingAfterOneCompleted |= completed.size() == 1 && store->isLoading(); });
     for (int i = 0; i < 600 && completed.size() < 2; ++i) frames();
     ASSERT_EQ(completed.size(), 2u);
     EXPECT_TRUE(loadingAfterOneCompleted);
@@ -124,4 +124,4 @@ TEST_F(AssetStoreTest, MainSetAtScaleTwoKeepsTheIconBitmapsAndRegistersTheFont) 
     EXPECT_NE(main.getBitmapData("btn_avatar_alpha"), nullptr);
 }
 
-} // namespace
+}  // namespace

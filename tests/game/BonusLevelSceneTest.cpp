@@ -1,12 +1,12 @@
-#include "WidgetHostFixture.h"
-
-#include "application/framework/assets/AssetManagerExtended.h"
-#include "application/states/calendar/BonusLevelItem.h"
 #include "application/states/calendar/BonusLevelScene.h"
+
+#include <cmath>
 
 #include "platform/core/Random.h"
 
-#include <cmath>
+#include "WidgetHostFixture.h"
+#include "application/framework/assets/AssetManagerExtended.h"
+#include "application/states/calendar/BonusLevelItem.h"
 
 namespace {
 
@@ -71,4 +71,4 @@ TEST_F(BonusLevelSceneTest, RestingBoxesNearTheVanArePickedAndEveryPickIsSeen) {
     EXPECT_EQ(scene.onPickItem.numListeners(), 0u);
 }
 
-} // namespace
+}  // namespace

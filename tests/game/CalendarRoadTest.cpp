@@ -1,7 +1,8 @@
-#include "application/data/GameConstants.h"
 #include "application/states/calendar/CalendarRoad.h"
 
 #include <gtest/gtest.h>
+
+#include "application/data/GameConstants.h"
 
 namespace {
 
@@ -22,10 +23,17 @@ TEST(CalendarRoadTest, NearestHouseSplitsEachStretchInTheMiddle) {
         int distance;
     };
     const Case cases[] = {
-        {-400.0, 0, 848},   {447.5, 0, 0},     {623.9, 0, 175},  {624.0, 1, 176},
+        {-400.0, 0, 848},
+        {447.5, 0, 0},
+        {623.9, 0, 175},
+        {624.0, 1, 176},
         // On a house, as the van stands after every game: that house, not the one of the last frame.
-        {448.0, 0, 0},      {800.0, 1, 0},     {2162.0, 3, 0},   {10598.0, 23, 0},
-        {10898.5, 23, 300}, {12000.0, 23, 1402},
+        {448.0, 0, 0},
+        {800.0, 1, 0},
+        {2162.0, 3, 0},
+        {10598.0, 23, 0},
+        {10898.5, 23, 300},
+        {12000.0, 23, 1402},
     };
     for (const Case& c : cases) {
         const CalendarRoad::Nearest n = CalendarRoad::nearest(x, c.p);
@@ -34,4 +42,4 @@ TEST(CalendarRoadTest, NearestHouseSplitsEachStretchInTheMiddle) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,12 +1,12 @@
-#include "WidgetHostFixture.h"
-
 #include "application/states/calendar/CalendarVanLights.h"
-
-#include "platform/display/Image.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+
+#include "platform/display/Image.h"
+
+#include "WidgetHostFixture.h"
 
 namespace {
 
@@ -62,4 +62,4 @@ TEST_F(CalendarVanLightsTest, FlickerStepsOncePerFrameWrapsAndGoesOnWhereItStopp
     lights->destroy();
 }
 
-} // namespace
+}  // namespace

@@ -1,13 +1,13 @@
-#include "RoomFixture.h"
-
-#include "application/components/scrollmenu/ScrollMenuItem.h"
-#include "application/data/UserData.h"
 #include "application/states/caravan/CaravanRoom.h"
+
+#include <nlohmann/json.hpp>
 
 #include "platform/display/Image.h"
 #include "platform/host/Host.h"
 
-#include <nlohmann/json.hpp>
+#include "RoomFixture.h"
+#include "application/components/scrollmenu/ScrollMenuItem.h"
+#include "application/data/UserData.h"
 
 namespace {
 
@@ -228,4 +228,4 @@ TEST_F(CaravanRoomTest, TheAvatarMovesButIsNeverThrownAway) {
     EXPECT_FALSE(removeSoundPlays());
 }
 
-} // namespace
+}  // namespace

@@ -1,10 +1,9 @@
-#include "application/data/ClothesLibrary.h"
-#include "application/data/GameConstants.h"
-
 #include <gtest/gtest.h>
-
 #include <map>
 #include <numeric>
+
+#include "application/data/ClothesLibrary.h"
+#include "application/data/GameConstants.h"
 
 namespace {
 
@@ -61,8 +60,8 @@ TEST_F(CatalogueTest, RowsCarryTheirUidLevelAndFlags) {
         const ClothesData& row = gc.CLOTHES_LIBRARY[uid];
         EXPECT_EQ(row.libraryUID, static_cast<int>(uid));
         EXPECT_EQ(row.libraryUID, gc.LEVEL_DATA[static_cast<std::size_t>(row.level)].clothesLibFirstPos + row.id);
-        EXPECT_GE(row.type, 2); // legs
-        EXPECT_LE(row.type, 14); // right hand
+        EXPECT_GE(row.type, 2);   // legs
+        EXPECT_LE(row.type, 14);  // right hand
     }
     std::map<std::string, int> types;
     for (std::size_t uid = 0; uid < gc.FURNITURE_LIBRARY.size(); ++uid) {
@@ -96,7 +95,7 @@ TEST_F(CatalogueTest, RowsCarryTheirUidLevelAndFlags) {
     const ClothesData& hat = gc.CLOTHES_LIBRARY[243];
     EXPECT_EQ(hat.level, 24);
     EXPECT_EQ(hat.id, 6);
-    EXPECT_EQ(hat.type, 11); // hat
+    EXPECT_EQ(hat.type, 11);  // hat
     EXPECT_FALSE(hat.inGame);
     EXPECT_FALSE(hat.alternateDepth);
 }
@@ -121,8 +120,8 @@ TEST_F(CatalogueTest, ItemQueriesByLevel) {
         SCOPED_TRACE(std::string(c.query) + " " + std::to_string(c.level));
         std::string query = c.query;
         std::vector<int> got = query == "bonusFurniture" ? gc.getBonusFurnitureForLevel(c.level)
-                               : query == "bonusClothes"  ? gc.getBonusClothesForLevel(c.level)
-                                                          : gc.getFurnitureInGameForLevel(c.level);
+                               : query == "bonusClothes" ? gc.getBonusClothesForLevel(c.level)
+                                                         : gc.getFurnitureInGameForLevel(c.level);
         EXPECT_EQ(got, c.expected);
     }
 }
@@ -159,11 +158,12 @@ TEST(CatalogueRanges, RowNotAboveCurrentLevelCountsInCurrentRange) {
 
 TEST_F(CatalogueTest, ChangeSettingSetsKnownFieldsOnly) {
     std::vector<std::string> dispatched;
-    gc.settingChanged.add([&](const std::string& name, const GameConstants::SettingValue&) { dispatched.push_back(name); });
+    gc.settingChanged.add(
+        [&](const std::string& name, const GameConstants::SettingValue&) { dispatched.push_back(name); });
     gc.changeSetting("stageHeight", 375);
     gc.changeSetting("isLowSpec", true);
     gc.changeSetting("scaleFactor", 2);
-    gc.changeSetting("stageWidth", std::string("wide")); // wrong kind
+    gc.changeSetting("stageWidth", std::string("wide"));  // wrong kind
     gc.changeSetting("noSuchField", 1);
     EXPECT_EQ(gc.stageHeight, 375);
     EXPECT_TRUE(gc.isLowSpec);
@@ -172,4 +172,4 @@ TEST_F(CatalogueTest, ChangeSettingSetsKnownFieldsOnly) {
     EXPECT_EQ(dispatched, (std::vector<std::string>{"stageHeight", "isLowSpec", "scaleFactor"}));
 }
 
-} // namespace
+}  // namespace

@@ -1,20 +1,18 @@
 #pragma once
 
-#include "CoreFixture.h"
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 
+#include "platform/core/Random.h"
+#include "platform/display/Stage.h"
+#include "platform/store/KeyValueStore.h"
+
+#include "CoreFixture.h"
 #include "application/data/ClothesData.h"
 #include "application/data/GameConstants.h"
 #include "application/framework/GameServices.h"
 #include "application/states/character/Character.h"
-
-#include "platform/core/Random.h"
-#include "platform/store/KeyValueStore.h"
-
-#include <nlohmann/json.hpp>
-#include "platform/display/Stage.h"
-
-#include <memory>
-#include <optional>
 
 namespace charactertest {
 
@@ -26,8 +24,8 @@ protected:
         startHost();
         loadMainAssets();
         const GameServices real = GameServices::of(*host);
-        services.emplace(GameServices{real.tweens, real.clock, real.sound, real.stage, real.renderer, random,
-                                      real.time, real.host});
+        services.emplace(
+            GameServices{real.tweens, real.clock, real.sound, real.stage, real.renderer, random, real.time, real.host});
     }
     void TearDown() override {
         for (auto& avatar : made)
@@ -72,4 +70,4 @@ protected:
     std::vector<std::shared_ptr<Character>> made;
 };
 
-} // namespace charactertest
+}  // namespace charactertest

@@ -1,15 +1,14 @@
-#include "CharacterFixture.h"
-#include "WidgetHostFixture.h"
-
-#include "application/data/UserData.h"
 #include "application/states/character/CharacterIconGenerator.h"
-#include "application/utils/DisplayCapture.h"
 
 #include "platform/display/Image.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Texture.h"
 #include "platform/image/Bitmap.h"
 
+#include "CharacterFixture.h"
+#include "WidgetHostFixture.h"
+#include "application/data/UserData.h"
+#include "application/utils/DisplayCapture.h"
 #include "tests/support/NewPlayerRecord.h"
 
 using charactertest::CharacterTest;
@@ -37,7 +36,7 @@ std::uint32_t shaded(std::uint32_t rgba) {
     return half(24) | half(16) | half(8) | (rgba & 0xFFu);
 }
 
-} // namespace
+}  // namespace
 
 TEST(IconLowering, HighHatsAndHairLowerTheAvatar) {
     const struct {

@@ -1,19 +1,17 @@
-#include "CharacterFixture.h"
-
-#include "application/data/UserData.h"
-
-#include "platform/display/Image.h"
-#include "platform/display/MovieClip.h"
-#include "platform/tween/AnimationClock.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/core/Trace.h"
-#include "platform/display/DisplayTweens.h"
-#include "platform/display/Texture.h"
-
 #include <functional>
+#include <string>
 #include <vector>
 
-#include <string>
+#include "platform/core/Trace.h"
+#include "platform/display/DisplayTweens.h"
+#include "platform/display/Image.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Texture.h"
+#include "platform/tween/AnimationClock.h"
+#include "platform/tween/TweenEngine.h"
+
+#include "CharacterFixture.h"
+#include "application/data/UserData.h"
 
 using charactertest::CharacterTest;
 
@@ -23,7 +21,7 @@ std::string clothesName(const ClothesData& row) { return Character::getTextureNa
 
 bool shown(const Character& avatar, int slot) { return avatar.getPartImage(slot)->visible(); }
 
-} // namespace
+}  // namespace
 
 TEST_F(CharacterTest, NewPlayerWearsTheDefaultLookStandingStill) {
     auto avatar = makeAvatar();

@@ -1,5 +1,17 @@
 #pragma once
 
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/host/Host.h"
+
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/AbstractTracking.h"
@@ -7,22 +19,7 @@
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/assets/Assets.h"
 #include "application/setup/AppSetup.h"
-
-#include "platform/core/Clock.h"
-#include "platform/device/DeviceFacts.h"
-#include "platform/host/Host.h"
-
 #include "tests/support/TempFolder.h"
-
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace coretest {
 
@@ -120,4 +117,4 @@ protected:
     std::shared_ptr<RecordingTracking> tracking;
 };
 
-} // namespace coretest
+}  // namespace coretest

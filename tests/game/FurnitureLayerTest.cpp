@@ -1,12 +1,10 @@
-#include "RoomFixture.h"
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 
+#include "RoomFixture.h"
 #include "application/data/AssetSizes.h"
 #include "application/data/GameConstants.h"
-
-#include <nlohmann/json.hpp>
-
-#include <functional>
-#include <stdexcept>
 
 using nlohmann::json;
 using roomtest::RoomTest;
@@ -20,7 +18,8 @@ public:
     using FurnitureLayer::randomRange;
 };
 
-const FurnitureData& firstFurniture(const std::string& type, const std::function<bool(const AssetSizes::FurnitureSize&)>& fits = {}) {
+const FurnitureData& firstFurniture(const std::string& type,
+                                    const std::function<bool(const AssetSizes::FurnitureSize&)>& fits = {}) {
     for (const FurnitureData& row : GameConstants::getInstance().FURNITURE_LIBRARY)
         if (row.type == type && (!fits || fits(AssetSizes::FURNITURE[static_cast<std::size_t>(row.libraryUID)])))
             return row;
@@ -31,7 +30,7 @@ json flat(const FurnitureData& row, double x, double y) {
     return {{"id", row.libraryUID}, {"type", row.type}, {"x", x}, {"y", y}, {"scale", 1}};
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(RoomTest, ImageExtendedAlwaysHasATextureAndAValidSmoothing) {
     try {
@@ -59,9 +58,9 @@ TEST_F(RoomTest, RandomRangeGivesMinPlusAWholeNumberHeldToMax) {
         double min, max, r, expected;
     };
     const Case cases[] = {
-        {10, 20, 0.0, 10},       {10, 20, 0.5, 15},   {10, 20, 0.999, 20},
-        {10, 20.5, 0.999, 20.5}, // the span is not whole: floor would give 21
-        {458, 450, 0.3, 450},    // an item taller than its span: the later bound
+        {10, 20, 0.0, 10},    {10, 20, 0.5, 15},
+        {10, 20, 0.999, 20},  {10, 20.5, 0.999, 20.5},  // the span is not whole: floor would give 21
+        {458, 450, 0.3, 450},                           // an item taller than its span: the later bound
     };
     for (const Case& c : cases) {
         random.values = {c.r};

@@ -1,8 +1,7 @@
-#include "RoomFixture.h"
-
-#include "application/data/GameConstants.h"
-
 #include <nlohmann/json.hpp>
+
+#include "RoomFixture.h"
+#include "application/data/GameConstants.h"
 
 using nlohmann::json;
 using roomtest::RoomTest;
@@ -10,11 +9,13 @@ using roomtest::RoomTest;
 namespace {
 
 json standing(int uid, double x, double yPos, double zPos) {
-    return {{"id", uid}, {"type", "ROOM"},       {"x", x},
-            {"yPos", yPos}, {"zPos", zPos}, {"scale", FurnitureRoomLayer::scaleOf(yPos)}};
+    return {{"id", uid},    {"type", "ROOM"}, {"x", x},
+            {"yPos", yPos}, {"zPos", zPos},   {"scale", FurnitureRoomLayer::scaleOf(yPos)}};
 }
 
-const FurnitureData& row(int uid) { return GameConstants::getInstance().FURNITURE_LIBRARY[static_cast<std::size_t>(uid)]; }
+const FurnitureData& row(int uid) {
+    return GameConstants::getInstance().FURNITURE_LIBRARY[static_cast<std::size_t>(uid)];
+}
 
 // Lifts a placed item as the interactive room does at touch start.
 void lift(FurnitureRoomLayer& layer, const ImageExtendedPtr& item) {
@@ -31,7 +32,7 @@ void moveTo(FurnitureRoomLayer& layer, const ImageExtendedPtr& item, double x, d
     layer.trackItem(x, y, *item);
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(RoomTest, DepthGivesScaleAndFloorRowAndTheItemsDepthPushesTheMarkerForward) {
     Room& r = makeRoom();
@@ -40,7 +41,7 @@ TEST_F(RoomTest, DepthGivesScaleAndFloorRowAndTheItemsDepthPushesTheMarkerForwar
         double y, depth, scale, row;
     };
     const Case cases[] = {
-        {360, 30, 1 - 0.25 * (1 - 10.0 / 102), 380}, // the scale stays the finger's
+        {360, 30, 1 - 0.25 * (1 - 10.0 / 102), 380},  // the scale stays the finger's
         {300, 5, 0.75, 355},
         {349, 0, 0.75, 350},
         {500, 5, 1.0, 452},
@@ -107,7 +108,8 @@ TEST_F(RoomTest, AStackLosingItsSupportFallsInItsShape) {
         bool thrownAway;
         bool dropOnLowerWatched;
     };
-    const Case cases[] = {{"moved away", false, false}, {"thrown away", true, false}, {"dropped on its own stack", false, true}};
+    const Case cases[] = {
+        {"moved away", false, false}, {"thrown away", true, false}, {"dropped on its own stack", false, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         if (room) room->destroy();
@@ -193,13 +195,16 @@ TEST_F(RoomTest, TheAvatarFollowsItsHitAreaLosesItsShadowWhenStackedAndIsPutDown
 
 TEST_F(RoomTest, DepthSortDrawsFartherItemsFirstAndTheAvatarBesideItsHitArea) {
     Room& r = makeRoom();
-    r.reCreateScene(json::array({standing(1, 200, 440, 0), standing(1, 300, 360, 0), standing(2, 250, 400, 0),
-                                 standing(4, 260, 400, 30)}));
+    r.reCreateScene(json::array(
+        {standing(1, 200, 440, 0), standing(1, 300, 360, 0), standing(2, 250, 400, 0), standing(4, 260, 400, 30)}));
     FurnitureRoomLayer& layer = r.roomLayer();
     std::vector<std::string> order;
-    for (const auto& child : layer.children()) order.push_back(child->name() + "@" + std::to_string(static_cast<int>(child->y())));
+    for (const auto& child : layer.children())
+        order.push_back(child->name() + "@" + std::to_string(static_cast<int>(child->y())));
     auto named = [](int uid) { return GameConstants::getInstance().getFurnitureTextureName(uid); };
-    const std::vector<std::string> expected = {named(1) + "@360", named(2) + "@400", named(4) + "@370",
+    const std::vector<std::string> expected = {named(1) + "@360",
+                                               named(2) + "@400",
+                                               named(4) + "@370",
                                                "character_hitarea@420",
                                                "character@" + std::to_string(static_cast<int>(420 + 67 * 47.0 / 51)),
                                                named(1) + "@440"};

@@ -1,8 +1,8 @@
-#include "RoomFixture.h"
+#include <nlohmann/json.hpp>
 
 #include "platform/display/Quad.h"
 
-#include <nlohmann/json.hpp>
+#include "RoomFixture.h"
 
 using nlohmann::json;
 using roomtest::RoomTest;
@@ -23,7 +23,7 @@ ImageExtendedPtr dragIn(FurnitureWindowLayer& layer, unsigned id, double x, doub
     return held;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(RoomTest, EachWindowShowsTheSkyThroughOneMaskAtItsGlass) {
     Room& r = makeRoom();

@@ -1,12 +1,11 @@
-#include "application/data/GameConstants.h"
-#include "application/states/game/GameState.h"
-
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
-
-#include <filesystem>
 #include <set>
 #include <string>
+
+#include "application/data/GameConstants.h"
+#include "application/states/game/GameState.h"
 
 namespace {
 
@@ -21,7 +20,8 @@ std::set<std::string> regionsOf(const std::filesystem::path& xml) {
     std::set<std::string> names;
     pugi::xml_document doc;
     if (!doc.load_file(xml.c_str())) return names;
-    for (pugi::xml_node sub : doc.document_element().children("SubTexture")) names.insert(sub.attribute("name").value());
+    for (pugi::xml_node sub : doc.document_element().children("SubTexture"))
+        names.insert(sub.attribute("name").value());
     return names;
 }
 
@@ -43,9 +43,9 @@ TEST(GameAssetsTest, EveryRegionTheScreenLooksUpIsInItsAtlas) {
     for (int scale : {1, 2}) {
         const std::string x = std::to_string(scale) + "x/";
         const std::set<std::string> game = regionsOf(PACK / ("textures/game/" + x + "gamestate.xml"));
-        for (const char* name : {"star", "game_card_frontside_bg", "btn_van_big_up", "btn_van_big_down",
-                                 "btn_van_big_up_overlay", "bar_big_bg", "bar_big_black_and_white", "bar_big_yellow",
-                                 "bar_big_frame"})
+        for (const char* name :
+             {"star", "game_card_frontside_bg", "btn_van_big_up", "btn_van_big_down", "btn_van_big_up_overlay",
+              "bar_big_bg", "bar_big_black_and_white", "bar_big_yellow", "bar_big_frame"})
             EXPECT_TRUE(game.count(name)) << x << name;
         for (int level = 0; level < 24; ++level)
             EXPECT_TRUE(game.count("game_card_backside_" + std::to_string(level))) << x << level;
@@ -59,7 +59,8 @@ TEST(GameAssetsTest, EveryRegionTheScreenLooksUpIsInItsAtlas) {
                 regionsOf(PACK / ("textures/game/" + x + "memory_cards" + std::to_string(level) + ".xml"));
             // The bonus cards of the result screen come from the level's own card atlas.
             for (int uid : catalogue.getBonusFurnitureForLevel(level))
-                EXPECT_TRUE(cards.count(catalogue.getFurnitureCardTextureName(uid))) << x << level << " furniture " << uid;
+                EXPECT_TRUE(cards.count(catalogue.getFurnitureCardTextureName(uid)))
+                    << x << level << " furniture " << uid;
             std::vector<int> clothes = catalogue.getBonusClothesForLevel(level);
             if (level == 12) clothes.push_back(243);
             for (int uid : clothes)
@@ -69,4 +70,4 @@ TEST(GameAssetsTest, EveryRegionTheScreenLooksUpIsInItsAtlas) {
     GameConstants::resetInstanceForTests();
 }
 
-} // namespace
+}  // namespace

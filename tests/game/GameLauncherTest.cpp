@@ -34,4 +34,4 @@ TEST(GameLauncher, TheApplicationRecordPutsTheGamesFoldersUnderTheOptionsRoots) 
     EXPECT_EQ(driven.photoFolder, std::filesystem::path("run/pictures") / GameLauncher::NAME);
 }
 
-} // namespace
+}  // namespace

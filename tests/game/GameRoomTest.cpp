@@ -1,16 +1,16 @@
-#include "RoomFixture.h"
-
-#include "application/data/FurnitureData.h"
-#include "application/data/GameConstants.h"
-#include "application/data/UserData.h"
-#include "application/states/game/BuildTodayMemoryCardTripletDataList.h"
 #include "application/states/game/GameRoom.h"
-#include "application/states/game/GetTodayRoomItemPositions.h"
+
+#include <nlohmann/json.hpp>
 
 #include "platform/display/Quad.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <nlohmann/json.hpp>
+#include "RoomFixture.h"
+#include "application/data/FurnitureData.h"
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
+#include "application/states/game/BuildTodayMemoryCardTripletDataList.h"
+#include "application/states/game/GetTodayRoomItemPositions.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ class GameRoomTest : public roomtest::RoomTest {
 protected:
     void SetUp() override {
         RoomTest::SetUp();
-        loadStateFiles({"images/room/{0}x/floor_0.jpg", "images/room/{0}x/wall_0_0.jpg", "images/room/{0}x/wall_0_1.png",
-                        "images/room/{0}x/wall_0_2.png"});
+        loadStateFiles({"images/room/{0}x/floor_0.jpg", "images/room/{0}x/wall_0_0.jpg",
+                        "images/room/{0}x/wall_0_1.png", "images/room/{0}x/wall_0_2.png"});
     }
     void TearDown() override {
         if (gameRoom) gameRoom->destroy();
@@ -72,7 +72,8 @@ TEST_F(GameRoomTest, ItemsFadeAwayLastQuestionFirstAndComeBackOneAtATime) {
     EXPECT_LT(itemOf(last)->alpha(), 1.0f);
     EXPECT_FLOAT_EQ(itemOf(first)->alpha(), 1.0f);
     seconds(2.3);
-    for (const FurnitureData* row : room.itemsToRemember()) EXPECT_FALSE(itemOf(*row)->visible() && itemOf(*row)->alpha() > 0.0f);
+    for (const FurnitureData* row : room.itemsToRemember())
+        EXPECT_FALSE(itemOf(*row)->visible() && itemOf(*row)->alpha() > 0.0f);
 
     room.showFurniture(static_cast<unsigned>(first.libraryUID), 0.85);
     room.showFurniture(999999u);
@@ -109,4 +110,4 @@ TEST_F(GameRoomTest, TwoQuickLiftsOfTheDimmingEndDimmedAndZeroAlphaHidesIt) {
     EXPECT_FALSE(services->tweens.isTweening(room.roomOverlay().get()));
 }
 
-} // namespace
+}  // namespace

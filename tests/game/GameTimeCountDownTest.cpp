@@ -1,19 +1,19 @@
+#include "application/states/game/GameTimeCountDown.h"
+
+#include "platform/display/Renderer.h"
+#include "platform/display/Stage.h"
+#include "platform/image/Bitmap.h"
+#include "platform/sound/SoundManager.h"
+#include "platform/tween/AnimationClock.h"
+#include "platform/tween/TweenEngine.h"
+
 #include "CoreFixture.h"
 #include "WidgetHostFixture.h"
-
 #include "application/MobileAssetPathHelper.h"
 #include "application/components/progress/ProgressBar.h"
 #include "application/components/progress/ScrollBackground.h"
 #include "application/framework/GameServices.h"
 #include "application/framework/sound/SoundHandler.h"
-#include "application/states/game/GameTimeCountDown.h"
-
-#include "platform/display/Renderer.h"
-#include "platform/tween/AnimationClock.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/display/Stage.h"
-#include "platform/image/Bitmap.h"
-#include "platform/sound/SoundManager.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST_F(GameTimeCountDownTest, RedWithTheWarningForTheLastFiveSeconds) {
     EXPECT_TRUE(warningPlays());
     EXPECT_EQ(bar->strip()->color(), Bar::RED_COLOR);
     seconds(0.5);
-    EXPECT_NEAR(bar->strip()->alpha(), 0.25f, 0.05f); // the pulse
+    EXPECT_NEAR(bar->strip()->alpha(), 0.25f, 0.05f);  // the pulse
     seconds(0.5);
     EXPECT_NEAR(bar->strip()->alpha(), 1.0f, 0.05f);
 
@@ -126,7 +126,7 @@ TEST_F(GameTimeCountDownTest, RedWithTheWarningForTheLastFiveSeconds) {
 TEST_F(GameTimeCountDownTest, BonusGivesBackTimeButNeverMoreThanFull) {
     struct Case {
         double elapsed;
-        double remainingAfter; // seconds
+        double remainingAfter;  // seconds
     };
     for (const Case& c : {Case{1.0, 21.6}, Case{2.5, 21.6}, Case{10.0, 21.6 - 7.5}, Case{20.0, 21.6 - 17.5}}) {
         SCOPED_TRACE("bonus at " + std::to_string(c.elapsed));
@@ -170,7 +170,8 @@ TEST_F(GameTimeCountDownTest, DrawsTheStripUnderItsFrameWithTheFlashOverTheRest)
     const auto shot = [this](const char* name) {
         frames();
         std::shared_ptr<platform::Bitmap> bitmap = host->renderer().captureStage(1.0f);
-        if (bitmap && std::getenv("DUVA_SHOTS")) bitmap->savePng(std::filesystem::path(std::getenv("DUVA_SHOTS")) / name);
+        if (bitmap && std::getenv("DUVA_SHOTS"))
+            bitmap->savePng(std::filesystem::path(std::getenv("DUVA_SHOTS")) / name);
         return bitmap;
     };
     bar->fadeIn(true);
@@ -179,7 +180,7 @@ TEST_F(GameTimeCountDownTest, DrawsTheStripUnderItsFrameWithTheFlashOverTheRest)
     const std::shared_ptr<platform::Bitmap> green = shot("timebar-green.png");
     ASSERT_TRUE(green);
     const std::uint32_t strip = green->getPixel(left + 20, y);
-    EXPECT_GT((strip >> 16) & 0xFF, (strip >> 24) & 0xFF); // more green than red
+    EXPECT_GT((strip >> 16) & 0xFF, (strip >> 24) & 0xFF);  // more green than red
     EXPECT_TRUE(widgettest::pixelIs(*green, left + 200, y, 0x30343AFF, 8));
     // The frame lies 2 units around the strip.
     EXPECT_GT((green->getPixel(320, y - 10) >> 8) & 0xFF, 0x70u);
@@ -212,4 +213,4 @@ TEST_F(GameTimeCountDownTest, DestroyLeavesNothingOnEitherClock) {
     EXPECT_EQ(countDownsOut, 0);
 }
 
-} // namespace
+}  // namespace

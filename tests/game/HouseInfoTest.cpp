@@ -1,10 +1,10 @@
-#include "WidgetHostFixture.h"
-
 #include "application/states/calendar/HouseInfo.h"
+
+#include <cmath>
 
 #include "platform/tween/TweenEngine.h"
 
-#include <cmath>
+#include "WidgetHostFixture.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ TEST_F(HouseInfoTest, ContentShowsDayCountAndStarsAtTheSwingIn) {
         int stars;
     };
     const Case cases[] = {
-        {0, 0, "1", "(0/12)", 0},   {4, 1, "5", "(1/12)", 1},   {4, 5, "5", "(5/12)", 1},
-        {4, 6, "5", "(6/12)", 2},   {9, 12, "10", "(12/12)", 3}, {23, 14, "24", "(12/12)", 3},
+        {0, 0, "1", "(0/12)", 0}, {4, 1, "5", "(1/12)", 1},    {4, 5, "5", "(5/12)", 1},
+        {4, 6, "5", "(6/12)", 2}, {9, 12, "10", "(12/12)", 3}, {23, 14, "24", "(12/12)", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id * 100 + c.progress);
@@ -99,4 +99,4 @@ TEST_F(HouseInfoTest, ShowDuringASwingOutWaitsForItAndAHideThenLeavesItHidden) {
     EXPECT_FALSE(host->tweenEngine().isTweening(&sign->board()));
 }
 
-} // namespace
+}  // namespace

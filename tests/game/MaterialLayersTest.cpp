@@ -1,11 +1,10 @@
-#include "RoomFixture.h"
-
-#include "application/data/UserData.h"
+#include <nlohmann/json.hpp>
 
 #include "platform/display/Image.h"
 #include "platform/display/Texture.h"
 
-#include <nlohmann/json.hpp>
+#include "RoomFixture.h"
+#include "application/data/UserData.h"
 
 using nlohmann::json;
 using roomtest::RoomTest;
@@ -18,15 +17,15 @@ bool shows(const platform::Image& picture, const std::string& name) {
 
 int storedBackWall() { return UserData::getInstance().storeData()["users"][0]["backWall"].get<int>(); }
 
-} // namespace
+}  // namespace
 
 TEST_F(RoomTest, TheWallHitTestFindsTheSideUnderAPoint) {
     struct Case {
         double x, y;
         int side;
     };
-    const Case cases[] = {{80, 300, 1},  {97, 300, 1},   {97.5, 300, 0}, {300, 300, 0}, {651.9, 349, 0},
-                          {652, 300, 2}, {670, 300, 2},  {400, 400, -1}, {70, 420, 1},  {80, 420, -1},
+    const Case cases[] = {{80, 300, 1},   {97, 300, 1},  {97.5, 300, 0}, {300, 300, 0}, {651.9, 349, 0},
+                          {652, 300, 2},  {670, 300, 2}, {400, 400, -1}, {70, 420, 1},  {80, 420, -1},
                           {300, 350, -1}, {680, 420, 2}, {670, 440, -1}};
     for (const Case& c : cases) EXPECT_EQ(MaterialWallsLayer::hitTest(c.x, c.y), c.side) << c.x << ", " << c.y;
 }
@@ -40,8 +39,8 @@ TEST_F(RoomTest, AWallpaperDropChangesTheWallUnderItOrAllThreeAndWritesTheBackWa
         std::array<unsigned, 3> ids;
     };
     // Each drop uses a new id, so every change shows.
-    const Case cases[] = {{300, 450, {24, 24, 24}}, {80, 300, {24, 1, 24}},   {300, 300, {2, 1, 24}},
-                          {670, 300, {2, 1, 3}},     {400, 400, {4, 4, 4}},    {400, 449, {5, 5, 5}}};
+    const Case cases[] = {{300, 450, {24, 24, 24}}, {80, 300, {24, 1, 24}}, {300, 300, {2, 1, 24}},
+                          {670, 300, {2, 1, 3}},    {400, 400, {4, 4, 4}},  {400, 449, {5, 5, 5}}};
     unsigned id = 0;
     for (const Case& c : cases) {
         ImageExtendedPtr card = walls.createCurrentImage(id++, "WALL_MATERIAL");

@@ -1,13 +1,7 @@
-#include "CoreFixture.h"
-
-#include "application/MobileAssetPathHelper.h"
-#include "application/framework/GameServices.h"
-#include "application/framework/sound/SoundHandler.h"
-#include "application/states/game/BuildTodayMemoryCardTripletDataList.h"
-#include "application/states/game/GetTodayRoomItemPositions.h"
-#include "application/states/game/MemoryCardSprite3D.h"
 #include "application/states/game/MemoryGame.h"
-#include "application/states/game/ScoreCardSprite3D.h"
+
+#include <cmath>
+#include <optional>
 
 #include "platform/core/Random.h"
 #include "platform/display/Image.h"
@@ -16,8 +10,14 @@
 #include "platform/image/Bitmap.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <cmath>
-#include <optional>
+#include "CoreFixture.h"
+#include "application/MobileAssetPathHelper.h"
+#include "application/framework/GameServices.h"
+#include "application/framework/sound/SoundHandler.h"
+#include "application/states/game/BuildTodayMemoryCardTripletDataList.h"
+#include "application/states/game/GetTodayRoomItemPositions.h"
+#include "application/states/game/MemoryCardSprite3D.h"
+#include "application/states/game/ScoreCardSprite3D.h"
 
 namespace {
 
@@ -78,7 +78,8 @@ protected:
         ConstantRandom random(u);
         UserData::getInstance().setCurrentLevel(0);
         BuildTodayMemoryCardTripletDataList builder(GameConstants::getInstance(), UserData::getInstance(), random);
-        std::vector<MemoryCardTripletData> deck = builder.todayCardInGameList(GetTodayRoomItemPositions::roomItemPositions(0));
+        std::vector<MemoryCardTripletData> deck =
+            builder.todayCardInGameList(GetTodayRoomItemPositions::roomItemPositions(0));
         deck.resize(questions, deck.front());
         game = std::make_shared<MemoryGame>(GameServices::of(*host), *assets, SoundHandler::getInstance(), 0, 640.0f,
                                             480.0f);
@@ -175,13 +176,13 @@ TEST_F(MemoryGameTest, DealsFromBelowTheStageToRestFaceUp) {
 // otherwise; a wrong one turns the cards face down and up again in place, with the next pictures.
 TEST_F(MemoryGameTest, AnswersPaceTheNextQuestion) {
     struct Case {
-        double u; // the correct card: slot 0 at u 0, slot 2 at u 0.75
+        double u;  // the correct card: slot 0 at u 0, slot 2 at u 0.75
         unsigned pressed;
         bool right;
-        double nextAfter; // seconds from the lift until card 2 starts the next question
+        double nextAfter;  // seconds from the lift until card 2 starts the next question
     };
-    for (const Case& c : {Case{0.75, 2, true, 1.0}, Case{0.0, 0, true, 1.35}, Case{0.0, 2, false, 1.1},
-                          Case{0.75, 0, false, 1.02}}) {
+    for (const Case& c :
+         {Case{0.75, 2, true, 1.0}, Case{0.0, 0, true, 1.35}, Case{0.0, 2, false, 1.1}, Case{0.75, 0, false, 1.02}}) {
         SCOPED_TRACE("card " + std::to_string(c.pressed) + (c.right ? " right" : " wrong"));
         TearDown();
         SetUp();
@@ -205,11 +206,11 @@ TEST_F(MemoryGameTest, AnswersPaceTheNextQuestion) {
         ASSERT_TRUE(next);
         EXPECT_NEAR(*next + 1.0 / 60.0, c.nextAfter, 0.04);
         if (c.right) {
-            EXPECT_FLOAT_EQ(game->cardPositionY(2), 480.0f + 115.0f); // back to the start, hidden
+            EXPECT_FLOAT_EQ(game->cardPositionY(2), 480.0f + 115.0f);  // back to the start, hidden
             EXPECT_FALSE(game->card(2)->visible());
         } else {
-            EXPECT_FLOAT_EQ(game->cardPositionY(2), 240.0f); // the cards stay where they are
-            EXPECT_FALSE(game->card(2)->concealed());        // face down while the pictures change
+            EXPECT_FLOAT_EQ(game->cardPositionY(2), 240.0f);  // the cards stay where they are
+            EXPECT_FALSE(game->card(2)->concealed());         // face down while the pictures change
         }
         const std::optional<double> ready = timeUntil([&] { return !game->touchLocked(); });
         ASSERT_TRUE(ready);
@@ -301,7 +302,7 @@ TEST_F(MemoryGameTest, DrawsThePicturesFaceUpAndTheBacksFaceDown) {
     frames();
     std::shared_ptr<platform::Bitmap> up = host->renderer().captureStage(1.0f);
     ASSERT_TRUE(up);
-    tapCard(1); // wrong: face down in place
+    tapCard(1);  // wrong: face down in place
     seconds(1.15);
     frames();
     std::shared_ptr<platform::Bitmap> down = host->renderer().captureStage(1.0f);
@@ -317,7 +318,7 @@ TEST_F(MemoryGameTest, DrawsThePicturesFaceUpAndTheBacksFaceDown) {
         EXPECT_NE(up->getPixel(x, y) & 0xFFFFFF00, 0u);
         EXPECT_NE(down->getPixel(x, y) & 0xFFFFFF00, 0u);
         EXPECT_NE(up->getPixel(x, y), down->getPixel(x, y));
-        EXPECT_EQ(up->getPixel(int(centre(i).x), 240 - 80), 0x000000FFu); // nothing above the card
+        EXPECT_EQ(up->getPixel(int(centre(i).x), 240 - 80), 0x000000FFu);  // nothing above the card
     }
 }
 
@@ -328,8 +329,9 @@ TEST_F(MemoryGameTest, ResultCardsArriveByTheirKind) {
         bool faceUpAtEnd;
         double lastsFor;
     };
-    for (const Case& c : {Case{ScoreCardSprite3D::FULL_TURN, true, 1.45}, Case{ScoreCardSprite3D::TURNED_ON_START, true, 0.95},
-                          Case{ScoreCardSprite3D::HALF_TURN, false, 1.95}}) {
+    for (const Case& c :
+         {Case{ScoreCardSprite3D::FULL_TURN, true, 1.45}, Case{ScoreCardSprite3D::TURNED_ON_START, true, 0.95},
+          Case{ScoreCardSprite3D::HALF_TURN, false, 1.95}}) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));
         auto card = std::make_shared<ScoreCardSprite3D>(services, *assets, 0);
         EXPECT_FALSE(card->visible());
@@ -369,4 +371,4 @@ TEST_F(MemoryGameTest, DestroyLeavesNoTweenOrListener) {
     EXPECT_EQ(events, (std::vector<std::string>{"started", "answer"}));
 }
 
-} // namespace
+}  // namespace

@@ -44,4 +44,4 @@ TEST(MobileCapabilities, DeviceDetailsFromTheOsDescription) {
     }
 }
 
-} // namespace
+}  // namespace

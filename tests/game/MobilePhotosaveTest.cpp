@@ -1,16 +1,15 @@
-#include "WidgetHostFixture.h"
-
-#include "application/utils/DisplayCapture.h"
 #include "application/utils/MobilePhotosave.h"
+
+#include <fstream>
+#include <sys/stat.h>
+#include <vector>
 
 #include "platform/core/Trace.h"
 #include "platform/device/PhotoLibrary.h"
 #include "platform/display/Quad.h"
 
-#include <sys/stat.h>
-
-#include <fstream>
-#include <vector>
+#include "WidgetHostFixture.h"
+#include "application/utils/DisplayCapture.h"
 
 namespace fs = std::filesystem;
 using platform::Bitmap;
@@ -124,4 +123,4 @@ TEST_F(MobilePhotosaveTest, WithoutAPhotoFolderNothingIsSavedOrReported) {
     EXPECT_TRUE(traced("MobilePhotosave:saveBitmapdata - false"));
 }
 
-} // namespace
+}  // namespace

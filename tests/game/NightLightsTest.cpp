@@ -1,13 +1,13 @@
-#include "CoreFixture.h"
-
 #include "application/states/calendar/NightLights.h"
+
+#include <memory>
 
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
 #include "platform/image/Bitmap.h"
 
-#include <memory>
+#include "CoreFixture.h"
 
 namespace {
 
@@ -90,4 +90,4 @@ TEST_F(NightLightsTest, DestroyReleasesTheRenderTextureWithOrWithoutLights) {
     }
 }
 
-} // namespace
+}  // namespace

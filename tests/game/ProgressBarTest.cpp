@@ -1,11 +1,11 @@
-#include "WidgetHostFixture.h"
-
 #include "application/components/progress/ProgressBar.h"
-#include "application/components/progress/ScrollBackground.h"
+
+#include <cmath>
 
 #include "platform/display/Image.h"
 
-#include <cmath>
+#include "WidgetHostFixture.h"
+#include "application/components/progress/ScrollBackground.h"
 
 namespace {
 
@@ -62,4 +62,4 @@ TEST_F(ProgressBarTest, StripesMoveEveryFrameBetweenStartAndStop) {
     frames(3);
 }
 
-} // namespace
+}  // namespace

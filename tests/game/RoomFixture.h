@@ -1,7 +1,15 @@
 #pragma once
 
-#include "CoreFixture.h"
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/core/Random.h"
+#include "platform/core/Trace.h"
+#include "platform/display/Stage.h"
+
+#include "CoreFixture.h"
 #include "application/framework/GameServices.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
@@ -15,15 +23,6 @@
 #include "application/states/caravan/MaterialWallsLayer.h"
 #include "application/states/caravan/Room.h"
 #include "application/states/character/Character.h"
-
-#include "platform/core/Random.h"
-#include "platform/core/Trace.h"
-#include "platform/display/Stage.h"
-
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
 
 namespace roomtest {
 
@@ -57,8 +56,8 @@ protected:
         SoundHandler::getInstance().addSound(FurnitureLayer::REMOVE_SOUND,
                                              store.stateAssetsManager->getSound(FurnitureLayer::REMOVE_SOUND));
         const GameServices live = GameServices::of(*host);
-        services.emplace(GameServices{live.tweens, live.clock, live.sound, live.stage, live.renderer, random,
-                                      live.time, live.host});
+        services.emplace(
+            GameServices{live.tweens, live.clock, live.sound, live.stage, live.renderer, random, live.time, live.host});
         previousSink = platform::setTraceSink([this](std::string_view line) { traces.emplace_back(line); });
     }
     void TearDown() override {
@@ -101,4 +100,4 @@ protected:
     platform::TraceSink previousSink;
 };
 
-} // namespace roomtest
+}  // namespace roomtest

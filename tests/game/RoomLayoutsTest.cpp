@@ -1,19 +1,18 @@
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
 #include "application/data/AssetSizes.h"
 #include "application/data/GameConstants.h"
 #include "application/framework/ReadOuts.h"
 #include "application/states/game/GameState.h"
 #include "application/states/game/GetTodayRoomItemPositions.h"
 #include "application/states/game/StandingDepth.h"
-
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <climits>
-#include <cmath>
-#include <map>
-#include <set>
-#include <string>
-#include <vector>
 
 namespace {
 
@@ -99,12 +98,30 @@ TEST_F(RoomLayoutsTest, EveryRoomIsFurnishedWithinTheRules) {
         std::set<int> stacked;
     };
     const Level levels[24] = {
-        {10, 1, {2, 4}},          {10, 1, {18, 20, 21}},    {11, 2, {30, 33}},       {10, 1, {40, 41, 44}},
-        {11, 2, {54, 57, 58}},    {12, 3, {64, 66}},        {10, 1, {70, 71, 72, 73}}, {11, 2, {84, 85, 86}},
-        {12, 3, {94, 95, 97}},    {12, 3, {}},              {12, 3, {112, 113, 117}}, {11, 2, {120}},
-        {11, 2, {133, 137}},      {11, 2, {140, 145}},      {12, 3, {156}},          {11, 2, {163, 166, 167}},
-        {11, 2, {176, 177}},      {11, 2, {182, 183}},      {11, 2, {191, 201}},     {12, 3, {205, 208, 209}},
-        {11, 2, {}},              {11, 2, {}},              {11, 2, {234}},          {11, 2, {244}},
+        {10, 1, {2, 4}},
+        {10, 1, {18, 20, 21}},
+        {11, 2, {30, 33}},
+        {10, 1, {40, 41, 44}},
+        {11, 2, {54, 57, 58}},
+        {12, 3, {64, 66}},
+        {10, 1, {70, 71, 72, 73}},
+        {11, 2, {84, 85, 86}},
+        {12, 3, {94, 95, 97}},
+        {12, 3, {}},
+        {12, 3, {112, 113, 117}},
+        {11, 2, {120}},
+        {11, 2, {133, 137}},
+        {11, 2, {140, 145}},
+        {12, 3, {156}},
+        {11, 2, {163, 166, 167}},
+        {11, 2, {176, 177}},
+        {11, 2, {182, 183}},
+        {11, 2, {191, 201}},
+        {12, 3, {205, 208, 209}},
+        {11, 2, {}},
+        {11, 2, {}},
+        {11, 2, {234}},
+        {11, 2, {244}},
     };
     // Bounds of the values over the whole table: x, y or yPos, zPos, scale.
     struct Range {
@@ -266,8 +283,8 @@ TEST(StandingDepthTest, DepthModelAndSideWalls) {
     EXPECT_NEAR(StandingDepth::rightBound(350), 652.69, 0.005);
     EXPECT_DOUBLE_EQ(StandingDepth::leftBound(450), 62);
     EXPECT_DOUBLE_EQ(StandingDepth::rightBound(450), 687);
-    EXPECT_FALSE(StandingDepth::overlapSideways(0, 10, 10, 10)); // edges that only touch
+    EXPECT_FALSE(StandingDepth::overlapSideways(0, 10, 10, 10));  // edges that only touch
     EXPECT_TRUE(StandingDepth::overlapSideways(0, 10, 9.9, 10));
 }
 
-} // namespace
+}  // namespace

@@ -1,17 +1,15 @@
-#include "RoomFixture.h"
+#include <limits>
+#include <nlohmann/json.hpp>
 
+#include "platform/display/Image.h"
+
+#include "RoomFixture.h"
 #include "application/data/UserData.h"
 #include "application/states/caravan/FurnitureRoomLayer.h"
 #include "application/states/caravan/FurnitureWindowLayer.h"
 #include "application/states/caravan/MaterialFloorLayer.h"
 #include "application/states/caravan/MaterialWallsLayer.h"
 #include "application/states/character/Character.h"
-
-#include "platform/display/Image.h"
-
-#include <nlohmann/json.hpp>
-
-#include <limits>
 
 using nlohmann::json;
 using roomtest::RoomTest;
@@ -38,7 +36,7 @@ const json SAVED = json::parse(R"([
     {"side":0,"id":24,"type":"WALL_MATERIAL"},{"side":1,"id":24,"type":"WALL_MATERIAL"},
     {"side":2,"id":24,"type":"WALL_MATERIAL"}])");
 
-} // namespace
+}  // namespace
 
 TEST_F(RoomTest, ChildrenStandInDrawingOrderAndTheSizeIsTheSkys) {
     Room& r = makeRoom();
@@ -62,7 +60,11 @@ TEST_F(RoomTest, ChildrenStandInDrawingOrderAndTheSizeIsTheSkys) {
 TEST_F(RoomTest, AnEmptyListLeavesTheAvatarAtItsFirstPlace) {
     Room& r = makeRoom();
     r.reCreateScene(json::array());
-    json expected = json::array({json{{"id", 0}, {"type", "CHARACTER"}, {"x", 600}, {"yPos", 420}, {"zPos", 0},
+    json expected = json::array({json{{"id", 0},
+                                      {"type", "CHARACTER"},
+                                      {"x", 600},
+                                      {"yPos", 420},
+                                      {"zPos", 0},
                                       {"scale", 1.0 - 0.25 * (1.0 - 70.0 / 102.0)}}});
     for (const json& m : DEFAULT_MATERIALS) expected.push_back(m);
     EXPECT_EQ(r.records(), expected);

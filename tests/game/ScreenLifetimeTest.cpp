@@ -1,17 +1,15 @@
-#include "WidgetHostFixture.h"
-
-#include "application/states/AbstractState.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/display/DisplayTweens.h"
 #include "platform/display/Quad.h"
 #include "platform/tween/AnimationClock.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
+#include "WidgetHostFixture.h"
+#include "application/states/AbstractState.h"
 
 namespace {
 
@@ -83,4 +81,4 @@ TEST_F(ScreenLifetimeTest, ADestroyedScreenLeavesNothingThatRunsAndOnlyItsOwnSlo
     EXPECT_EQ(calls, before);
 }
 
-} // namespace
+}  // namespace

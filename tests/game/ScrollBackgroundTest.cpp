@@ -1,11 +1,11 @@
-#include "WidgetHostFixture.h"
-
 #include "application/components/progress/ScrollBackground.h"
+
+#include <cmath>
 
 #include "platform/display/Image.h"
 #include "platform/display/Renderer.h"
 
-#include <cmath>
+#include "WidgetHostFixture.h"
 
 using platform::Texture;
 using widgettest::pixelIs;
@@ -28,8 +28,8 @@ protected:
 TEST_F(ScrollBackgroundTest, TilesCoverTheAreaWithASpareColumnOrRowForScrolling) {
     auto texture = solid(50, 20, 0xFFFFFFFF);
     // A trimmed region tiles by its frame, rounded up.
-    auto trimmed = Texture::subTexture(texture, {0.0f, 0.0f, 40.0f, 20.0f},
-                                       platform::Rectangle{-3.0f, 0.0f, 49.5f, 20.0f});
+    auto trimmed =
+        Texture::subTexture(texture, {0.0f, 0.0f, 40.0f, 20.0f}, platform::Rectangle{-3.0f, 0.0f, 49.5f, 20.0f});
     struct Case {
         const char* name;
         std::shared_ptr<Texture> texture;
@@ -72,8 +72,8 @@ TEST_F(ScrollBackgroundTest, ScrollingMovesByTheRemainderAndStaysWithinOneTextur
         float x;
     };
     // Starting from 0: each step's x after it.
-    const Step steps[] = {{30.0f, -20.0f}, {-130.0f, -50.0f}, {120.0f, -30.0f}, {-25.0f, -5.0f}, {-45.5f, -0.5f},
-                          {0.0f, -0.5f}};
+    const Step steps[] = {{30.0f, -20.0f}, {-130.0f, -50.0f}, {120.0f, -30.0f},
+                          {-25.0f, -5.0f}, {-45.5f, -0.5f},   {0.0f, -0.5f}};
     for (const Step& step : steps) {
         s->scrollX(step.dx);
         EXPECT_NEAR(s->container().x(), step.x, 1e-4) << "after " << step.dx;
@@ -136,8 +136,7 @@ TEST_F(ScrollBackgroundTest, ColourTweensStartFromTheirOwnChannels) {
     EXPECT_LT(s->_colR, 255u);
     EXPECT_EQ(s->_colR, s->_colB);
     const std::uint32_t packed = (s->_colR << 16) | (s->_colG << 8) | s->_colB;
-    for (const auto& tile : s->container().children())
-        EXPECT_EQ(static_cast<platform::Image&>(*tile).color(), packed);
+    for (const auto& tile : s->container().children()) EXPECT_EQ(static_cast<platform::Image&>(*tile).color(), packed);
     EXPECT_EQ(s->color(), packed);
     EXPECT_FALSE(s->container().isFlattened()) << "unflattened while the tint changes";
 }
@@ -163,4 +162,4 @@ TEST_F(ScrollBackgroundTest, ANewColourTweenReplacesTheRunningOne) {
     seconds(1.0);
 }
 
-} // namespace
+}  // namespace

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "WidgetHostFixture.h"
-
-#include "application/components/progress/ScrollBackground.h"
-#include "application/components/scrollmenu/ScrollMenu.h"
-
-#include "platform/display/Quad.h"
-
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "platform/display/Quad.h"
+
+#include "WidgetHostFixture.h"
+#include "application/components/progress/ScrollBackground.h"
+#include "application/components/scrollmenu/ScrollMenu.h"
 
 namespace widgettest {
 
@@ -103,4 +102,4 @@ protected:
     Gestures gestures;
 };
 
-} // namespace widgettest
+}  // namespace widgettest

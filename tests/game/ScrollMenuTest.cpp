@@ -1,8 +1,8 @@
-#include "ScrollMenuFixture.h"
+#include <cmath>
 
 #include "platform/tween/TweenEngine.h"
 
-#include <cmath>
+#include "ScrollMenuFixture.h"
 
 using widgettest::BoxItem;
 
@@ -117,8 +117,10 @@ TEST_F(ScrollMenuLayout, ATouchOrDisablingStopsACallersPositionTween) {
         menu->setPosition(-250.0f);
         tweenTo(0.0f);
         seconds(0.3);
-        if (byTouch) press(200.0f, 110.0f);
-        else menu->enable(false);
+        if (byTouch)
+            press(200.0f, 110.0f);
+        else
+            menu->enable(false);
         const float stopped = menu->position();
         EXPECT_LT(stopped, 0.0f);
         EXPECT_GT(stopped, -250.0f);
@@ -220,7 +222,8 @@ TEST_F(ScrollMenuListeners, DestroyingTheMenuFromASignalIsSafe) {
         };
         if (std::string(c.signal) == "select") menu->onSelect.add([end](ScrollMenu::ItemPtr) { end(); });
         if (std::string(c.signal) == "pick") menu->onPick.add([end](ScrollMenu::ItemPtr, platform::Point) { end(); });
-        if (std::string(c.signal) == "drop") menu->onDrop.add([end](ScrollMenu::ItemPtr, platform::Point, bool) { end(); });
+        if (std::string(c.signal) == "drop")
+            menu->onDrop.add([end](ScrollMenu::ItemPtr, platform::Point, bool) { end(); });
         std::weak_ptr<ScrollMenu> watch = menu;
         const auto at = entryOnStage(2);
         press(at.x, at.y);
@@ -265,4 +268,4 @@ TEST_F(ScrollMenuListeners, LosingFocusDuringADragDropsWithoutSelecting) {
     EXPECT_FALSE(menu->isTouching());
 }
 
-} // namespace
+}  // namespace

@@ -1,15 +1,15 @@
-#include "tests/support/SilentSound.h"
 #include "application/framework/sound/SoundHandler.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+#include <map>
+#include <vector>
 
 #include "platform/sound/SoundData.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <map>
-#include <vector>
+#include "tests/support/SilentSound.h"
 
 namespace {
 
@@ -59,7 +59,8 @@ TEST_F(SoundHandlerTest, VoiceOverDucksTheOtherGroupsUntilItEnds) {
     EXPECT_TRUE(handler->isPlayingVO());
     EXPECT_EQ(handler->currentVOSound(), library["vo_a"]);
     seconds(0.5);
-    for (const std::string* g : {&SoundHandler::SEA_SOUNDGROUP, &SoundHandler::FX_SOUNDGROUP, &SoundHandler::PROXIMITY_SOUNDGROUP})
+    for (const std::string* g :
+         {&SoundHandler::SEA_SOUNDGROUP, &SoundHandler::FX_SOUNDGROUP, &SoundHandler::PROXIMITY_SOUNDGROUP})
         EXPECT_NEAR(group(*g), 0.25, 1e-6) << *g;
     EXPECT_NEAR(manager.heardVolume("loop_a"), 0.7 * 0.25 * 0.85, 1e-6);
     EXPECT_NEAR(manager.volume("vo_a"), 1.0, 1e-6);
@@ -177,4 +178,4 @@ TEST_F(SoundHandlerTest, RemovingAllSoundsCutsAFadeOutShort) {
     EXPECT_DOUBLE_EQ(manager.masterVolume(), 0.85);
 }
 
-} // namespace
+}  // namespace

@@ -1,12 +1,10 @@
-#include "CoreFixture.h"
-
-#include "application/framework/assets/AssetStore.h"
-#include "application/setup/Main2D.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <stdexcept>
+
+#include "CoreFixture.h"
+#include "application/framework/assets/AssetStore.h"
+#include "application/setup/Main2D.h"
 
 namespace {
 
@@ -28,4 +26,4 @@ TEST_F(StartUpOrderTest, AStoreMadeAtTheChosenScaleIsKept) {
     EXPECT_EQ(&AssetStore::getInstance(), early);
 }
 
-} // namespace
+}  // namespace

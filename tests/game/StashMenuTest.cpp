@@ -1,13 +1,13 @@
-#include "RoomFixture.h"
-
-#include "application/data/FurnitureData.h"
-#include "application/data/GameConstants.h"
-#include "application/data/UserData.h"
 #include "application/states/caravan/StashMenu.h"
-#include "application/states/caravan/StashMenuItem.h"
 
 #include <string>
 #include <vector>
+
+#include "RoomFixture.h"
+#include "application/data/FurnitureData.h"
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
+#include "application/states/caravan/StashMenuItem.h"
 
 namespace {
 
@@ -51,13 +51,30 @@ TEST_F(StashMenuTest, EachClearedLevelBringsItsMaterialsThenItsFurnitureInTheOrd
     stash->setUp({1, 3, 24}, {three, one, 9999, 254, five});
     const std::string row1 = GameConstants::getInstance().furnitureByUid(one)->type;
     const std::string row3 = GameConstants::getInstance().furnitureByUid(three)->type;
-    EXPECT_EQ(entries(), (std::vector<std::string>{
-                             "|", "STICKER 1", "FLOOR_MATERIAL 1", "WALL_MATERIAL 1", "WINDOW 1",
-                             row1 + " " + std::to_string(one), "|", "STICKER 3", "FLOOR_MATERIAL 3", "WALL_MATERIAL 3",
-                             "WINDOW 3", row3 + " " + std::to_string(three) + " *", "|", "STICKER 24",
-                             "FLOOR_MATERIAL 24", "WALL_MATERIAL 24", "WINDOW 24", "FLOOR_MATERIAL 25",
-                             "WALL_MATERIAL 25", "FLOOR_MATERIAL 26", "WALL_MATERIAL 26", "WINDOW 26", "ROOM 254",
-                             "|"}));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"|",
+                                                   "STICKER 1",
+                                                   "FLOOR_MATERIAL 1",
+                                                   "WALL_MATERIAL 1",
+                                                   "WINDOW 1",
+                                                   row1 + " " + std::to_string(one),
+                                                   "|",
+                                                   "STICKER 3",
+                                                   "FLOOR_MATERIAL 3",
+                                                   "WALL_MATERIAL 3",
+                                                   "WINDOW 3",
+                                                   row3 + " " + std::to_string(three) + " *",
+                                                   "|",
+                                                   "STICKER 24",
+                                                   "FLOOR_MATERIAL 24",
+                                                   "WALL_MATERIAL 24",
+                                                   "WINDOW 24",
+                                                   "FLOOR_MATERIAL 25",
+                                                   "WALL_MATERIAL 25",
+                                                   "FLOOR_MATERIAL 26",
+                                                   "WALL_MATERIAL 26",
+                                                   "WINDOW 26",
+                                                   "ROOM 254",
+                                                   "|"}));
     ASSERT_TRUE(stash->latestItem());
     EXPECT_EQ(stash->latestItem()->id, 254) << "the last won entry that is in the menu";
     EXPECT_TRUE(traced("9999"));
@@ -108,4 +125,4 @@ TEST_F(StashMenuTest, TheStripGlidesToTheLatestEntryAndOnlyThenTakesTouches) {
     EXPECT_TRUE(stash->menu()->enabled());
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,6 @@
-#include "CoreFixture.h"
-
 #include "application/framework/StateHandler.h"
-#include "application/framework/StatePreloader.h"
-#include "application/framework/sound/SoundHandler.h"
-#include "application/states/AbstractState.h"
+
+#include <map>
 
 #include "platform/display/Button.h"
 #include "platform/display/Quad.h"
@@ -12,7 +9,10 @@
 #include "platform/image/Bitmap.h"
 #include "platform/sound/SoundManager.h"
 
-#include <map>
+#include "CoreFixture.h"
+#include "application/framework/StatePreloader.h"
+#include "application/framework/sound/SoundHandler.h"
+#include "application/states/AbstractState.h"
 
 namespace {
 
@@ -164,15 +164,13 @@ TEST_F(StateHandlerTest, SwitchCoversHidesDestroysLoadsAndUncoversInItsOrderAndT
     EXPECT_TRUE(soundAtDestroy);
     settle();
 
-    EXPECT_EQ(journal.list(),
-              (std::vector<std::string>{"StartState.hide", "StartState.destroy", "CalendarState.create",
-                                        "CalendarState.load", "CalendarState.initialize", "CalendarState.show",
-                                        "transitionOut"}));
+    EXPECT_EQ(journal.list(), (std::vector<std::string>{"StartState.hide", "StartState.destroy", "CalendarState.create",
+                                                        "CalendarState.load", "CalendarState.initialize",
+                                                        "CalendarState.show", "transitionOut"}));
     EXPECT_NEAR(journal.at("CalendarState.create") - journal.at("StartState.destroy"), 0.1, 1.5 * STEP);
     // Overlay in 0.5 s, 0.1 s after the destroy; the load ends within its frame here, then 0.15 s to its
     // completion and 0.1 s to settle; overlay out 0.2 s.
-    EXPECT_NEAR(journal.at("CalendarState.show") - journal.at("CalendarState.create"),
-                0.15 + 0.1, 2.5 * STEP);
+    EXPECT_NEAR(journal.at("CalendarState.show") - journal.at("CalendarState.create"), 0.15 + 0.1, 2.5 * STEP);
     EXPECT_NEAR(journal.at("transitionOut") - journal.at("CalendarState.show"), 0.2, 1.5 * STEP);
     EXPECT_FALSE(sounds.sound().hasSound("old_loop"));
     EXPECT_FALSE(overlayOnStage());
@@ -193,12 +191,9 @@ TEST_F(StateHandlerTest, PagesUnknownIdsAndRegistration) {
     };
     UserData::getInstance().setCurrentLevel(0);
     const Case cases[] = {
-        {"CalendarState", {"calender"}, {}},
-        {"GameState", {"game"}, {{"prop22", "1"}, {"prop21", "startgame"}}},
-        {"CaravanState", {"caravan"}, {}},
-        {"Character2DState", {"character"}, {}},
-        {"ParentsState", {"parentspage"}, {}},
-        {"StartState", {"startpage"}, {}},
+        {"CalendarState", {"calender"}, {}},   {"GameState", {"game"}, {{"prop22", "1"}, {"prop21", "startgame"}}},
+        {"CaravanState", {"caravan"}, {}},     {"Character2DState", {"character"}, {}},
+        {"ParentsState", {"parentspage"}, {}}, {"StartState", {"startpage"}, {}},
         {"ExperimentState", {}, {}},
     };
     for (const Case& c : cases) {
@@ -325,7 +320,8 @@ public:
         : AbstractState(services), _handledAfterDestroy(std::move(handledAfterDestroy)) {}
     void initialize() override {
         AbstractState::initialize();
-        button = std::make_shared<platform::Button>(platform::Texture::fromBitmap(platform::Bitmap(100, 100, 0xFFFFFFFF), 1.0f));
+        button = std::make_shared<platform::Button>(
+            platform::Texture::fromBitmap(platform::Bitmap(100, 100, 0xFFFFFFFF), 1.0f));
         button->onTriggered.add([this](platform::DisplayObject*) {
             _statehandler->setState("CalendarState", false);
             // Destroyed by now, yet still alive: the screen is freed after this frame.
@@ -360,4 +356,4 @@ TEST_F(StateHandlerTest, ScreenLeavingFromItsOwnButtonIsFreedAfterTheFrame) {
     EXPECT_EQ(journal.count("CalendarState.show"), 1);
 }
 
-} // namespace
+}  // namespace

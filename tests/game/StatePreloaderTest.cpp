@@ -1,13 +1,13 @@
-#include "CoreFixture.h"
-
 #include "application/framework/StatePreloader.h"
+
+#include <cmath>
 
 #include "platform/core/Random.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 
-#include <cmath>
+#include "CoreFixture.h"
 
 namespace {
 
@@ -55,10 +55,10 @@ TEST_F(StatePreloaderTest, PositionSweepsTheStripsAcrossTheCircleAndEmptiesTheDo
         std::vector<bool> shown;  // first, second, third dot
     };
     const Case cases[] = {
-        {0.0, {true, true, true}},   {0.19, {true, true, true}},  {0.2, {true, true, false}},
-        {0.3, {true, false, false}}, {0.4, {false, false, false}}, {0.5, {false, false, false}},
+        {0.0, {true, true, true}},    {0.19, {true, true, true}},   {0.2, {true, true, false}},
+        {0.3, {true, false, false}},  {0.4, {false, false, false}}, {0.5, {false, false, false}},
         {0.6, {false, false, false}}, {0.61, {true, false, false}}, {0.75, {true, true, false}},
-        {0.8, {true, true, false}},  {0.81, {true, true, true}},  {1.0, {true, true, true}},
+        {0.8, {true, true, false}},   {0.81, {true, true, true}},   {1.0, {true, true, true}},
     };
     for (const Case& c : cases) {
         overlay->setPosition(c.perc * 2.0 - 1.0);
@@ -85,4 +85,4 @@ TEST_F(StatePreloaderTest, TouchesPassThroughToTheScreenBelow) {
     EXPECT_EQ(host->stage().hitTest({320.0f, 200.0f}), below.get());
 }
 
-} // namespace
+}  // namespace

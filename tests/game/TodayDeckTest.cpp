@@ -1,19 +1,18 @@
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Random.h"
+
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/states/game/BuildTodayMemoryCardTripletDataList.h"
 #include "application/states/game/GetAnswersFromLevels.h"
 #include "application/states/game/GetTodayRoomItemPositions.h"
-
-#include "platform/core/Clock.h"
-#include "platform/core/Random.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <random>
-#include <set>
 
 namespace {
 
@@ -42,8 +41,8 @@ protected:
     Deck deckOf(int level, platform::Random& random) {
         userData->setCurrentLevel(level);
         BuildTodayMemoryCardTripletDataList builder(gc, *userData, random);
-        Deck deck = builder.todayCardInGameList(
-            GetTodayRoomItemPositions::roomItemPositions(static_cast<unsigned>(level)));
+        Deck deck =
+            builder.todayCardInGameList(GetTodayRoomItemPositions::roomItemPositions(static_cast<unsigned>(level)));
         builder.destroy();
         return deck;
     }
@@ -60,8 +59,8 @@ TEST_F(TodayDeckTest, DrawsDecideSlotsWrongLevelsAndGroups) {
     struct Case {
         double u;
         unsigned correctSlot;
-        int wrongLevel; // of level 0's two: 5 or 18
-        unsigned group; // of the questions the layout does not decide
+        int wrongLevel;  // of level 0's two: 5 or 18
+        unsigned group;  // of the questions the layout does not decide
     };
     for (const Case& c : {Case{0.0, 0, 5, 2}, Case{0.3, 1, 5, 2}, Case{0.6, 1, 18, 1}, Case{0.75, 2, 18, 1}}) {
         SCOPED_TRACE("u " + std::to_string(c.u));
@@ -69,7 +68,7 @@ TEST_F(TodayDeckTest, DrawsDecideSlotsWrongLevelsAndGroups) {
         const Deck deck = deckOf(0, random);
         ASSERT_EQ(deck.size(), 12u);
         const LevelData& wrong = gc.LEVEL_DATA[static_cast<std::size_t>(c.wrongLevel)];
-        std::map<std::string, std::vector<unsigned>> wrongIds; // by kind, in catalogue order of the questions
+        std::map<std::string, std::vector<unsigned>> wrongIds;  // by kind, in catalogue order of the questions
         std::map<unsigned, const MemoryCardTripletData*> byCorrect;
         for (const MemoryCardTripletData& q : deck) {
             SCOPED_TRACE(q.correctTextureName());
@@ -143,14 +142,15 @@ TEST_F(TodayDeckTest, EveryLevelAsksItsItemsGroupTwoFirst) {
                 const MemoryCardData& b = q.getCardData((q.correctSlot() + 2) % 3);
                 EXPECT_NE(a.id, b.id);
                 for (const MemoryCardData* card : {&a, &b}) {
-                    const int from = isFurniture ? gc.furnitureByUid(int(card->id))->level
-                                                 : gc.clothesByUid(int(card->id))->level;
+                    const int from =
+                        isFurniture ? gc.furnitureByUid(int(card->id))->level : gc.clothesByUid(int(card->id))->level;
                     EXPECT_TRUE(from == wrong[0] || from == wrong[1]) << from;
                 }
             }
             EXPECT_EQ(furniture.size(), 8u);
             EXPECT_EQ(clothes.size(), 4u);
-            for (int uid : furniture) EXPECT_TRUE(gc.furnitureByUid(uid)->inGame && gc.furnitureByUid(uid)->level == level);
+            for (int uid : furniture)
+                EXPECT_TRUE(gc.furnitureByUid(uid)->inGame && gc.furnitureByUid(uid)->level == level);
             for (int uid : clothes) EXPECT_TRUE(gc.clothesByUid(uid)->inGame && gc.clothesByUid(uid)->level == level);
         }
     }
@@ -213,4 +213,4 @@ TEST(WrongAnswerLevelsTest, EveryReadIsAFreshCopy) {
     EXPECT_FALSE(GetAnswersFromLevels::wrongAnswersFor(-1));
 }
 
-} // namespace
+}  // namespace

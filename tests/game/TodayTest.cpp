@@ -1,14 +1,12 @@
-#include "application/data/GameConstants.h"
-#include "application/data/SeasonCalendar.h"
-#include "application/data/UserData.h"
+#include <filesystem>
+#include <gtest/gtest.h>
 
 #include "platform/core/Clock.h"
 
+#include "application/data/GameConstants.h"
+#include "application/data/SeasonCalendar.h"
+#include "application/data/UserData.h"
 #include "tests/support/TempFolder.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
 
 namespace {
 
@@ -18,11 +16,21 @@ TEST(Today, IndexByLocalDate) {
         int expected;
     };
     const Case cases[] = {
-        {"2015-11-28T23:59:59.999", 24}, {"2015-11-29T00:00:00.000", 24}, {"2015-11-29T00:00:00.001", 0},
-        {"2015-11-29T13:00:00", 0},      {"2015-11-30", 0},               {"2015-12-01", 0},
-        {"2015-12-02", 1},               {"2015-12-23T23:59:59", 22},     {"2015-12-24", 23},
-        {"2015-12-25", 23},              {"2015-12-31T23:59:59", 23},     {"2016-01-01", 24},
-        {"2014-12-01", 24},              {"2016-12-10", 24},              {"2015-10-30", 24},
+        {"2015-11-28T23:59:59.999", 24},
+        {"2015-11-29T00:00:00.000", 24},
+        {"2015-11-29T00:00:00.001", 0},
+        {"2015-11-29T13:00:00", 0},
+        {"2015-11-30", 0},
+        {"2015-12-01", 0},
+        {"2015-12-02", 1},
+        {"2015-12-23T23:59:59", 22},
+        {"2015-12-24", 23},
+        {"2015-12-25", 23},
+        {"2015-12-31T23:59:59", 23},
+        {"2016-01-01", 24},
+        {"2014-12-01", 24},
+        {"2016-12-10", 24},
+        {"2015-10-30", 24},
         {"2015-01-15", 24},
     };
     for (const Case& c : cases) {
@@ -71,11 +79,12 @@ TEST(Today, UserDataFollowsInjectedClock) {
     {
         UserData userData(SingletonEnforcer{}, clock, dir);
         EXPECT_EQ(userData.todayDate(), 4);
-        for (int level = 0; level < 10; ++level) userData.playerlevels()[static_cast<std::size_t>(level)].cleared = true;
+        for (int level = 0; level < 10; ++level)
+            userData.playerlevels()[static_cast<std::size_t>(level)].cleared = true;
         EXPECT_EQ(userData.nextPlayableLevel(), 4);
 
         clock.advance(3 * 24 * 3600.0);
-        EXPECT_EQ(userData.todayDate(), 4); // until the next recompute
+        EXPECT_EQ(userData.todayDate(), 4);  // until the next recompute
         EXPECT_EQ(userData.setTodayDate(), 7);
         EXPECT_EQ(userData.nextPlayableLevel(), 7);
 
@@ -86,4 +95,4 @@ TEST(Today, UserDataFollowsInjectedClock) {
     GameConstants::resetInstanceForTests();
 }
 
-} // namespace
+}  // namespace

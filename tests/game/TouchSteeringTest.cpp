@@ -1,9 +1,9 @@
-#include "WidgetHostFixture.h"
-
 #include "application/states/calendar/TouchSteering.h"
 
 #include "platform/display/Button.h"
 #include "platform/display/Quad.h"
+
+#include "WidgetHostFixture.h"
 
 namespace {
 
@@ -65,4 +65,4 @@ TEST_F(TouchSteeringTest, PressesOnButtonsAndWhileDisabledSteerNothing) {
     release(100.0f, 400.0f);
 }
 
-} // namespace
+}  // namespace

@@ -1,19 +1,19 @@
-#include "tests/support/NewPlayerRecord.h"
-#include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
-#include "application/framework/AbstractTracking.h"
-
-#include "platform/core/Clock.h"
-#include "platform/store/KeyValueStore.h"
-
-#include <gtest/gtest.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <random>
 #include <sstream>
+
+#include "platform/core/Clock.h"
+#include "platform/store/KeyValueStore.h"
+
+#include "application/data/GameConstants.h"
+#include "application/framework/AbstractTracking.h"
+#include "tests/support/NewPlayerRecord.h"
 
 namespace {
 
@@ -207,7 +207,8 @@ TEST_F(UserDataTest, HostileStoreFiles) {
     badScalars["backWall"] = 99;
     badScalars["score"] = -5;
     badScalars["hasSeenIntro"] = "true";
-    badScalars["caravanList"] = {5, {{"type", "WALL_MATERIAL"}, {"side", 7}, {"id", 3}}, {{"type", "FLOOR_MATERIAL"}, {"id", 3}}};
+    badScalars["caravanList"] = {
+        5, {{"type", "WALL_MATERIAL"}, {"side", 7}, {"id", 3}}, {{"type", "FLOOR_MATERIAL"}, {"id", 3}}};
     json sixPlayers = twoPlayers();
     for (const char* name : {"C", "D", "E", "F"}) sixPlayers["users"].push_back(newPlayerRecord(name));
     sixPlayers["current"] = 5;
@@ -220,16 +221,23 @@ TEST_F(UserDataTest, HostileStoreFiles) {
         std::function<void(UserData&)> check;
     };
     const Case cases[] = {
-        {"users not a list", {{"version", 57}, {"users", {{"a", 1}}}},
+        {"users not a list",
+         {{"version", 57}, {"users", {{"a", 1}}}},
          [](UserData& ud) {
              EXPECT_EQ(ud.numberOfUsers(), 1);
              EXPECT_EQ(ud.furnitureList(), STARTER_FURNITURE);
          }},
-        {"no players", {{"version", 57}, {"users", json::array()}},
+        {"no players",
+         {{"version", 57}, {"users", json::array()}},
          [](UserData& ud) { EXPECT_EQ(ud.numberOfUsers(), 1); }},
         {"current beyond the players", twoPlayers(3), [](UserData& ud) { EXPECT_EQ(ud.currentUser(), 0); }},
         {"current negative", twoPlayers(-1), [](UserData& ud) { EXPECT_EQ(ud.currentUser(), 0); }},
-        {"current a text", [&] { json d = twoPlayers(); d["current"] = "1"; return d; }(),
+        {"current a text",
+         [&] {
+             json d = twoPlayers();
+             d["current"] = "1";
+             return d;
+         }(),
          [](UserData& ud) { EXPECT_EQ(ud.currentUser(), 0); }},
         {"current huge", hugeCurrent, [](UserData& ud) { EXPECT_EQ(ud.currentUser(), 0); }},
         {"current valid", twoPlayers(1),
@@ -267,7 +275,7 @@ TEST_F(UserDataTest, HostileStoreFiles) {
          }},
         {"look out of range", with(badLook),
          [](UserData& ud) {
-             EXPECT_EQ(ud.clothesSettings().uidInSlot("hat"), -1); // uid 0 is a top, not a hat
+             EXPECT_EQ(ud.clothesSettings().uidInSlot("hat"), -1);  // uid 0 is a top, not a hat
              EXPECT_EQ(ud.clothesSettings().uidInSlot("top"), 0);
              EXPECT_EQ(ud.clothesSettings().uidInSlot("legs"), -1);
              EXPECT_EQ(ud.clothesSettings().uidInSlot("hair"), -1);
@@ -351,8 +359,8 @@ TEST_F(UserDataTest, SwitchUserIgnoresIndexesThatAreNoPlayer) {
 TEST_F(UserDataTest, AddUserStartsAFreshCurrentPlayerAndKeepsTheFirstAsInMemory) {
     UserData& ud = open();
     ud.setHasMetSanta(true);
-    ud.santaBonusClothes().erase(ud.santaBonusClothes().begin()); // a gift picked: memory only
-    ud.saveCharacterSettingsParam("mood", 9);                     // memory only
+    ud.santaBonusClothes().erase(ud.santaBonusClothes().begin());  // a gift picked: memory only
+    ud.saveCharacterSettingsParam("mood", 9);                      // memory only
     ud.setCurrentLevel(5);
     std::vector<int> added;
     ud.onAddUser.add([&](int pos) { added.push_back(pos); });
@@ -381,7 +389,7 @@ TEST_F(UserDataTest, AddUserStartsAFreshCurrentPlayerAndKeepsTheFirstAsInMemory)
         EXPECT_EQ(tracking->pages[i].page, "startpage");
         ASSERT_EQ(tracking->pages[i].params.size(), 1u);
         EXPECT_EQ(tracking->pages[i].params[0].param, "prop39");
-        EXPECT_EQ(tracking->pages[i].params[0].valueText(), std::to_string(i + 3)); // players after adding, plus one
+        EXPECT_EQ(tracking->pages[i].params[0].valueText(), std::to_string(i + 3));  // players after adding, plus one
     }
 }
 
@@ -492,7 +500,9 @@ TEST_F(UserDataTest, MaterialsFromTheCaravan) {
         {"one right wall", {wall(2, 7)}, 24, {24, 24, 7}},
         {"first floor wins", {floor(3), floor(5)}, 3, {24, 24, 24}},
         {"last wall of a side wins", {wall(0, 1), wall(1, 2), wall(0, 26)}, 24, {26, 2, 24}},
-        {"bad records are skipped", {wall(3, 1), wall(-1, 1), wall("0", 1), wall(1, 27), floor(99), floor(2)}, 2,
+        {"bad records are skipped",
+         {wall(3, 1), wall(-1, 1), wall("0", 1), wall(1, 27), floor(99), floor(2)},
+         2,
          {24, 24, 24}},
     };
     UserData& ud = open();
@@ -526,7 +536,7 @@ TEST_F(UserDataTest, LookSettersCheckSlotsAndValues) {
         bool accepted;
     };
     const Value values[] = {
-        {"mood", 14, true},       {"mood", 15, false},         {"hairstyle", -1, true},
+        {"mood", 14, true},       {"mood", 15, false},           {"hairstyle", -1, true},
         {"hairstyle", 12, false}, {"bodycolor", 0xFFFFFF, true}, {"haircolor", 0x1000000, false},
         {"name", 3, false},
     };
@@ -575,4 +585,4 @@ TEST_F(UserDataTest, InstanceUsesTheConfiguredClockAndFolder) {
     EXPECT_THROW(UserData::configure(clock, dir / "elsewhere"), std::logic_error);
 }
 
-} // namespace
+}  // namespace

@@ -1,17 +1,17 @@
-#include "tests/support/SilentSound.h"
-#include "WidgetHostFixture.h"
-
-#include "application/components/progress/ProgressBar.h"
-#include "application/components/progress/ScrollBackground.h"
 #include "application/components/sound/VOProgress.h"
+
+#include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/display/Image.h"
 #include "platform/sound/SoundData.h"
 #include "platform/sound/SoundManager.h"
 
-#include <cmath>
-#include <cstring>
-#include <vector>
+#include "WidgetHostFixture.h"
+#include "application/components/progress/ProgressBar.h"
+#include "application/components/progress/ScrollBackground.h"
+#include "tests/support/SilentSound.h"
 
 namespace {
 
@@ -22,7 +22,8 @@ protected:
     void SetUp() override {
         WidgetHostTest::SetUp();
         sounds = &SoundHandler::getInstance();
-        auto fill = std::make_shared<ScrollBackground>(host->tweenEngine(), solid(24, 13, 0x3C8CE6FF), 111, 13, true, false);
+        auto fill =
+            std::make_shared<ScrollBackground>(host->tweenEngine(), solid(24, 13, 0x3C8CE6FF), 111, 13, true, false);
         auto bar = std::make_shared<ProgressBar>(fill, std::make_shared<platform::Image>(solid(111, 13, 0x2A3440FF)));
         widget = std::make_shared<VOProgress>(host->tweenEngine(), SoundHandler::getInstance(), bar);
         host->stage().addChild(widget);
@@ -109,4 +110,4 @@ TEST_F(VOProgressTest, ASecondShowKeepsFollowingTheFirstVoiceOver) {
     EXPECT_FALSE(widget->isTracking());
 }
 
-} // namespace
+}  // namespace

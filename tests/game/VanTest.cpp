@@ -1,13 +1,13 @@
-#include "WidgetHostFixture.h"
-
-#include "application/framework/GameServices.h"
-#include "application/framework/assets/AssetManagerExtended.h"
 #include "application/states/calendar/Van.h"
-
-#include "platform/display/Image.h"
 
 #include <algorithm>
 #include <cmath>
+
+#include "platform/display/Image.h"
+
+#include "WidgetHostFixture.h"
+#include "application/framework/GameServices.h"
+#include "application/framework/assets/AssetManagerExtended.h"
 
 namespace {
 
@@ -157,4 +157,4 @@ TEST_F(VanTest, StoppedVanReportsHowFarItWasMovedAndAJumpToAPlaceStandsStill) {
     EXPECT_EQ(van->x(), 500.0f);
 }
 
-} // namespace
+}  // namespace

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "application/data/GameConstants.h"
-#include "application/data/UserData.h"
-#include "application/framework/GameServices.h"
-#include "application/framework/StateHandler.h"
-#include "application/framework/WindowManager.h"
-#include "application/framework/assets/AssetStore.h"
-#include "application/framework/sound/SoundHandler.h"
+#include <cstdint>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
 
 #include "platform/core/Clock.h"
 #include "platform/display/Stage.h"
@@ -14,17 +14,14 @@
 #include "platform/host/Host.h"
 #include "platform/image/Bitmap.h"
 
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
+#include "application/framework/GameServices.h"
+#include "application/framework/StateHandler.h"
+#include "application/framework/WindowManager.h"
+#include "application/framework/assets/AssetStore.h"
+#include "application/framework/sound/SoundHandler.h"
 #include "tests/support/TempFolder.h"
-
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
 
 namespace widgettest {
 
@@ -99,16 +96,16 @@ protected:
 inline testing::AssertionResult pixelIs(const platform::Bitmap& bitmap, int x, int y, std::uint32_t rgba,
                                         int tolerance = 3) {
     if (x < 0 || y < 0 || x >= bitmap.width() || y >= bitmap.height())
-        return testing::AssertionFailure() << "(" << x << "," << y << ") outside " << bitmap.width() << "x"
-                                           << bitmap.height();
+        return testing::AssertionFailure()
+               << "(" << x << "," << y << ") outside " << bitmap.width() << "x" << bitmap.height();
     const std::uint32_t got = bitmap.getPixel(x, y);
     for (int shift = 0; shift < 32; shift += 8) {
         int a = int((got >> shift) & 0xFF), b = int((rgba >> shift) & 0xFF);
         if (std::abs(a - b) > tolerance)
-            return testing::AssertionFailure() << "pixel (" << x << "," << y << ") is 0x" << std::hex << got
-                                               << ", expected 0x" << rgba;
+            return testing::AssertionFailure()
+                   << "pixel (" << x << "," << y << ") is 0x" << std::hex << got << ", expected 0x" << rgba;
     }
     return testing::AssertionSuccess();
 }
 
-} // namespace widgettest
+}  // namespace widgettest

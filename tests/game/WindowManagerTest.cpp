@@ -1,12 +1,12 @@
-#include "WidgetHostFixture.h"
-
 #include "application/framework/WindowManager.h"
-#include "application/ui/screens/AbstractScreen.h"
-
-#include "platform/display/Quad.h"
 
 #include <functional>
 #include <vector>
+
+#include "platform/display/Quad.h"
+
+#include "WidgetHostFixture.h"
+#include "application/ui/screens/AbstractScreen.h"
 
 namespace {
 
@@ -190,4 +190,4 @@ TEST_F(WindowManagerTest, AutoCloseHidesTheScreenAfterItsTime) {
     EXPECT_TRUE(manager->hasScreen());
 }
 
-} // namespace
+}  // namespace

@@ -1,12 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // The developer test screen is registered but reached by nothing of the game; the second calendar is not even
@@ -74,10 +72,9 @@ TEST(HiddenScreens, ARoadInAnotherFileOrASecondUseInTheRegistrationIsCaught) {
     };
     write("src/application/states/experiment/ExperimentState.cpp", "ExperimentState::ExperimentState() {}\n");
     write("src/application/states/calendar/AlternateCalendarState.h", "class AlternateCalendarState {};\n");
-    write("src/application/setup/AppSetup.cpp",
-          "#include \"application/states/experiment/ExperimentState.h\"\n"
-          "    states.addState<ExperimentState>(ExperimentState::STATENAME);\n"
-          "    states.setState(ExperimentState::STATENAME);\n");
+    write("src/application/setup/AppSetup.cpp", "#include \"application/states/experiment/ExperimentState.h\"\n"
+                                                "    states.addState<ExperimentState>(ExperimentState::STATENAME);\n"
+                                                "    states.setState(ExperimentState::STATENAME);\n");
     write("src/application/states/start/StartState.cpp", "_statehandler->setState(\"ExperimentState\");\n");
     write("src/application/states/calendar/Road.cpp", "auto s = std::make_shared<AlternateCalendarState>();\n"
                                                       "// an ExperimentStateless word is no name\n");
@@ -92,4 +89,4 @@ TEST(HiddenScreens, ARoadInAnotherFileOrASecondUseInTheRegistrationIsCaught) {
     fs::remove_all(root);
 }
 
-} // namespace
+}  // namespace

@@ -1,12 +1,10 @@
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <regex>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -54,7 +52,9 @@ std::vector<std::string> badIncludes(const fs::path& root, const fs::path& folde
     return bad;
 }
 
-std::vector<std::string> platformBreaks(const fs::path& root) { return badIncludes(root, "platform", {"platform"}, {}); }
+std::vector<std::string> platformBreaks(const fs::path& root) {
+    return badIncludes(root, "platform", {"platform"}, {});
+}
 std::vector<std::string> gameBreaks(const fs::path& root) { return badIncludes(root, "src", {}, {"tools", "tests"}); }
 
 TEST(IncludeRules, ThePlatformIncludesOnlyItselfAndTheGameNeitherToolsNorTests) {
@@ -80,7 +80,8 @@ TEST(IncludeRules, CatchAWrongInclude) {
     write("tests/support/Fake.h", "#pragma once\n");
     write("src/application/Other.cpp", "#include \"tests/support/Fake.h\"\n");
 
-    EXPECT_EQ(platformBreaks(root), std::vector<std::string>{"platform/host/Host.cpp:   #  include \"application/setup/Game.h\""});
+    EXPECT_EQ(platformBreaks(root),
+              std::vector<std::string>{"platform/host/Host.cpp:   #  include \"application/setup/Game.h\""});
     std::vector<std::string> game = gameBreaks(root);
     std::sort(game.begin(), game.end());
     EXPECT_EQ(game, (std::vector<std::string>{"src/application/Other.cpp: #include \"tests/support/Fake.h\"",
@@ -88,4 +89,4 @@ TEST(IncludeRules, CatchAWrongInclude) {
     fs::remove_all(root);
 }
 
-} // namespace
+}  // namespace

@@ -1,17 +1,15 @@
-#include "GameScenarioFixture.h"
-#include "tests/support/NewPlayerRecord.h"
-
-#include "application/framework/ReadOuts.h"
-#include "application/framework/sound/SoundHandler.h"
-#include "application/states/calendar/AndroidCalendarState.h"
-#include "application/states/calendar/HouseInfo.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
+
+#include "GameScenarioFixture.h"
+#include "application/framework/ReadOuts.h"
+#include "application/framework/sound/SoundHandler.h"
+#include "application/states/calendar/AndroidCalendarState.h"
+#include "application/states/calendar/HouseInfo.h"
+#include "tests/support/NewPlayerRecord.h"
 
 namespace {
 
@@ -209,7 +207,7 @@ TEST_F(CalendarScenarioTest, GiftsThrownFromTheTreeArePickedAndKept) {
     EXPECT_EQ(ask("calendar")["gifts_button"], "false");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -289,7 +287,7 @@ TEST_F(CalendarScreenTest, LeavingDuringTheIntroKeepsOtherListenersOfTheVoiceOve
     EXPECT_GE(ends, 1);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -308,7 +306,7 @@ TEST_F(CalendarScenarioTest, LowSpecDevicesKeepTheZoomAndSteadyLights) {
     EXPECT_EQ(road["lights_alpha"], "1");
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -346,4 +344,4 @@ TEST_F(CalendarScenarioTest, TheVanWaitsWhereItWasLeftAndANightParkingBringsTheN
     EXPECT_EQ(road["hasBeenToTheNight"], "true");
 }
 
-} // namespace
+}  // namespace

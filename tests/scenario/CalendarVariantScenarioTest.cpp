@@ -1,19 +1,17 @@
-#include "GameScenarioFixture.h"
-#include "tests/support/NewPlayerRecord.h"
-
-#include "application/states/calendar/AlternateCalendarState.h"
-#include "application/states/calendar/CalendarVanLights.h"
-#include "application/states/calendar/NightLights.h"
-#include "application/states/calendar/Van.h"
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
 #include "platform/image/Bitmap.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cstdlib>
-#include <fstream>
+#include "GameScenarioFixture.h"
+#include "application/states/calendar/AlternateCalendarState.h"
+#include "application/states/calendar/CalendarVanLights.h"
+#include "application/states/calendar/NightLights.h"
+#include "application/states/calendar/Van.h"
+#include "tests/support/NewPlayerRecord.h"
 
 namespace {
 
@@ -66,7 +64,9 @@ protected:
         const float k = static_cast<float>(screen->width()) / 640.0f;
         return screen->getPixel(static_cast<int>(stage.x * k), static_cast<int>(stage.y * k)) >> 8;
     }
-    static int brightness(std::uint32_t rgb) { return static_cast<int>((rgb >> 16) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF)); }
+    static int brightness(std::uint32_t rgb) {
+        return static_cast<int>((rgb >> 16) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF));
+    }
 
     AlternateCalendarState* calendar = nullptr;
 };
@@ -174,4 +174,4 @@ TEST_F(CalendarVariantScenarioTest, ArrowsComeBackOnceTheVanSlowsDownAndLeavingR
     EXPECT_TRUE(headlight.expired());
 }
 
-} // namespace
+}  // namespace

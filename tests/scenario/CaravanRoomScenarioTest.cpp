@@ -1,24 +1,21 @@
-#include "GameScenarioFixture.h"
-#include "tests/support/NewPlayerRecord.h"
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "platform/display/Stage.h"
+#include "platform/display/Texture.h"
+#include "platform/image/Bitmap.h"
+
+#include "GameScenarioFixture.h"
+#include "application/data/GameConstants.h"
 #include "application/framework/ReadOuts.h"
 #include "application/states/caravan/CaravanRoom.h"
 #include "application/states/caravan/CaravanState.h"
-#include "application/data/GameConstants.h"
 #include "application/states/caravan/FurnitureRoomLayer.h"
 #include "application/states/caravan/Room.h"
-
-#include "platform/display/Stage.h"
-#include "platform/image/Bitmap.h"
-#include "platform/display/Texture.h"
 #include "application/states/character/Character.h"
-
-
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
-#include <map>
+#include "tests/support/NewPlayerRecord.h"
 
 namespace {
 
@@ -343,4 +340,4 @@ TEST_F(CaravanRoomScenarioTest, OnceOneButtonLeadsAwayNothingElseOnTheScreenActs
     EXPECT_EQ(storedPlayer()["caravanList"], PREPARED);
 }
 
-} // namespace
+}  // namespace

@@ -1,18 +1,15 @@
-#include "GameScenarioFixture.h"
-
-#include "tests/support/NewPlayerRecord.h"
-
-#include "application/data/ClothesLibrary.h"
-#include "application/data/UserData.h"
-#include "application/setup/GameLauncher.h"
+#include <algorithm>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/store/KeyValueStore.h"
 
-#include <nlohmann/json.hpp>
-
-#include <algorithm>
-#include <map>
-#include <string>
+#include "GameScenarioFixture.h"
+#include "application/data/ClothesLibrary.h"
+#include "application/data/UserData.h"
+#include "application/setup/GameLauncher.h"
+#include "tests/support/NewPlayerRecord.h"
 
 using scenario::GameScenarioTest;
 
@@ -37,14 +34,13 @@ protected:
         a["clothes"]["hat"] = firstUidOfType(11);
         platform::SystemClock wallClock;
         platform::KeyValueStore store(UserData::STORE_NAME, wallClock, folder / "data" / "duvazuzizu");
-        store.data() = {{"version", UserData::DATA_VERSION},
-                        {"current", 0},
-                        {"users", {a, testsupport::newPlayerRecord("B")}}};
+        store.data() = {
+            {"version", UserData::DATA_VERSION}, {"current", 0}, {"users", {a, testsupport::newPlayerRecord("B")}}};
         ASSERT_EQ(store.flush(), platform::KeyValueStore::FlushStatus::Written);
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(CharacterScenarioTest, StartDrawsBothIconsAndDressUpShowsTheStoredLookPlaying) {
     prepareTwoPlayers();

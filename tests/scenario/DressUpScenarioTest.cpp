@@ -1,14 +1,10 @@
-#include "GameScenarioFixture.h"
-
-#include "tests/support/NewPlayerRecord.h"
-
-#include "application/data/ClothesLibrary.h"
-#include "application/data/UserData.h"
-#include "application/components/scrollmenu/ScrollMenu.h"
-#include "application/framework/sound/SoundHandler.h"
-#include "application/framework/assets/AssetStore.h"
-#include "application/states/character/Character.h"
-#include "application/states/character/Character2DState.h"
+#include <cmath>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/assets/TextureAtlas.h"
 #include "platform/display/Image.h"
@@ -16,14 +12,15 @@
 #include "platform/store/KeyValueStore.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cmath>
-#include <functional>
-#include <map>
-#include <sstream>
-#include <string>
-#include <vector>
+#include "GameScenarioFixture.h"
+#include "application/components/scrollmenu/ScrollMenu.h"
+#include "application/data/ClothesLibrary.h"
+#include "application/data/UserData.h"
+#include "application/framework/assets/AssetStore.h"
+#include "application/framework/sound/SoundHandler.h"
+#include "application/states/character/Character.h"
+#include "application/states/character/Character2DState.h"
+#include "tests/support/NewPlayerRecord.h"
 
 using scenario::GameScenarioTest;
 
@@ -134,7 +131,7 @@ protected:
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(DressUpScenarioTest, IntroVisitShowsTheWholeSceneWithTheVanExitVoiceOverAndMusic) {
     openDressUp();
@@ -263,8 +260,8 @@ TEST_F(DressUpScenarioTest, ClothesPanelGroupsByLevelInListOrderMarksWornAndStar
     ASSERT_GE(legs.size(), 2u);
     ASSERT_GE(hats.size(), 2u);
     // Level 24's items come first in the list, a repeat and a uid outside the catalogue are bad input.
-    const std::vector<int> owned = {237, 238, 239, 240, 241, 242, hats[1], legs[0], bottoms[0], hats[0],
-                                    legs[0], 999, -3};
+    const std::vector<int> owned = {237,     238,        239,     240,     241, 242, hats[1],
+                                    legs[0], bottoms[0], hats[0], legs[0], 999, -3};
     openDressUp([&](nlohmann::json& p) {
         p["hasSeenAvatarIntro"] = true;
         p["clothesList"] = owned;
@@ -360,8 +357,8 @@ TEST_F(DressUpScenarioTest, LiftedItemsComeOffFromAHundredUnitsAndGoBackOtherwis
         float distance;
         bool off;
     };
-    const Case cases[] = {{Character::HAT, 99.9f, false}, {Character::BOTTOM, 99.9f, false},
-                          {Character::HAT, 100.0f, true}};
+    const Case cases[] = {
+        {Character::HAT, 99.9f, false}, {Character::BOTTOM, 99.9f, false}, {Character::HAT, 100.0f, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "slot " << c.slot << " at " << c.distance);
         const platform::Point from = onSlot(c.slot);

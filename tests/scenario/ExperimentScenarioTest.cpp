@@ -1,17 +1,16 @@
-#include "GameScenarioFixture.h"
-
-#include "application/components/progress/ProgressBar.h"
-#include "application/data/GameConstants.h"
-#include "application/framework/AbstractTracking.h"
-#include "application/states/character/Character.h"
-
-#include "platform/display/DisplayObjectContainer.h"
-#include "platform/image/Bitmap.h"
-
 #include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/image/Bitmap.h"
+
+#include "GameScenarioFixture.h"
+#include "application/components/progress/ProgressBar.h"
+#include "application/data/GameConstants.h"
+#include "application/framework/AbstractTracking.h"
+#include "application/states/character/Character.h"
 
 namespace {
 
@@ -29,8 +28,8 @@ public:
 };
 
 const std::vector<std::string> SIX_PAGES = {
-    "caravan prop25=foto",         "caravan prop25=rensa",     "character prop20=clothesmenu",
-    "character prop20=colormenu",  "character prop20=hairmenu", "character prop20=moodmenu",
+    "caravan prop25=foto",        "caravan prop25=rensa",      "character prop20=clothesmenu",
+    "character prop20=colormenu", "character prop20=hairmenu", "character prop20=moodmenu",
 };
 
 int countAvatars(platform::DisplayObject& object) {
@@ -90,8 +89,10 @@ TEST_F(ExperimentScenarioTest, ShowsTheCaptureAndIconsNeverTheAvatarsAndSendsSix
         const char* name;
         float x, y, width, height;
     };
-    const Expected shown[] = {{"experiment_bg", 0, 0, 640, 480},          {"progressBar", 200, 200, 115, 19},
-                              {"experiment_capture", 0, 250, 230, 115},   {"experiment_icon_0", 0, 0, 115, 115},
+    const Expected shown[] = {{"experiment_bg", 0, 0, 640, 480},
+                              {"progressBar", 200, 200, 115, 19},
+                              {"experiment_capture", 0, 250, 230, 115},
+                              {"experiment_icon_0", 0, 0, 115, 115},
                               {"experiment_icon_1", 115, 0, 115, 115}};
     ASSERT_EQ(view().numChildren(), 5);
     for (int i = 0; i < 5; ++i) {
@@ -143,4 +144,4 @@ TEST_F(ExperimentScenarioTest, BarFillsAndEmptiesOnceAndEveryVisitSendsItsPagesA
     EXPECT_EQ(pages->views, SIX_PAGES);
 }
 
-} // namespace
+}  // namespace

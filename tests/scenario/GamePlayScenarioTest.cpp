@@ -1,5 +1,11 @@
-#include "GameScenarioFixture.h"
+#include <algorithm>
 
+#include "platform/core/Trace.h"
+#include "platform/sound/SoundManager.h"
+#include "platform/tween/AnimationClock.h"
+#include "platform/tween/TweenEngine.h"
+
+#include "GameScenarioFixture.h"
 #include "application/data/LevelScore.h"
 #include "application/data/UserData.h"
 #include "application/framework/GameServices.h"
@@ -10,13 +16,6 @@
 #include "application/states/game/GameTimeCountDown.h"
 #include "application/states/game/MemoryGame.h"
 #include "application/states/game/ScoreBoard.h"
-
-#include "platform/core/Trace.h"
-#include "platform/sound/SoundManager.h"
-#include "platform/tween/AnimationClock.h"
-#include "platform/tween/TweenEngine.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -99,7 +98,8 @@ TEST_F(GamePlayScenarioTest, TwelveRightAnswersWinEverythingOnceAndAReplayAsksTh
     launch(smallScreen(), {2015, 12, 3, 9, 0, 0, 0});
     ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
     enter(0);
-    const std::vector<std::string> deck = BuildTodayMemoryCardTripletDataList::describe(game()->memoryCardTripletDataList());
+    const std::vector<std::string> deck =
+        BuildTodayMemoryCardTripletDataList::describe(game()->memoryCardTripletDataList());
     closeVoiceOver();
     // Cleared and saved as soon as the play begins.
     EXPECT_TRUE(UserData::getInstance().playerlevels()[0].cleared);
@@ -207,8 +207,10 @@ TEST_P(LeaveAtPhaseTest, LeavesNothingRunning) {
             GameState* screen = game();
             if (!screen) return false;
             if (screen->lastPhase() == phase || (phase == "none" && screen->lastPhase().empty())) return true;
-            if (screen->lastPhase().empty()) closeVoiceOver();
-            else if (!timeOut && !screen->memoryGame()->touchLocked()) answer(answers++ != 1);
+            if (screen->lastPhase().empty())
+                closeVoiceOver();
+            else if (!timeOut && !screen->memoryGame()->touchLocked())
+                answer(answers++ != 1);
             else if (!replayed && screen->lastPhase() == "SHOW_WON_ITEMS_PARTICLES" && tapNamed("btnReplay"))
                 replayed = true;
             return false;
@@ -225,9 +227,9 @@ TEST_P(LeaveAtPhaseTest, LeavesNothingRunning) {
 
 INSTANTIATE_TEST_SUITE_P(Phases, LeaveAtPhaseTest,
                          testing::Values("none", "PLAY_GAME", "FIRST_RUN_ZOOM_IN_COMPLETE", "COUNT_UP_TIME_IS_OUT",
-                                         "GAME_STARTED", "CORRECT_ANSWER", "WRONG_ANSWER", "GAME_OVER_PART_1_JUST_STOP_COUNT_DOWN",
-                                         "GAME_OVER_PART_2_SHOW_SCOREBOARD", "SHOW_OVERLAY",
-                                         "SHOW_WON_ITEMS_PARTICLES", "REPLAY_GAME", "ZOOM_IN_COMPLETE",
+                                         "GAME_STARTED", "CORRECT_ANSWER", "WRONG_ANSWER",
+                                         "GAME_OVER_PART_1_JUST_STOP_COUNT_DOWN", "GAME_OVER_PART_2_SHOW_SCOREBOARD",
+                                         "SHOW_OVERLAY", "SHOW_WON_ITEMS_PARTICLES", "REPLAY_GAME", "ZOOM_IN_COMPLETE",
                                          "COUNT_DOWN_TIME_IS_OUT", "SHOW_SCOREBOARD_PARTICLES"));
 
-} // namespace
+}  // namespace

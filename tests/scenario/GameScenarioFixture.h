@@ -1,10 +1,13 @@
 #pragma once
 
-#include "application/data/UserData.h"
-#include "application/framework/StateHandler.h"
-#include "application/setup/GameLauncher.h"
-#include "application/states/PlaceholderState.h"
-#include "application/states/start/StartState.h"
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unistd.h>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Random.h"
@@ -13,18 +16,13 @@
 #include "platform/display/Stage.h"
 #include "platform/host/Host.h"
 #include "platform/webview/WebViews.h"
+
+#include "application/data/UserData.h"
+#include "application/framework/StateHandler.h"
+#include "application/setup/GameLauncher.h"
 #include "application/setup/LaunchOptions.h"
-
-#include <gtest/gtest.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <functional>
-#include <map>
-#include <memory>
-#include <optional>
-#include <string>
+#include "application/states/PlaceholderState.h"
+#include "application/states/start/StartState.h"
 
 namespace scenario {
 
@@ -42,9 +40,9 @@ protected:
     using Device = scenario::Device;
 
     void SetUp() override {
-        folder = std::filesystem::temp_directory_path() /
-                 ("scenario-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder =
+            std::filesystem::temp_directory_path() / ("scenario-" + std::to_string(::getpid()) + "-" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
@@ -164,7 +162,9 @@ protected:
         }
         if (onScreen("CaravanState")) {
             // Its buttons take taps once the room has zoomed in.
-            const char* name = target == "CalendarState" ? "btnTimeline" : target == "Character2DState" ? "btnAvatar" : "";
+            const char* name = target == "CalendarState"      ? "btnTimeline"
+                               : target == "Character2DState" ? "btnAvatar"
+                                                              : "";
             auto* button = dynamic_cast<platform::Button*>(findNamed(name));
             return button && runUntil([&] { return button->enabled(); }, 3.0) && tapNamed(name);
         }
@@ -227,7 +227,9 @@ protected:
         const platform::Rectangle box = object->getBounds(nullptr);
         return platform::Point{box.x + box.width / 2.0f, box.y + box.height / 2.0f};
     }
-    std::filesystem::path storeFile() const { return folder / "data" / "duvazuzizu" / "brumlo" / "duvazuzizu2015.json"; }
+    std::filesystem::path storeFile() const {
+        return folder / "data" / "duvazuzizu" / "brumlo" / "duvazuzizu2015.json";
+    }
 
     static constexpr double STEP = 1.0 / 60.0;
 
@@ -239,4 +241,4 @@ protected:
     std::shared_ptr<platform::WebViews> webViews;
 };
 
-} // namespace scenario
+}  // namespace scenario

@@ -1,14 +1,11 @@
-#include "GameScenarioFixture.h"
-#include "tests/support/NewPlayerRecord.h"
-
-#include "application/data/UserData.h"
-
+#include <fstream>
 #include <nlohmann/json.hpp>
-
+#include <string>
 #include <sys/stat.h>
 
-#include <fstream>
-#include <string>
+#include "GameScenarioFixture.h"
+#include "application/data/UserData.h"
+#include "tests/support/NewPlayerRecord.h"
 
 namespace {
 
@@ -31,8 +28,9 @@ protected:
         EXPECT_EQ(UserData::getInstance().numberOfUsers(), 1);
         EXPECT_EQ(UserData::getInstance().characterSettings().name, "Spelare 1");
         std::ifstream in(storeFile());
-        EXPECT_EQ(nlohmann::json::parse(in, nullptr, false),
-                  (nlohmann::json{{"version", 57}, {"current", 0}, {"users", {testsupport::newPlayerRecord("Spelare 1")}}}));
+        EXPECT_EQ(
+            nlohmann::json::parse(in, nullptr, false),
+            (nlohmann::json{{"version", 57}, {"current", 0}, {"users", {testsupport::newPlayerRecord("Spelare 1")}}}));
 
         int kept = 0;
         for (const auto& entry : fs::directory_iterator(storeFile().parent_path())) {
@@ -51,8 +49,8 @@ protected:
 };
 
 TEST_F(HostileStoreScenarioTest, NestedFiftyThousandDeep) {
-    const std::string bytes = R"({"version":57,"users":[{"caravanList":)" + std::string(50000, '[') +
-                              std::string(50000, ']') + "}]}";
+    const std::string bytes =
+        R"({"version":57,"users":[{"caravanList":)" + std::string(50000, '[') + std::string(50000, ']') + "}]}";
     write(bytes);
     expectFreshStartWithTheOldKept(fs::file_type::regular, bytes);
 }
@@ -75,4 +73,4 @@ TEST_F(HostileStoreScenarioTest, OlderVersion) {
     expectFreshStartWithTheOldKept(fs::file_type::regular, bytes);
 }
 
-} // namespace
+}  // namespace

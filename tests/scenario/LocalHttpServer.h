@@ -4,4 +4,4 @@
 
 namespace scenario {
 using testsupport::LocalHttpServer;
-} // namespace scenario
+}  // namespace scenario

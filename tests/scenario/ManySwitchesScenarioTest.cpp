@@ -1,4 +1,6 @@
-#include "GameScenarioFixture.h"
+#include <cstdint>
+#include <memory>
+#include <ostream>
 
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObject.h"
@@ -7,9 +9,7 @@
 #include "platform/sound/SoundData.h"
 #include "platform/sound/SoundManager.h"
 
-#include <cstdint>
-#include <memory>
-#include <ostream>
+#include "GameScenarioFixture.h"
 
 namespace {
 
@@ -28,9 +28,12 @@ std::ostream& operator<<(std::ostream& out, const Held& h) {
 class ManySwitchesScenarioTest : public GameScenarioTest {
 protected:
     Held held() {
-        return {platform::TextureSource::liveCount(), platform::Texture::liveCount(),
-                platform::DisplayObject::liveCount(),  platform::SoundData::liveCount(),
-                static_cast<std::int64_t>(host->soundManager().soundCount()), platform::liveSignalSlots()};
+        return {platform::TextureSource::liveCount(),
+                platform::Texture::liveCount(),
+                platform::DisplayObject::liveCount(),
+                platform::SoundData::liveCount(),
+                static_cast<std::int64_t>(host->soundManager().soundCount()),
+                platform::liveSignalSlots()};
     }
     // Start to calendar and back by the screens' own buttons; whether both switches completed.
     bool roundTrip() {
@@ -66,4 +69,4 @@ TEST_F(ManySwitchesScenarioTest, ManyRoundTripsHoldNoMoreThanTwo) {
     EXPECT_LE(last.slots, second.slots + MARGIN);
 }
 
-} // namespace
+}  // namespace

@@ -1,11 +1,10 @@
-#include "GameScenarioFixture.h"
-#include "LocalHttpServer.h"
-
-#include "application/data/UserData.h"
-#include "application/framework/StatePreloader.h"
-
 #include "platform/core/Trace.h"
 #include "platform/image/Bitmap.h"
+
+#include "GameScenarioFixture.h"
+#include "LocalHttpServer.h"
+#include "application/data/UserData.h"
+#include "application/framework/StatePreloader.h"
 
 namespace {
 
@@ -54,16 +53,20 @@ TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPage
     struct Step {
         const char* road;
         const char* page;
-        std::uint32_t colour;  // of the placeholder's stage; ANY_COLOUR where the screen covers it
+        std::uint32_t colour;          // of the placeholder's stage; ANY_COLOUR where the screen covers it
         const char* button = nullptr;  // the old screen's own button on that road; none: a placeholder's
     };
     constexpr std::uint32_t ANY_COLOUR = 0xFFFFFFFF;
     const Step steps[] = {
-        {"CalendarState", "calender", ANY_COLOUR}, {"GameState", "game", ANY_COLOUR},
-        {"CalendarState", "calender", ANY_COLOUR, "btnBack"}, {"CaravanState", "caravan", ANY_COLOUR},
-        {"Character2DState", "character", ANY_COLOUR}, {"CaravanState", "caravan", ANY_COLOUR, "btnExit"},
         {"CalendarState", "calender", ANY_COLOUR},
-        {"StartState", "startpage", ANY_COLOUR},   {"ParentsState", "parentspage", 0xFFFFFF},
+        {"GameState", "game", ANY_COLOUR},
+        {"CalendarState", "calender", ANY_COLOUR, "btnBack"},
+        {"CaravanState", "caravan", ANY_COLOUR},
+        {"Character2DState", "character", ANY_COLOUR},
+        {"CaravanState", "caravan", ANY_COLOUR, "btnExit"},
+        {"CalendarState", "calender", ANY_COLOUR},
+        {"StartState", "startpage", ANY_COLOUR},
+        {"ParentsState", "parentspage", 0xFFFFFF},
         {"StartState", "startpage", ANY_COLOUR},
     };
     for (const Step& step : steps) {
@@ -147,4 +150,4 @@ TEST_F(GameScenarioTest, AnalyticsServerReceivesEveryViewInOrder) {
     }
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,7 @@
 // A finger on the scroll menu, frame by frame through the headless host.
-#include "../game/ScrollMenuFixture.h"
-
 #include <cmath>
+
+#include "../game/ScrollMenuFixture.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ TEST_F(ScrollMenuScenario, AQuickShortTouchOnAnItemSelectsIt) {
     };
     // Frames of 1/60 s: 17 of them are 283 ms, 19 are 317 ms.
     const Case cases[] = {
-        {"tap", 2, 0.0f, true},      {"just in time", 17, 0.0f, true}, {"too long", 19, 0.0f, false},
-        {"small slip", 3, 14.0f, true}, {"moved away", 3, 15.0f, false}, {"slid off", 3, 40.0f, false},
+        {"tap", 2, 0.0f, true},         {"just in time", 17, 0.0f, true}, {"too long", 19, 0.0f, false},
+        {"small slip", 3, 14.0f, true}, {"moved away", 3, 15.0f, false},  {"slid off", 3, 40.0f, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,4 +175,4 @@ TEST_F(ScrollMenuScenario, FarAlongTheStripTheFingerOnlyScrolls) {
     EXPECT_EQ(gestures.log, (Log{"pick 3", "drag", "drop 3", "select 3"}));
 }
 
-} // namespace
+}  // namespace

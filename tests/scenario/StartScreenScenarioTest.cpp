@@ -1,16 +1,14 @@
-#include "tests/scenario/GameScenarioFixture.h"
-
-#include "application/data/UserData.h"
-#include "application/states/parents/ParentsState.h"
-#include "application/states/start/StartState.h"
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/sound/SoundManager.h"
 #include "platform/webview/RecordingWebViews.h"
 
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
+#include "application/data/UserData.h"
+#include "application/states/parents/ParentsState.h"
+#include "application/states/start/StartState.h"
+#include "tests/scenario/GameScenarioFixture.h"
 
 namespace {
 
@@ -182,4 +180,4 @@ TEST_F(ParentsScenarioTest, WithoutWebViewsOnlyTheWhitePageShows) {
     ASSERT_TRUE(runUntil([&] { return onScreen(StartState::STATENAME); }));
 }
 
-} // namespace
+}  // namespace

@@ -1,16 +1,14 @@
-#include "GameScenarioFixture.h"
-#include "tests/support/NewPlayerRecord.h"
-
-#include "application/data/GameConstants.h"
-#include "application/setup/Main2D.h"
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/sound/SoundManager.h"
 
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <map>
-#include <string>
+#include "GameScenarioFixture.h"
+#include "application/data/GameConstants.h"
+#include "application/setup/Main2D.h"
+#include "tests/support/NewPlayerRecord.h"
 
 namespace {
 
@@ -56,7 +54,8 @@ TEST_F(GameScenarioTest, FirstLaunchReachesTheStartScreenAndWritesAFreshStore) {
     std::ifstream in(storeFile());
     nlohmann::json stored = nlohmann::json::parse(in);
     EXPECT_EQ(stored, defaultStore()) << stored.dump();
-    EXPECT_EQ(nlohmann::json::parse(game->readOut("store", {})->at(0).substr(std::string("store=").size())), defaultStore());
+    EXPECT_EQ(nlohmann::json::parse(game->readOut("store", {})->at(0).substr(std::string("store=").size())),
+              defaultStore());
 }
 
 // The main set reaches 100 % in its first frame here; loadComplete follows 0.15 s later and start() 0.2 s after that.
@@ -184,4 +183,4 @@ TEST_F(GameScenarioTest, FocusLossPausesEverySoundUntilFocusReturns) {
     EXPECT_TRUE(sound.paused());
 }
 
-} // namespace
+}  // namespace

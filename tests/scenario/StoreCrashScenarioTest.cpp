@@ -1,19 +1,17 @@
-#include "application/data/GameConstants.h"
-#include "application/data/UserData.h"
-
-#include "platform/core/Clock.h"
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <signal.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+
+#include "platform/core/Clock.h"
+
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
 
 namespace {
 
@@ -74,4 +72,4 @@ TEST(StoreCrash, KilledDuringRepeatedFlushesNeverLeavesAnUnreadableStore) {
     fs::remove_all(root);
 }
 
-} // namespace
+}  // namespace

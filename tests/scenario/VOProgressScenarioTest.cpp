@@ -1,7 +1,12 @@
 // A stripe progress bar and a voice-over bar on a real (placeholder) screen, looked at in a screenshot.
-#include "tests/support/SilentSound.h"
-#include "../game/CoreFixture.h"
+#include <cstring>
+#include <iostream>
 
+#include "platform/display/Image.h"
+#include "platform/image/Bitmap.h"
+#include "platform/sound/SoundData.h"
+
+#include "../game/CoreFixture.h"
 #include "application/components/progress/ProgressBar.h"
 #include "application/components/progress/ScrollBackground.h"
 #include "application/components/sound/VOProgress.h"
@@ -9,13 +14,7 @@
 #include "application/framework/sound/SoundHandler.h"
 #include "application/states/AbstractState.h"
 #include "application/states/experiment/ExperimentState.h"
-
-#include "platform/display/Image.h"
-#include "platform/image/Bitmap.h"
-#include "platform/sound/SoundData.h"
-
-#include <cstring>
-#include <iostream>
+#include "tests/support/SilentSound.h"
 
 namespace {
 
@@ -28,7 +27,8 @@ protected:
     }
     // A bar of the main atlas's sound-bar pieces, as the screens build theirs.
     std::shared_ptr<ProgressBar> soundBar(int width) {
-        auto stripes = std::make_shared<ScrollBackground>(host->tweenEngine(), texture("sound_bar_blue"), width, 13, true, false);
+        auto stripes =
+            std::make_shared<ScrollBackground>(host->tweenEngine(), texture("sound_bar_blue"), width, 13, true, false);
         auto frame = std::make_shared<platform::Image>(texture("sound_bar_frame"));
         frame->setPosition(-2.0f, -3.0f);
         return std::make_shared<ProgressBar>(stripes, std::make_shared<platform::Image>(texture("sound_bar_bg")),
@@ -98,4 +98,4 @@ TEST_F(WidgetsOnAScreen, BarsShowTheirProgressOnTheTestScreen) {
     bar->destroy();
 }
 
-} // namespace
+}  // namespace

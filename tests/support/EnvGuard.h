@@ -30,4 +30,4 @@ private:
     std::optional<std::string> _old;
 };
 
-} // namespace testsupport
+}  // namespace testsupport

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 namespace testsupport {
@@ -9,9 +8,12 @@ namespace testsupport {
 // A new player's record, written out by hand.
 inline nlohmann::json newPlayerRecord(const std::string& name) {
     nlohmann::json levels = nlohmann::json::array();
-    for (int i = 0; i < 24; ++i) levels.push_back({{"cleared", false}, {"collectedFurniture", nlohmann::json::array()},
-                                                   {"collectedClothes", nlohmann::json::array()}});
-    levels.push_back({{"cleared", false}, {"collectedFurniture", {254, 255, 256}},
+    for (int i = 0; i < 24; ++i)
+        levels.push_back({{"cleared", false},
+                          {"collectedFurniture", nlohmann::json::array()},
+                          {"collectedClothes", nlohmann::json::array()}});
+    levels.push_back({{"cleared", false},
+                      {"collectedFurniture", {254, 255, 256}},
                       {"collectedClothes", {237, 238, 239, 240, 241, 242}}});
     nlohmann::json clothes = nlohmann::json::object();
     for (const char* slot : {"underwear", "hair", "bottom", "top", "bottom_over", "gloves", "legs", "waist", "neck",
@@ -34,4 +36,4 @@ inline nlohmann::json newPlayerRecord(const std::string& name) {
              {{"bodycolor", 0xD0B6A3}, {"haircolor", 0x64524C}, {"hairstyle", 0}, {"mood", 4}, {"name", name}}}};
 }
 
-} // namespace testsupport
+}  // namespace testsupport

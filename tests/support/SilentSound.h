@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/sound/SoundData.h"
-
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/sound/SoundData.h"
 
 namespace testsupport {
 
@@ -32,4 +32,4 @@ inline std::shared_ptr<platform::SoundData> silence(double seconds, const std::s
     return platform::SoundData::decode(wav.data(), wav.size(), name);
 }
 
-} // namespace testsupport
+}  // namespace testsupport

@@ -30,4 +30,4 @@ private:
     std::filesystem::path _path;
 };
 
-} // namespace testsupport
+}  // namespace testsupport

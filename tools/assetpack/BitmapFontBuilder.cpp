@@ -1,9 +1,9 @@
 #include "tools/assetpack/BitmapFontBuilder.h"
 
+#include <ft2build.h>
+
 #include "tools/assetpack/AtlasPacker.h"
 #include "tools/assetpack/TextRenderer.h"
-
-#include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <set>
@@ -24,17 +24,14 @@ struct Glyph {
 
 std::vector<char32_t> characterSet(const std::string& extra) {
     std::set<char32_t> set;
-    for (char32_t c = 32; c <= 126; ++c)
-        set.insert(c);
-    for (char32_t c = 160; c <= 255; ++c)
-        set.insert(c);
+    for (char32_t c = 32; c <= 126; ++c) set.insert(c);
+    for (char32_t c = 160; c <= 255; ++c) set.insert(c);
     for (char32_t c : decodeUtf8(extra))
-        if (c >= 32)
-            set.insert(c);
+        if (c >= 32) set.insert(c);
     return {set.begin(), set.end()};
 }
 
-} // namespace
+}  // namespace
 
 BitmapFont buildBitmapFont(const std::string& fontPath, const FontEntry& desc, const std::string& pageFile) {
     const int pixelSize = desc.size;
@@ -47,11 +44,16 @@ BitmapFont buildBitmapFont(const std::string& fontPath, const FontEntry& desc, c
     std::vector<Glyph> glyphs;
     for (char32_t c : characterSet(desc.extra)) {
         const FT_UInt index = FT_Get_Char_Index(ft, c);
-        if (index == 0 || FT_Load_Glyph(ft, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0)
-            continue;
+        if (index == 0 || FT_Load_Glyph(ft, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) continue;
         const FT_GlyphSlot slot = ft->glyph;
-        Glyph g{c, index, static_cast<int>(slot->bitmap.width), static_cast<int>(slot->bitmap.rows), slot->bitmap_left,
-                base - slot->bitmap_top, static_cast<int>((slot->advance.x + 32) >> 6), {}};
+        Glyph g{c,
+                index,
+                static_cast<int>(slot->bitmap.width),
+                static_cast<int>(slot->bitmap.rows),
+                slot->bitmap_left,
+                base - slot->bitmap_top,
+                static_cast<int>((slot->advance.x + 32) >> 6),
+                {}};
         g.coverage.resize(static_cast<std::size_t>(g.width) * g.height);
         for (int y = 0; y < g.height; ++y)
             for (int x = 0; x < g.width; ++x)
@@ -60,11 +62,9 @@ BitmapFont buildBitmapFont(const std::string& fontPath, const FontEntry& desc, c
     }
 
     std::vector<PixelRect> sizes;
-    for (const Glyph& g : glyphs)
-        sizes.push_back({0, 0, std::max(1, g.width), std::max(1, g.height)});
+    for (const Glyph& g : glyphs) sizes.push_back({0, 0, std::max(1, g.width), std::max(1, g.height)});
     const auto sheet = packRects(sizes, 2, 2048);
-    if (!sheet)
-        throw std::runtime_error("font: glyphs do not fit one 2048 page");
+    if (!sheet) throw std::runtime_error("font: glyphs do not fit one 2048 page");
 
     BitmapFont font{{}, Canvas(sheet->width, sheet->height)};
     // White everywhere, glyph edges included, so filtering never darkens the tint.
@@ -87,8 +87,8 @@ BitmapFont buildBitmapFont(const std::string& fontPath, const FontEntry& desc, c
             for (int x = 0; x < g.width; ++x) {
                 font.page.at(at.x + x, at.y + y)[3] = g.coverage[static_cast<std::size_t>(y) * g.width + x];
             }
-        fnt << "char id=" << static_cast<std::uint32_t>(g.id) << " x=" << at.x << " y=" << at.y
-            << " width=" << g.width << " height=" << g.height << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset
+        fnt << "char id=" << static_cast<std::uint32_t>(g.id) << " x=" << at.x << " y=" << at.y << " width=" << g.width
+            << " height=" << g.height << " xoffset=" << g.xoffset << " yoffset=" << g.yoffset
             << " xadvance=" << g.xadvance << " page=0 chnl=15\n";
     }
     std::vector<std::string> kernings;
@@ -96,8 +96,7 @@ BitmapFont buildBitmapFont(const std::string& fontPath, const FontEntry& desc, c
         for (const Glyph& a : glyphs)
             for (const Glyph& b : glyphs) {
                 FT_Vector kern;
-                if (FT_Get_Kerning(ft, a.index, b.index, FT_KERNING_DEFAULT, &kern) != 0)
-                    continue;
+                if (FT_Get_Kerning(ft, a.index, b.index, FT_KERNING_DEFAULT, &kern) != 0) continue;
                 const int amount = static_cast<int>(kern.x >= 0 ? (kern.x + 32) >> 6 : -((-kern.x + 32) >> 6));
                 if (amount != 0)
                     kernings.push_back("kerning first=" + std::to_string(static_cast<std::uint32_t>(a.id)) +
@@ -107,11 +106,10 @@ BitmapFont buildBitmapFont(const std::string& fontPath, const FontEntry& desc, c
     }
     if (!kernings.empty()) {
         fnt << "kernings count=" << kernings.size() << "\n";
-        for (const auto& line : kernings)
-            fnt << line;
+        for (const auto& line : kernings) fnt << line;
     }
     font.fnt = fnt.str();
     return font;
 }
 
-} // namespace assetpack
+}  // namespace assetpack

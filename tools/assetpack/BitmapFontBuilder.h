@@ -1,14 +1,14 @@
 #pragma once
 
+#include <string>
+
 #include "tools/assetpack/Canvas.h"
 #include "tools/assetpack/Manifest.h"
-
-#include <string>
 
 namespace assetpack {
 
 struct BitmapFont final {
-    std::string fnt; // text format: info, common, page, chars, char..., kernings
+    std::string fnt;  // text format: info, common, page, chars, char..., kernings
     Canvas page;
 };
 
@@ -17,4 +17,4 @@ struct BitmapFont final {
 // .fnt names as its picture.
 BitmapFont buildBitmapFont(const std::string& fontPath, const FontEntry& desc, const std::string& pageFile);
 
-} // namespace assetpack
+}  // namespace assetpack

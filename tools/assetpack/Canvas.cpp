@@ -15,8 +15,7 @@ Canvas::Canvas(int width, int height) : _width(width), _height(height) {
 }
 
 void Canvas::blend(int x, int y, Rgb colour, double alpha) {
-    if (x < 0 || y < 0 || x >= _width || y >= _height || alpha <= 0.0)
-        return;
+    if (x < 0 || y < 0 || x >= _width || y >= _height || alpha <= 0.0) return;
     alpha = std::min(alpha, 1.0);
     std::uint8_t* p = at(x, y);
     const double below = p[3] / 255.0;
@@ -62,4 +61,4 @@ void Canvas::extrudeEdges(const PixelRect& r) {
     }
 }
 
-} // namespace assetpack
+}  // namespace assetpack

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tools/assetpack/Colour.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "tools/assetpack/Colour.h"
 
 namespace assetpack {
 
@@ -36,4 +36,4 @@ private:
     std::vector<std::uint8_t> _pixels;
 };
 
-} // namespace assetpack
+}  // namespace assetpack

@@ -15,7 +15,7 @@ struct UnitSize final {
 // One thing an "each" expands over: a catalogue row, a level, or a number. Fields are text because they fill
 // placeholders and are compared with filters written in the manifest.
 struct CatalogueItem final {
-    std::map<std::string, std::string> fields; // n, and for rows level, id, uid, type, inGame
+    std::map<std::string, std::string> fields;  // n, and for rows level, id, uid, type, inGame
     std::optional<UnitSize> furnitureSize;
     std::optional<double> zHeightOffset;
 };
@@ -41,4 +41,4 @@ private:
     std::vector<CatalogueItem> _levels;
 };
 
-} // namespace assetpack
+}  // namespace assetpack

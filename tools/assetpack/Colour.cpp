@@ -15,10 +15,8 @@ std::uint64_t hashName(std::string_view text) {
 }
 
 std::optional<Rgb> parseColour(std::string_view text) {
-    if (!text.empty() && text.front() == '#')
-        text.remove_prefix(1);
-    if (text.size() != 6)
-        return std::nullopt;
+    if (!text.empty() && text.front() == '#') text.remove_prefix(1);
+    if (text.size() != 6) return std::nullopt;
     unsigned value = 0;
     for (char c : text) {
         int digit;
@@ -82,4 +80,4 @@ double luminance(Rgb c) {
     return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
 }
 
-} // namespace assetpack
+}  // namespace assetpack

@@ -28,4 +28,4 @@ Rgb lighter(Rgb c, double amount);
 // Relative luminance 0..1, to choose dark or light text.
 double luminance(Rgb c);
 
-} // namespace assetpack
+}  // namespace assetpack

@@ -18,31 +18,29 @@ void pngWrite(png_structp png, png_bytep data, png_size_t length) {
 
 void pngFlush(png_structp) {}
 
-[[noreturn]] void pngError(png_structp, png_const_charp message) { throw std::runtime_error(std::string("png: ") + message); }
+[[noreturn]] void pngError(png_structp, png_const_charp message) {
+    throw std::runtime_error(std::string("png: ") + message);
+}
 
 void pngWarning(png_structp, png_const_charp) {}
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> encodePng(const Canvas& canvas) {
     std::vector<std::uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
-    if (!png)
-        throw std::runtime_error("png: out of memory");
+    if (!png) throw std::runtime_error("png: out of memory");
     png_infop info = png_create_info_struct(png);
     try {
-        if (!info)
-            throw std::runtime_error("png: out of memory");
+        if (!info) throw std::runtime_error("png: out of memory");
         png_set_write_fn(png, &out, pngWrite, pngFlush);
-        png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()), static_cast<png_uint_32>(canvas.height()),
-                     8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                     PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(png, info, static_cast<png_uint_32>(canvas.width()), static_cast<png_uint_32>(canvas.height()), 8,
+                     PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         // Flat placeholder art compresses well at a fast level; the pack must build in seconds.
         png_set_compression_level(png, 6);
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB | PNG_FILTER_UP);
         png_write_info(png, info);
-        for (int y = 0; y < canvas.height(); ++y)
-            png_write_row(png, const_cast<png_bytep>(canvas.at(0, y)));
+        for (int y = 0; y < canvas.height(); ++y) png_write_row(png, const_cast<png_bytep>(canvas.at(0, y)));
         png_write_end(png, info);
     } catch (...) {
         png_destroy_write_struct(&png, &info);
@@ -64,7 +62,7 @@ struct JpegErrors {
     throw std::runtime_error(std::string("jpeg: ") + message);
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> encodeJpeg(const Canvas& canvas, int quality) {
     jpeg_compress_struct info{};
@@ -107,4 +105,4 @@ std::vector<std::uint8_t> encodeJpeg(const Canvas& canvas, int quality) {
     return out;
 }
 
-} // namespace assetpack
+}  // namespace assetpack

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "tools/assetpack/Canvas.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "tools/assetpack/Canvas.h"
 
 namespace assetpack {
 
@@ -12,4 +12,4 @@ std::vector<std::uint8_t> encodePng(const Canvas& canvas);
 // Alpha is dropped: flatten the canvas first.
 std::vector<std::uint8_t> encodeJpeg(const Canvas& canvas, int quality = 88);
 
-} // namespace assetpack
+}  // namespace assetpack

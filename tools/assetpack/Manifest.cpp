@@ -1,15 +1,14 @@
 #include "tools/assetpack/Manifest.h"
 
-#include "tools/assetpack/Catalogue.h"
-
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <stdexcept>
+
+#include "tools/assetpack/Catalogue.h"
 
 namespace assetpack {
 
@@ -19,40 +18,38 @@ namespace {
 
 using Keys = std::set<std::string>;
 
-const Keys LOOK_KEYS = {"shape", "color", "colorOf", "label", "text", "labelBox", "alpha", "pressed", "surface", "border", "dir", "points"};
+const Keys LOOK_KEYS = {"shape", "color",   "colorOf", "label",  "text", "labelBox",
+                        "alpha", "pressed", "surface", "border", "dir",  "points"};
 const Keys EACH_KEYS = {"from", "range", "skip", "filter"};
 
-[[noreturn]] void fail(const std::string& where, const std::string& what) { throw std::runtime_error(where + ": " + what); }
+[[noreturn]] void fail(const std::string& where, const std::string& what) {
+    throw std::runtime_error(where + ": " + what);
+}
 
 Keys keysOf(std::initializer_list<const Keys*> sets, std::initializer_list<const char*> more) {
     Keys out;
-    for (const Keys* set : sets)
-        out.insert(set->begin(), set->end());
+    for (const Keys* set : sets) out.insert(set->begin(), set->end());
     out.insert(more.begin(), more.end());
     return out;
 }
 
 // A key the format does not define is a typo until shown otherwise; "note..." keys are for readers.
 void checkKeys(const json& entry, const Keys& allowed, const std::string& where) {
-    if (!entry.is_object())
-        fail(where, "expected an object");
+    if (!entry.is_object()) fail(where, "expected an object");
     for (const auto& [key, value] : entry.items())
-        if (!allowed.count(key) && key.rfind("note", 0) != 0)
-            fail(where, "unknown key \"" + key + "\"");
+        if (!allowed.count(key) && key.rfind("note", 0) != 0) fail(where, "unknown key \"" + key + "\"");
 }
 
 std::string scalarText(const json& value) {
-    if (value.is_string())
-        return value.get<std::string>();
-    if (value.is_boolean())
-        return value.get<bool>() ? "true" : "false";
-    if (value.is_number_integer())
-        return std::to_string(value.get<long long>());
+    if (value.is_string()) return value.get<std::string>();
+    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+    if (value.is_number_integer()) return std::to_string(value.get<long long>());
     return value.dump();
 }
 
 // Fills "{key}" and "{key:width}" (zero-padded) from a row.
-std::string fillTemplate(const std::string& text, const std::map<std::string, std::string>& fields, const std::string& where) {
+std::string fillTemplate(const std::string& text, const std::map<std::string, std::string>& fields,
+                         const std::string& where) {
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t open = text.find('{', i);
@@ -62,8 +59,7 @@ std::string fillTemplate(const std::string& text, const std::map<std::string, st
         }
         out += text.substr(i, open - i);
         const std::size_t close = text.find('}', open);
-        if (close == std::string::npos)
-            fail(where, "unclosed placeholder in \"" + text + "\"");
+        if (close == std::string::npos) fail(where, "unclosed placeholder in \"" + text + "\"");
         std::string key = text.substr(open + 1, close - open - 1);
         std::size_t width = 0;
         if (const std::size_t colon = key.find(':'); colon != std::string::npos) {
@@ -72,10 +68,9 @@ std::string fillTemplate(const std::string& text, const std::map<std::string, st
         }
         const auto field = fields.find(key);
         if (key == "0" && field == fields.end()) {
-            out += "{0}"; // the scale, filled per scale later
+            out += "{0}";  // the scale, filled per scale later
         } else {
-            if (field == fields.end())
-                fail(where, "no placeholder {" + key + "} for these rows in \"" + text + "\"");
+            if (field == fields.end()) fail(where, "no placeholder {" + key + "} for these rows in \"" + text + "\"");
             out += std::string(width > field->second.size() ? width - field->second.size() : 0, '0') + field->second;
         }
         i = close + 1;
@@ -84,12 +79,10 @@ std::string fillTemplate(const std::string& text, const std::map<std::string, st
 }
 
 json fillStrings(const json& node, const std::map<std::string, std::string>& fields, const std::string& where) {
-    if (node.is_string())
-        return fillTemplate(node.get<std::string>(), fields, where);
+    if (node.is_string()) return fillTemplate(node.get<std::string>(), fields, where);
     if (node.is_array() || node.is_object()) {
         json out = node;
-        for (auto& child : out)
-            child = fillStrings(child, fields, where);
+        for (auto& child : out) child = fillStrings(child, fields, where);
         return out;
     }
     return node;
@@ -103,8 +96,7 @@ bool matches(const json& wanted, const std::string& value) {
 
 // The rows an "each" names, filtered and with skipped numbers left out.
 std::vector<CatalogueItem> eachRows(const json& each, const std::string& where) {
-    if (!each.contains("from") || !each["from"].is_string())
-        fail(where, "an \"each\" without \"from\"");
+    if (!each.contains("from") || !each["from"].is_string()) fail(where, "an \"each\" without \"from\"");
     const std::string from = each["from"].get<std::string>();
     std::vector<CatalogueItem> rows;
     if (from == "range") {
@@ -115,22 +107,18 @@ std::vector<CatalogueItem> eachRows(const json& each, const std::string& where) 
             rows.push_back({{{"n", std::to_string(n)}}, std::nullopt, std::nullopt});
     } else if (from == "furniture" || from == "clothes" || from == "levels") {
         rows = Catalogue::instance().rows(from);
-        if (rows.empty())
-            fail(where, "the catalogue has no " + from + " rows (is its header missing?)");
-        if (each.contains("range"))
-            fail(where, "\"range\" is only for \"from\": \"range\"");
+        if (rows.empty()) fail(where, "the catalogue has no " + from + " rows (is its header missing?)");
+        if (each.contains("range")) fail(where, "\"range\" is only for \"from\": \"range\"");
     } else {
         fail(where, "unknown \"from\": \"" + from + "\"");
     }
     std::vector<CatalogueItem> out;
     const json filter = each.value("filter", json::object());
-    if (!filter.is_object())
-        fail(where, "\"filter\" must be an object");
+    if (!filter.is_object()) fail(where, "\"filter\" must be an object");
     for (const auto& [key, value] : filter.items())
         if (key != "type" && key != "level" && key != "uid" && key != "inGame")
             fail(where, "unknown filter key \"" + key + "\"");
-    if (!filter.empty() && from == "range")
-        fail(where, "\"filter\" is for catalogue rows");
+    if (!filter.empty() && from == "range") fail(where, "\"filter\" is for catalogue rows");
     const json skip = each.value("skip", json::array());
     for (CatalogueItem& row : rows) {
         bool kept = !matches(skip, row.fields.at("n"));
@@ -138,25 +126,21 @@ std::vector<CatalogueItem> eachRows(const json& each, const std::string& where) 
             const auto field = row.fields.find(key);
             kept = kept && field != row.fields.end() && matches(value, field->second);
         }
-        if (kept)
-            out.push_back(std::move(row));
+        if (kept) out.push_back(std::move(row));
     }
     return out;
 }
 
 double number(const json& entry, const char* key, const std::string& where) {
     const json& v = entry[key];
-    if (!v.is_number())
-        fail(where, std::string("\"") + key + "\" must be a number");
+    if (!v.is_number()) fail(where, std::string("\"") + key + "\" must be a number");
     return v.get<double>();
 }
 
 double positive(const json& entry, const char* key, const std::string& where) {
-    if (!entry.contains(key))
-        fail(where, std::string("missing \"") + key + "\"");
+    if (!entry.contains(key)) fail(where, std::string("missing \"") + key + "\"");
     const double value = number(entry, key, where);
-    if (!(value > 0))
-        fail(where, std::string("\"") + key + "\" must be above 0");
+    if (!(value > 0)) fail(where, std::string("\"") + key + "\" must be above 0");
     return value;
 }
 
@@ -168,37 +152,29 @@ std::string required(const json& entry, const char* key, const std::string& wher
 
 // w and h, given or named by "size" (which may depend on the row).
 UnitSize readSize(const json& entry, const CatalogueItem* row, const std::string& where) {
-    if (!entry.contains("size"))
-        return {positive(entry, "w", where), positive(entry, "h", where)};
-    if (entry.contains("w") || entry.contains("h"))
-        fail(where, "both \"size\" and \"w\"/\"h\"");
+    if (!entry.contains("size")) return {positive(entry, "w", where), positive(entry, "h", where)};
+    if (entry.contains("w") || entry.contains("h")) fail(where, "both \"size\" and \"w\"/\"h\"");
     const std::string name = scalarText(entry["size"]);
     std::optional<UnitSize> size;
     if (name == "furniture") {
-        if (!row || !row->furnitureSize)
-            fail(where, "\"size\": \"furniture\" needs \"from\": \"furniture\"");
+        if (!row || !row->furnitureSize) fail(where, "\"size\": \"furniture\" needs \"from\": \"furniture\"");
         size = row->furnitureSize;
     } else if (name == "window") {
-        if (!row)
-            fail(where, "\"size\": \"window\" needs a window id from \"each\"");
+        if (!row) fail(where, "\"size\": \"window\" needs a window id from \"each\"");
         size = Catalogue::instance().windowSize(std::stoi(row->fields.at("n")));
-        if (!size)
-            fail(where, "no window size for id " + row->fields.at("n"));
+        if (!size) fail(where, "no window size for id " + row->fields.at("n"));
     } else {
         size = Catalogue::instance().namedSize(name);
-        if (!size)
-            fail(where, "unknown size \"" + name + "\"");
+        if (!size) fail(where, "unknown size \"" + name + "\"");
     }
-    if (!(size->w > 0 && size->h > 0))
-        fail(where, "size \"" + name + "\" is not above 0");
+    if (!(size->w > 0 && size->h > 0)) fail(where, "size \"" + name + "\" is not above 0");
     return *size;
 }
 
 std::string withUpInsteadOfDown(std::string name) {
     for (const auto& [down, up] : {std::pair<const char*, const char*>{"_down", "_up"}, {"Down", "Up"}}) {
         const std::size_t at = name.rfind(down);
-        if (at != std::string::npos)
-            return name.replace(at, std::string(down).size(), up);
+        if (at != std::string::npos) return name.replace(at, std::string(down).size(), up);
     }
     return name;
 }
@@ -213,25 +189,21 @@ Paint readPaint(const json& entry, const std::string& name, const CatalogueItem*
     const bool pressed = entry.value("pressed", false);
     if (entry.contains("color")) {
         const auto colour = parseColour(scalarText(entry["color"]));
-        if (!colour)
-            fail(where, "\"color\" must be \"#RRGGBB\"");
+        if (!colour) fail(where, "\"color\" must be \"#RRGGBB\"");
         paint.colour = *colour;
     } else if (entry.contains("colorOf")) {
         paint.colour = colourFromName(scalarText(entry["colorOf"]));
     } else {
         paint.colour = colourFromName(pressed ? withUpInsteadOfDown(name) : name);
     }
-    if (pressed)
-        paint.colour = darker(paint.colour, 0.3);
+    if (pressed) paint.colour = darker(paint.colour, 0.3);
     paint.label = entry.value("label", true);
     paint.text = entry.value("text", name);
     if (entry.contains("alpha")) {
         paint.alpha = number(entry, "alpha", where);
-        if (paint.alpha < 0 || paint.alpha > 1)
-            fail(where, "\"alpha\" must lie in 0...1");
+        if (paint.alpha < 0 || paint.alpha > 1) fail(where, "\"alpha\" must lie in 0...1");
     }
-    if (entry.contains("border"))
-        paint.border = positive(entry, "border", where);
+    if (entry.contains("border")) paint.border = positive(entry, "border", where);
     if (entry.contains("surface")) {
         if (entry["surface"] == "zHeightOffset") {
             if (!row || !row->zHeightOffset)
@@ -246,26 +218,24 @@ Paint readPaint(const json& entry, const std::string& name, const CatalogueItem*
         fail(where, "\"dir\" must be left, right, up or down");
     if (entry.contains("points")) {
         for (const json& point : entry["points"]) {
-            if (!point.is_array() || point.size() != 2)
-                fail(where, "\"points\" holds [x, y] pairs");
+            if (!point.is_array() || point.size() != 2) fail(where, "\"points\" holds [x, y] pairs");
             paint.points.emplace_back(point[0].get<double>(), point[1].get<double>());
         }
     }
     if (entry.contains("labelBox")) {
         const json& box = entry["labelBox"];
-        if (!box.is_array() || box.size() != 4 || !std::all_of(box.begin(), box.end(), [](const json& v) { return v.is_number(); }))
+        if (!box.is_array() || box.size() != 4 ||
+            !std::all_of(box.begin(), box.end(), [](const json& v) { return v.is_number(); }))
             fail(where, "\"labelBox\" needs [x, y, w, h]");
-        paint.labelBox = std::array<double, 4>{box[0].get<double>(), box[1].get<double>(), box[2].get<double>(), box[3].get<double>()};
+        paint.labelBox = std::array<double, 4>{box[0].get<double>(), box[1].get<double>(), box[2].get<double>(),
+                                               box[3].get<double>()};
     }
     if (paint.shape == Shape::Window) {
-        if (!row)
-            fail(where, "a window needs its window id from \"each\"");
+        if (!row) fail(where, "a window needs its window id from \"each\"");
         paint.opening = Catalogue::instance().windowGlass(std::stoi(row->fields.at("n")));
-        if (!paint.opening)
-            fail(where, "no window glass for id " + row->fields.at("n"));
+        if (!paint.opening) fail(where, "no window glass for id " + row->fields.at("n"));
     }
-    if (paint.shape == Shape::Polygon && paint.points.size() < 3)
-        fail(where, "a polygon needs three points or more");
+    if (paint.shape == Shape::Polygon && paint.points.size() < 3) fail(where, "a polygon needs three points or more");
     return paint;
 }
 
@@ -279,8 +249,7 @@ RegionEntry readRegion(const json& entry, const CatalogueItem* row, const std::s
     region.w = size.w;
     region.h = size.h;
     region.paint = readPaint(entry, region.name, row, here);
-    if (entry.contains("trim") && entry.contains("inset"))
-        fail(here, "both \"trim\" and \"inset\"");
+    if (entry.contains("trim") && entry.contains("inset")) fail(here, "both \"trim\" and \"inset\"");
     if (entry.contains("inset")) {
         const double inset = number(entry, "inset", here);
         if (inset < 0 || region.w - 2 * inset <= 0 || region.h - 2 * inset <= 0)
@@ -291,11 +260,12 @@ RegionEntry readRegion(const json& entry, const CatalogueItem* row, const std::s
     }
     if (entry.contains("trim")) {
         const json& t = entry["trim"];
-        if (!t.is_array() || t.size() != 4 || !std::all_of(t.begin(), t.end(), [](const json& v) { return v.is_number(); }))
+        if (!t.is_array() || t.size() != 4 ||
+            !std::all_of(t.begin(), t.end(), [](const json& v) { return v.is_number(); }))
             fail(here, "\"trim\" needs [frameX, frameY, frameWidth, frameHeight]");
-        const std::array<double, 4> frame{t[0].get<double>(), t[1].get<double>(), t[2].get<double>(), t[3].get<double>()};
-        if (frame[0] > 0 || frame[1] > 0)
-            fail(here, "frameX and frameY are offsets of at most 0");
+        const std::array<double, 4> frame{t[0].get<double>(), t[1].get<double>(), t[2].get<double>(),
+                                          t[3].get<double>()};
+        if (frame[0] > 0 || frame[1] > 0) fail(here, "frameX and frameY are offsets of at most 0");
         if (-frame[0] + region.w > frame[2] + 1e-9 || -frame[1] + region.h > frame[3] + 1e-9)
             fail(here, "the region does not fit inside its trim frame");
         region.trim = frame;
@@ -328,13 +298,10 @@ void readExpanded(const json& entry, const Keys& allowed, const std::string& whe
 
 template <class Read>
 void readList(const json& root, const char* key, const std::string& source, Read read) {
-    if (!root.contains(key))
-        return;
-    if (!root[key].is_array())
-        fail(source, std::string("\"") + key + "\" must be a list");
+    if (!root.contains(key)) return;
+    if (!root[key].is_array()) fail(source, std::string("\"") + key + "\" must be a list");
     std::size_t index = 0;
-    for (const json& entry : root[key])
-        read(entry, source + ": " + key + "[" + std::to_string(index++) + "]");
+    for (const json& entry : root[key]) read(entry, source + ": " + key + "[" + std::to_string(index++) + "]");
 }
 
 AtlasEntry readAtlas(const json& entry, const std::string& where) {
@@ -350,13 +317,11 @@ AtlasEntry readAtlas(const json& entry, const std::string& where) {
     for (const json& each : entry.value("each", json::array())) {
         checkKeys(each, ROW_KEYS, here + " each");
         json base = each;
-        for (const std::string& key : EACH_KEYS)
-            base.erase(key);
+        for (const std::string& key : EACH_KEYS) base.erase(key);
         for (const CatalogueItem& row : eachRows(each, here + " each"))
             atlas.regions.push_back(readRegion(fillStrings(base, row.fields, here), &row, here + " each"));
     }
-    if (atlas.regions.empty())
-        fail(here, "an atlas without regions");
+    if (atlas.regions.empty()) fail(here, "an atlas without regions");
     return atlas;
 }
 
@@ -423,12 +388,11 @@ StartupEntry readStartup(const json& startup, const std::string& where) {
     desc.h = static_cast<int>(positive(startup, "h", where));
     const Rgb sky = desc.paint.colour;
     desc.paint = readPaint(startup, desc.paint.text, nullptr, where);
-    if (!startup.contains("color"))
-        desc.paint.colour = sky;
+    if (!startup.contains("color")) desc.paint.colour = sky;
     return desc;
 }
 
-} // namespace
+}  // namespace
 
 Manifest Manifest::parse(const std::string& jsonText, const std::string& sourceName) {
     json root;
@@ -445,9 +409,10 @@ Manifest Manifest::parse(const std::string& jsonText, const std::string& sourceN
         });
         static const Keys PICTURE_KEYS = keysOf({&LOOK_KEYS}, {"path", "w", "h", "size", "each"});
         readList(root, "pictures", sourceName, [&](const json& entry, const std::string& where) {
-            readExpanded(entry, PICTURE_KEYS, where, [&](const json& one, const CatalogueItem* row, const std::string& w) {
-                manifest.pictures.push_back(readPicture(one, row, w));
-            });
+            readExpanded(entry, PICTURE_KEYS, where,
+                         [&](const json& one, const CatalogueItem* row, const std::string& w) {
+                             manifest.pictures.push_back(readPicture(one, row, w));
+                         });
         });
         readList(root, "sounds", sourceName, [&](const json& entry, const std::string& where) {
             readExpanded(entry, {"path", "seconds", "kind", "style", "each"}, where,
@@ -461,8 +426,7 @@ Manifest Manifest::parse(const std::string& jsonText, const std::string& sourceN
         readList(root, "fonts", sourceName, [&](const json& entry, const std::string& where) {
             manifest.fonts.push_back(readFont(entry, where));
         });
-        if (root.contains("startup"))
-            manifest.startup = readStartup(root["startup"], sourceName + ": startup");
+        if (root.contains("startup")) manifest.startup = readStartup(root["startup"], sourceName + ": startup");
     } catch (const json::exception& e) {
         fail(sourceName, e.what());
     }
@@ -475,8 +439,7 @@ Manifest Manifest::load(const std::vector<std::filesystem::path>& files) {
     Manifest all;
     for (const auto& file : sorted) {
         std::ifstream in(file, std::ios::binary);
-        if (!in)
-            throw std::runtime_error(file.string() + ": cannot read");
+        if (!in) throw std::runtime_error(file.string() + ": cannot read");
         std::ostringstream text;
         text << in.rdbuf();
         all.append(parse(text.str(), file.filename().string()));
@@ -493,13 +456,11 @@ void Manifest::append(Manifest&& other) {
     move(sounds, other.sounds);
     move(particles, other.particles);
     move(fonts, other.fonts);
-    if (other.startup)
-        startup = other.startup;
+    if (other.startup) startup = other.startup;
 }
 
 std::vector<int> scalesOf(const std::string& pathTemplate) {
-    if (pathTemplate.find("{0}") != std::string::npos)
-        return {1, 2};
+    if (pathTemplate.find("{0}") != std::string::npos) return {1, 2};
     return {1};
 }
 
@@ -510,4 +471,4 @@ std::string atScale(const std::string& pathTemplate, int scale) {
     return path;
 }
 
-} // namespace assetpack
+}  // namespace assetpack

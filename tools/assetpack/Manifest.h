@@ -1,12 +1,12 @@
 #pragma once
 
-#include "tools/assetpack/Paint.h"
-
 #include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tools/assetpack/Paint.h"
 
 namespace assetpack {
 
@@ -20,7 +20,7 @@ struct RegionEntry final {
 };
 
 struct AtlasEntry final {
-    std::string path; // without extension: a .png and an .xml are written
+    std::string path;  // without extension: a .png and an .xml are written
     std::vector<RegionEntry> regions;
 };
 
@@ -36,20 +36,20 @@ struct SoundEntry final {
     std::string path;
     double seconds = 0;
     SoundKind kind = SoundKind::Effect;
-    std::string style; // effects: "chime", "click" or "swoosh"; else guessed from the name
+    std::string style;  // effects: "chime", "click" or "swoosh"; else guessed from the name
 };
 
 struct ParticleEntry final {
     std::string path;
-    std::string style = "sparkle"; // "sparkle", "burst" (the radial emitter) or "confetti"
-    std::string texture;           // the atlas region the game draws the particles with
+    std::string style = "sparkle";  // "sparkle", "burst" (the radial emitter) or "confetti"
+    std::string texture;            // the atlas region the game draws the particles with
 };
 
 struct FontEntry final {
     std::string path;
-    std::string face; // the name text fields ask for; default the file's stem with a capital
-    int size = 36;    // pixels
-    std::string extra; // characters beyond printable ASCII, UTF-8
+    std::string face;   // the name text fields ask for; default the file's stem with a capital
+    int size = 36;      // pixels
+    std::string extra;  // characters beyond printable ASCII, UTF-8
 };
 
 // An evening blue with the game's name, unless the manifest says otherwise.
@@ -61,7 +61,7 @@ inline Paint startupLook() {
 }
 
 struct StartupEntry final {
-    int w = 1024, h = 768; // pixels
+    int w = 1024, h = 768;  // pixels
     Paint paint = startupLook();
 };
 
@@ -84,4 +84,4 @@ struct Manifest final {
 std::vector<int> scalesOf(const std::string& pathTemplate);
 std::string atScale(const std::string& pathTemplate, int scale);
 
-} // namespace assetpack
+}  // namespace assetpack

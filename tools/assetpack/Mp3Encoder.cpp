@@ -1,8 +1,7 @@
 #include "tools/assetpack/Mp3Encoder.h"
 
-#include <lame/lame.h>
-
 #include <algorithm>
+#include <lame/lame.h>
 #include <mutex>
 #include <stdexcept>
 
@@ -11,15 +10,14 @@ namespace assetpack {
 namespace {
 // The encoder fills shared tables the first time it is set up.
 std::mutex g_setupMutex;
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> encodeMp3(const std::vector<float>& samples, int sampleRate, int kbps) {
     lame_t lame = nullptr;
     {
         std::lock_guard lock(g_setupMutex);
         lame = lame_init();
-        if (!lame)
-            throw std::runtime_error("mp3: cannot start the encoder");
+        if (!lame) throw std::runtime_error("mp3: cannot start the encoder");
         lame_set_num_channels(lame, 1);
         lame_set_mode(lame, MONO);
         lame_set_in_samplerate(lame, sampleRate);
@@ -48,17 +46,14 @@ std::vector<std::uint8_t> encodeMp3(const std::vector<float>& samples, int sampl
         out.insert(out.end(), buffer.begin(), buffer.begin() + written);
     }
     const int flushed = lame_encode_flush(lame, buffer.data(), static_cast<int>(buffer.size()));
-    if (flushed > 0)
-        out.insert(out.end(), buffer.begin(), buffer.begin() + flushed);
+    if (flushed > 0) out.insert(out.end(), buffer.begin(), buffer.begin() + flushed);
     // The encoder left room for the info tag in the first frame; fill it now that the length is known.
     unsigned char tag[2880];
     const std::size_t tagSize = lame_get_lametag_frame(lame, tag, sizeof tag);
-    if (tagSize > 0 && tagSize <= out.size())
-        std::copy(tag, tag + tagSize, out.begin());
+    if (tagSize > 0 && tagSize <= out.size()) std::copy(tag, tag + tagSize, out.begin());
     lame_close(lame);
-    if (out.empty())
-        throw std::runtime_error("mp3: nothing encoded");
+    if (out.empty()) throw std::runtime_error("mp3: nothing encoded");
     return out;
 }
 
-} // namespace assetpack
+}  // namespace assetpack

@@ -9,4 +9,4 @@ namespace assetpack {
 // that honour it give back exactly the samples given, and a music loop joins without a gap.
 std::vector<std::uint8_t> encodeMp3(const std::vector<float>& samples, int sampleRate, int kbps);
 
-} // namespace assetpack
+}  // namespace assetpack

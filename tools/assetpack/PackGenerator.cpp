@@ -1,15 +1,5 @@
 #include "tools/assetpack/PackGenerator.h"
 
-#include "tools/assetpack/AtlasPacker.h"
-#include "tools/assetpack/BitmapFontBuilder.h"
-#include "tools/assetpack/ImageFile.h"
-#include "tools/assetpack/Mp3Encoder.h"
-#include "tools/assetpack/ParticleWriter.h"
-#include "tools/assetpack/ShapePainter.h"
-#include "tools/assetpack/SoundSynth.h"
-
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -19,10 +9,19 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <pugixml.hpp>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "tools/assetpack/AtlasPacker.h"
+#include "tools/assetpack/BitmapFontBuilder.h"
+#include "tools/assetpack/ImageFile.h"
+#include "tools/assetpack/Mp3Encoder.h"
+#include "tools/assetpack/ParticleWriter.h"
+#include "tools/assetpack/ShapePainter.h"
+#include "tools/assetpack/SoundSynth.h"
 
 namespace assetpack {
 
@@ -41,7 +40,7 @@ struct Worker {
 
 struct Task {
     std::vector<std::string> outputs;
-    std::string signature; // equal signatures make equal bytes: a second task for the same file is dropped
+    std::string signature;  // equal signatures make equal bytes: a second task for the same file is dropped
     double cost = 0;
     std::function<void(Worker&)> run;
 };
@@ -50,35 +49,37 @@ int pixels(double units, int scale) { return std::max(1, static_cast<int>(std::l
 
 bool isJpeg(const std::string& path) {
     std::string ext = fs::path(path).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext == ".jpg" || ext == ".jpeg";
 }
 
 void writeFile(const fs::path& path, const void* data, std::size_t size) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    if (!out)
-        throw std::runtime_error("cannot write " + path.string());
+    if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) { writeFile(path, bytes.data(), bytes.size()); }
+void writeFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    writeFile(path, bytes.data(), bytes.size());
+}
 
 void writeFile(const fs::path& path, const std::string& text) { writeFile(path, text.data(), text.size()); }
 
 std::string describe(const Paint& paint) {
     std::ostringstream out;
-    out << static_cast<int>(paint.shape) << ',' << (paint.colour.r * 65536 + paint.colour.g * 256 + paint.colour.b) << ',' << paint.alpha
-        << ',' << paint.label << ',' << paint.text << ',' << paint.border.value_or(-1) << ',' << paint.surface.value_or(-1) << ',' << paint.direction;
-    for (const auto& [x, y] : paint.points)
-        out << ',' << x << ' ' << y;
+    out << static_cast<int>(paint.shape) << ',' << (paint.colour.r * 65536 + paint.colour.g * 256 + paint.colour.b)
+        << ',' << paint.alpha << ',' << paint.label << ',' << paint.text << ',' << paint.border.value_or(-1) << ','
+        << paint.surface.value_or(-1) << ',' << paint.direction;
+    for (const auto& [x, y] : paint.points) out << ',' << x << ' ' << y;
     for (const auto* box : {&paint.opening, &paint.labelBox})
         if (*box)
-            for (double v : **box)
-                out << ',' << v;
+            for (double v : **box) out << ',' << v;
     return out.str();
 }
 
-std::string atlasXml(const AtlasEntry& atlas, const std::string& imageFile, const std::vector<PixelRect>& places, int scale) {
+std::string atlasXml(const AtlasEntry& atlas, const std::string& imageFile, const std::vector<PixelRect>& places,
+                     int scale) {
     pugi::xml_document doc;
     pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
@@ -124,8 +125,7 @@ void addAtlasTasks(const AtlasEntry& atlas, const fs::path& outDir, std::vector<
         for (const RegionEntry& region : atlas.regions) {
             signature << '|' << region.name << ',' << region.w << ',' << region.h << ',' << describe(region.paint);
             if (region.trim)
-                for (double v : *region.trim)
-                    signature << ',' << v;
+                for (double v : *region.trim) signature << ',' << v;
             area += pixels(region.w, scale) * static_cast<double>(pixels(region.h, scale));
         }
         task.signature = signature.str();
@@ -137,8 +137,7 @@ void addAtlasTasks(const AtlasEntry& atlas, const fs::path& outDir, std::vector<
             const auto sheet = packRects(sizes, ATLAS_PADDING, MAX_ATLAS_SIDE);
             if (!sheet) {
                 double area = 0;
-                for (const PixelRect& r : sizes)
-                    area += static_cast<double>(r.w) * r.h;
+                for (const PixelRect& r : sizes) area += static_cast<double>(r.w) * r.h;
                 std::ostringstream message;
                 message << "atlas " << base << ": " << sizes.size() << " regions (" << static_cast<long long>(area)
                         << " pixels) do not fit " << MAX_ATLAS_SIDE << "x" << MAX_ATLAS_SIDE
@@ -149,8 +148,7 @@ void addAtlasTasks(const AtlasEntry& atlas, const fs::path& outDir, std::vector<
             for (std::size_t i = 0; i < atlas.regions.size(); ++i)
                 worker.painter.paint(canvas, sheet->places[i], atlas.regions[i].paint, scale);
             // After all painting: padding is 2 px, so the 1 px borders of neighbours never meet.
-            for (const PixelRect& place : sheet->places)
-                canvas.extrudeEdges(place);
+            for (const PixelRect& place : sheet->places) canvas.extrudeEdges(place);
             const std::string image = fs::path(base).filename().string() + ".png";
             writeFile(outDir / (base + ".png"), encodePng(canvas));
             writeFile(outDir / (base + ".xml"), atlasXml(atlas, image, sheet->places, scale));
@@ -189,7 +187,10 @@ void addSoundTask(const SoundEntry& sound, const fs::path& outDir, std::vector<T
     signature << "sound " << sound.seconds << ',' << static_cast<int>(sound.kind) << ',' << sound.style;
     task.signature = signature.str();
     // Voices add many harmonics a sample; encoding costs about the same for every kind.
-    task.cost = sound.seconds * SAMPLE_RATE * (sound.kind == SoundKind::Voice ? 40 : sound.kind == SoundKind::Music ? 25 : 10);
+    task.cost = sound.seconds * SAMPLE_RATE *
+                (sound.kind == SoundKind::Voice   ? 40
+                 : sound.kind == SoundKind::Music ? 25
+                                                  : 10);
     task.run = [&sound, outDir](Worker&) {
         const int kbps = sound.kind == SoundKind::Music ? 96 : 64;
         writeFile(outDir / sound.path, encodeMp3(synthesizeSound(sound), SAMPLE_RATE, kbps));
@@ -205,13 +206,17 @@ void addParticleTasks(const ParticleEntry& particle, const fs::path& outDir, std
     xml.outputs = {particle.path};
     xml.signature = "particle " + particle.style + "," + textureFile;
     xml.cost = 1000;
-    xml.run = [&particle, textureFile, outDir](Worker&) { writeFile(outDir / particle.path, particleXml(particle, textureFile)); };
+    xml.run = [&particle, textureFile, outDir](Worker&) {
+        writeFile(outDir / particle.path, particleXml(particle, textureFile));
+    };
     tasks.push_back(std::move(xml));
     Task texture;
     texture.outputs = {(folder / textureFile).generic_string()};
     texture.signature = "particle texture";
     texture.cost = 1000;
-    texture.run = [path = texture.outputs[0], outDir](Worker&) { writeFile(outDir / path, encodePng(particleTexture())); };
+    texture.run = [path = texture.outputs[0], outDir](Worker&) {
+        writeFile(outDir / path, encodePng(particleTexture()));
+    };
     tasks.push_back(std::move(texture));
 }
 
@@ -235,32 +240,24 @@ std::set<std::string> readFileList(const fs::path& outDir) {
     std::set<std::string> files;
     std::ifstream in(outDir / FILE_LIST);
     for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            files.insert(line);
+        if (!line.empty()) files.insert(line);
     return files;
 }
 
 void checkPath(const std::string& path) {
     const fs::path p(path);
     bool escapes = p.is_absolute() || p.empty();
-    for (const auto& part : p)
-        escapes = escapes || part == "..";
-    if (escapes)
-        throw std::runtime_error("\"" + path + "\" is not a path inside the pack");
+    for (const auto& part : p) escapes = escapes || part == "..";
+    if (escapes) throw std::runtime_error("\"" + path + "\" is not a path inside the pack");
 }
 
 std::vector<Task> planTasks(const Manifest& manifest, const PackOptions& options) {
     std::vector<Task> planned;
-    for (const auto& atlas : manifest.atlases)
-        addAtlasTasks(atlas, options.outDir, planned);
-    for (const auto& picture : manifest.pictures)
-        addPictureTasks(picture, options.outDir, planned);
-    for (const auto& sound : manifest.sounds)
-        addSoundTask(sound, options.outDir, planned);
-    for (const auto& particle : manifest.particles)
-        addParticleTasks(particle, options.outDir, planned);
-    for (const auto& font : manifest.fonts)
-        addFontTask(font, options.outDir, options.fontPath, planned);
+    for (const auto& atlas : manifest.atlases) addAtlasTasks(atlas, options.outDir, planned);
+    for (const auto& picture : manifest.pictures) addPictureTasks(picture, options.outDir, planned);
+    for (const auto& sound : manifest.sounds) addSoundTask(sound, options.outDir, planned);
+    for (const auto& particle : manifest.particles) addParticleTasks(particle, options.outDir, planned);
+    for (const auto& font : manifest.fonts) addFontTask(font, options.outDir, options.fontPath, planned);
     return planned;
 }
 
@@ -272,14 +269,12 @@ std::vector<Task*> uniqueTasks(std::vector<Task>& planned, std::map<std::string,
         for (const std::string& output : task.outputs) {
             checkPath(output);
             const auto [it, inserted] = owners.emplace(output, &task);
-            if (inserted)
-                continue;
+            if (inserted) continue;
             if (it->second->signature != task.signature)
                 throw std::runtime_error(output + " is listed twice with different contents");
             duplicate = true;
         }
-        if (!duplicate)
-            tasks.push_back(&task);
+        if (!duplicate) tasks.push_back(&task);
     }
     return tasks;
 }
@@ -295,54 +290,46 @@ void runTasks(std::vector<Task*> tasks, const PackOptions& options) {
     auto work = [&] {
         try {
             Worker worker(options.fontPath);
-            for (std::size_t i = next++; i < tasks.size() && !failed; i = next++)
-                tasks[i]->run(worker);
+            for (std::size_t i = next++; i < tasks.size() && !failed; i = next++) tasks[i]->run(worker);
         } catch (...) {
             std::lock_guard lock(errorMutex);
-            if (!firstError)
-                firstError = std::current_exception();
+            if (!firstError) firstError = std::current_exception();
             failed = true;
         }
     };
     const int threadCount = std::clamp(options.threads, 1, std::max(1, static_cast<int>(tasks.size())));
     std::vector<std::thread> threads;
-    for (int i = 1; i < threadCount; ++i)
-        threads.emplace_back(work);
+    for (int i = 1; i < threadCount; ++i) threads.emplace_back(work);
     work();
-    for (auto& thread : threads)
-        thread.join();
-    if (firstError)
-        std::rethrow_exception(firstError);
+    for (auto& thread : threads) thread.join();
+    if (firstError) std::rethrow_exception(firstError);
 }
 
 // Removes the files of the previous pack that this one no longer has, and lists this one's.
 void replaceFileList(const std::vector<std::string>& files, const fs::path& outDir) {
     const std::set<std::string> current(files.begin(), files.end());
     for (const std::string& old : readFileList(outDir)) {
-        if (current.count(old))
-            continue;
+        if (current.count(old)) continue;
         try {
             checkPath(old);
         } catch (const std::runtime_error&) {
-            continue; // never follow a list entry out of the pack
+            continue;  // never follow a list entry out of the pack
         }
         std::error_code ignored;
         fs::remove(outDir / old, ignored);
     }
     std::ostringstream list;
-    for (const std::string& file : files)
-        list << file << '\n';
+    for (const std::string& file : files) list << file << '\n';
     writeFile(outDir / FILE_LIST, list.str());
 }
 
-} // namespace
+}  // namespace
 
 PackResult generatePack(const Manifest& manifest, const PackOptions& options) {
     std::vector<Task> planned = planTasks(manifest, options);
     std::map<std::string, const Task*> owners;
     std::vector<Task*> tasks = uniqueTasks(planned, owners);
-    for (const auto& [output, task] : owners)
-        fs::create_directories((options.outDir / output).parent_path());
+    for (const auto& [output, task] : owners) fs::create_directories((options.outDir / output).parent_path());
     runTasks(std::move(tasks), options);
 
     PackResult result;
@@ -354,4 +341,4 @@ PackResult generatePack(const Manifest& manifest, const PackOptions& options) {
     return result;
 }
 
-} // namespace assetpack
+}  // namespace assetpack

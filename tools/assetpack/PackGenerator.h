@@ -1,12 +1,12 @@
 #pragma once
 
-#include "tools/assetpack/Manifest.h"
-#include "tools/assetpack/TextRenderer.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "tools/assetpack/Manifest.h"
+#include "tools/assetpack/TextRenderer.h"
 
 namespace assetpack {
 
@@ -20,7 +20,7 @@ struct PackOptions final {
 };
 
 struct PackResult final {
-    std::vector<std::string> files; // relative to outDir, sorted
+    std::vector<std::string> files;  // relative to outDir, sorted
     std::uintmax_t bytes = 0;
 };
 
@@ -29,4 +29,4 @@ struct PackResult final {
 // Throws std::runtime_error on a manifest fault or an atlas that does not fit MAX_ATLAS_SIDE squared.
 PackResult generatePack(const Manifest& manifest, const PackOptions& options);
 
-} // namespace assetpack
+}  // namespace assetpack

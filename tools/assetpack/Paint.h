@@ -1,12 +1,12 @@
 #pragma once
 
-#include "tools/assetpack/Colour.h"
-
 #include <array>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "tools/assetpack/Colour.h"
 
 namespace assetpack {
 
@@ -18,16 +18,16 @@ Shape parseShape(const std::string& name);
 // How one placeholder looks. Lengths are in units; the painter multiplies them by the scale.
 struct Paint final {
     Shape shape = Shape::Rect;
-    Rgb colour;                   // given, or derived from the name
+    Rgb colour;  // given, or derived from the name
     bool label = true;
-    std::string text;             // the name drawn on it
-    double alpha = 1.0;           // opacity of the whole placeholder
-    std::optional<double> border; // frame and ring thickness
-    std::optional<double> surface; // block: distance from the top edge to where items stand on it
-    std::string direction = "right"; // arrows
-    std::vector<std::pair<double, double>> points; // polygon corners inside w x h
-    std::optional<std::array<double, 4>> opening;  // window: x, y, w, h of the clear glass
-    std::optional<std::array<double, 4>> labelBox; // where the name goes, instead of the shape's own place
+    std::string text;                               // the name drawn on it
+    double alpha = 1.0;                             // opacity of the whole placeholder
+    std::optional<double> border;                   // frame and ring thickness
+    std::optional<double> surface;                  // block: distance from the top edge to where items stand on it
+    std::string direction = "right";                // arrows
+    std::vector<std::pair<double, double>> points;  // polygon corners inside w x h
+    std::optional<std::array<double, 4>> opening;   // window: x, y, w, h of the clear glass
+    std::optional<std::array<double, 4>> labelBox;  // where the name goes, instead of the shape's own place
 };
 
-} // namespace assetpack
+}  // namespace assetpack

@@ -1,8 +1,7 @@
 #include "tools/assetpack/ParticleWriter.h"
 
-#include <pugixml.hpp>
-
 #include <cmath>
+#include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
 
@@ -25,7 +24,7 @@ struct Emitter {
     double maxRadius = 120, maxRadiusVariance = 20, minRadius = 0, rotatePerSecond = 0, rotatePerSecondVariance = 0;
     double start[4] = {1.0, 0.85, 0.35, 1.0}, startVariance[4] = {0.0, 0.1, 0.25, 0.0};
     double finish[4] = {1.0, 1.0, 1.0, 0.0}, finishVariance[4] = {0, 0, 0, 0};
-    int blendSource = 770, blendDestination = 1; // source alpha, one: additive glow
+    int blendSource = 770, blendDestination = 1;  // source alpha, one: additive glow
 };
 
 // Descriptions are drawn mirrored top to bottom by the game, so in their own y-up space a positive angle and
@@ -59,7 +58,7 @@ Emitter emitterFor(const ParticleEntry& desc) {
         e.start[0] = 0.8, e.start[1] = 0.6, e.start[2] = 0.6;
         e.startVariance[0] = e.startVariance[1] = e.startVariance[2] = 0.4;
         e.finish[3] = 0.6;
-        e.blendDestination = 771; // one minus source alpha: paper, not light
+        e.blendDestination = 771;  // one minus source alpha: paper, not light
     } else if (desc.style != "sparkle") {
         throw std::runtime_error(desc.path + ": unknown particle style \"" + desc.style + "\"");
     }
@@ -72,7 +71,9 @@ std::string number(double v) {
     return out.str();
 }
 
-void value(pugi::xml_node root, const char* name, double v) { root.append_child(name).append_attribute("value") = number(v).c_str(); }
+void value(pugi::xml_node root, const char* name, double v) {
+    root.append_child(name).append_attribute("value") = number(v).c_str();
+}
 
 void pair(pugi::xml_node root, const char* name, double x, double y) {
     pugi::xml_node node = root.append_child(name);
@@ -88,7 +89,7 @@ void colour(pugi::xml_node root, const char* name, const double (&c)[4]) {
     node.append_attribute("alpha") = number(c[3]).c_str();
 }
 
-} // namespace
+}  // namespace
 
 std::string particleXml(const ParticleEntry& desc, const std::string& textureFile) {
     const Emitter e = emitterFor(desc);
@@ -147,10 +148,11 @@ Canvas particleTexture(int size) {
             const double r = std::hypot(dx, dy);
             // A round glow with four thin rays: reads as a twinkle at any size.
             const double glow = std::max(0.0, 1.0 - r) * std::max(0.0, 1.0 - r);
-            const double rays = std::max(0.0, 1.0 - r) * (std::exp(-std::fabs(dx) * 14) + std::exp(-std::fabs(dy) * 14));
+            const double rays =
+                std::max(0.0, 1.0 - r) * (std::exp(-std::fabs(dx) * 14) + std::exp(-std::fabs(dy) * 14));
             canvas.blend(x, y, Rgb{255, 255, 255}, std::min(1.0, glow + 0.8 * rays));
         }
     return canvas;
 }
 
-} // namespace assetpack
+}  // namespace assetpack

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "tools/assetpack/Canvas.h"
 #include "tools/assetpack/Manifest.h"
-
-#include <string>
 
 namespace assetpack {
 
@@ -13,4 +13,4 @@ std::string particleXml(const ParticleEntry& desc, const std::string& textureFil
 // The soft white star the descriptions name; systems tint it gold through their colours.
 Canvas particleTexture(int size = 32);
 
-} // namespace assetpack
+}  // namespace assetpack

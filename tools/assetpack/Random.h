@@ -26,4 +26,4 @@ private:
     std::uint64_t _state;
 };
 
-} // namespace assetpack
+}  // namespace assetpack

@@ -1,24 +1,22 @@
 #include "tools/assetpack/ShapePainter.h"
 
-#include "tools/assetpack/Random.h"
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
 
+#include "tools/assetpack/Random.h"
+
 namespace assetpack {
 
 Shape parseShape(const std::string& name) {
     static const std::pair<const char*, Shape> NAMES[] = {
-        {"rect", Shape::Rect},   {"round", Shape::Round}, {"circle", Shape::Circle},
-        {"block", Shape::Block}, {"frame", Shape::Frame}, {"strip", Shape::Strip},
-        {"sky", Shape::Sky},     {"arrow", Shape::Arrow}, {"star", Shape::Star},
-        {"polygon", Shape::Polygon}, {"ring", Shape::Ring},   {"window", Shape::Window},
+        {"rect", Shape::Rect},   {"round", Shape::Round},     {"circle", Shape::Circle}, {"block", Shape::Block},
+        {"frame", Shape::Frame}, {"strip", Shape::Strip},     {"sky", Shape::Sky},       {"arrow", Shape::Arrow},
+        {"star", Shape::Star},   {"polygon", Shape::Polygon}, {"ring", Shape::Ring},     {"window", Shape::Window},
     };
     for (const auto& [key, shape] : NAMES)
-        if (name == key)
-            return shape;
+        if (name == key) return shape;
     throw std::runtime_error("unknown shape \"" + name + "\"");
 }
 
@@ -53,9 +51,8 @@ double polygonSdf(Vec p, const std::vector<Vec>& v) {
         const double t = std::clamp((w.x * e.x + w.y * e.y) / (e.x * e.x + e.y * e.y), 0.0, 1.0);
         const Vec b{w.x - e.x * t, w.y - e.y * t};
         d = std::min(d, b.x * b.x + b.y * b.y);
-        const bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3))
-            sign = -sign;
+        const bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(d);
 }
@@ -67,11 +64,9 @@ void fillShape(Canvas& canvas, PixelRect area, Sdf sdf, Fill fill, Rgb outline, 
             const Vec p{x - area.x + 0.5, y - area.y + 0.5};
             const double d = sdf(p);
             const double coverage = std::clamp(0.5 - d, 0.0, 1.0);
-            if (coverage <= 0.0)
-                continue;
+            if (coverage <= 0.0) continue;
             Rgb colour = fill(p);
-            if (outlineWidth > 0.0)
-                colour = mix(outline, colour, std::clamp(0.5 - (d + outlineWidth), 0.0, 1.0));
+            if (outlineWidth > 0.0) colour = mix(outline, colour, std::clamp(0.5 - (d + outlineWidth), 0.0, 1.0));
             canvas.blend(x, y, colour, coverage);
         }
 }
@@ -156,12 +151,13 @@ struct ShapeJob {
 
     ShapeJob(Canvas& canvas, PixelRect area, const Paint& paint, double scale)
         : canvas(canvas), area(area), paint(paint), scale(scale), base(paint.colour), edge(darker(base, 0.45)),
-          w(area.w), h(area.h), centre{w / 2, h / 2}, half{w / 2, h / 2},
-          thin(std::max(1.0, std::round(1.5 * scale))) {}
+          w(area.w), h(area.h), centre{w / 2, h / 2}, half{w / 2, h / 2}, thin(std::max(1.0, std::round(1.5 * scale))) {
+    }
 
     template <class Sdf>
     void flat(Sdf sdf, double outline) const {
-        fillShape(canvas, area, sdf, [this](Vec) { return base; }, edge, outline);
+        fillShape(
+            canvas, area, sdf, [this](Vec) { return base; }, edge, outline);
     }
     double border() const {
         return std::max(1.0, std::round(paint.border ? *paint.border * scale : std::min(w, h) / 10));
@@ -177,15 +173,17 @@ struct LabelPlace {
 LabelPlace paintSky(const ShapeJob& job) {
     const double w = job.w, h = job.h;
     const Rgb top = lighter(job.base, 0.45);
-    fillShape(job.canvas, job.area, [&](Vec p) { return boxSdf(p, job.centre, job.half, 0); },
-              [&](Vec p) { return mix(top, job.base, p.y / h); }, job.edge, 0);
+    fillShape(
+        job.canvas, job.area, [&](Vec p) { return boxSdf(p, job.centre, job.half, 0); },
+        [&](Vec p) { return mix(top, job.base, p.y / h); }, job.edge, 0);
     // A few soft clouds, placed from the name so each sky differs.
     Random random(hashName(job.paint.text));
     for (int i = 0; i < 3; ++i) {
         const Vec c{random.range(0.1, 0.9) * w, random.range(0.08, 0.4) * h};
         const Vec r{random.range(0.08, 0.16) * w, random.range(0.03, 0.06) * h};
-        fillShape(job.canvas, job.area, [&](Vec p) { return ellipseSdf(p, c, r); },
-                  [&](Vec) { return lighter(top, 0.5); }, job.edge, 0);
+        fillShape(
+            job.canvas, job.area, [&](Vec p) { return ellipseSdf(p, c, r); }, [&](Vec) { return lighter(top, 0.5); },
+            job.edge, 0);
     }
     return {inset(job.area, static_cast<int>(job.thin) + 2, static_cast<int>(job.thin) + 1), mix(top, job.base, 0.5)};
 }
@@ -196,12 +194,13 @@ LabelPlace paintStrip(const ShapeJob& job) {
     const double w = job.w, h = job.h;
     const double across = std::max(1.0, std::round(w / std::max(h, 8.0 * job.scale)));
     const Rgb light = lighter(job.base, 0.2), dark = darker(job.base, 0.12);
-    fillShape(job.canvas, job.area, [&](Vec p) { return boxSdf(p, job.centre, job.half, 0); },
-              [&](Vec p) {
-                  const double phase = across * (p.x - 0.5) / w + (p.y - 0.5) / h;
-                  return mix(light, dark, 0.5 + 0.5 * std::cos(2 * M_PI * phase));
-              },
-              job.edge, 0);
+    fillShape(
+        job.canvas, job.area, [&](Vec p) { return boxSdf(p, job.centre, job.half, 0); },
+        [&](Vec p) {
+            const double phase = across * (p.x - 0.5) / w + (p.y - 0.5) / h;
+            return mix(light, dark, 0.5 + 0.5 * std::cos(2 * M_PI * phase));
+        },
+        job.edge, 0);
     return {inset(job.area, 4, 2), job.base};
 }
 
@@ -215,15 +214,14 @@ LabelPlace paintBlock(const ShapeJob& job) {
     // The part above the stacking surface is lighter, with a clear line where items stand on it.
     const double surface = job.paint.surface ? std::clamp(*job.paint.surface * job.scale, 0.0, h - foot) : -1.0;
     const Rgb back = lighter(job.base, 0.3);
-    fillShape(job.canvas, job.area, [&](Vec p) { return boxSdf(p, job.centre, job.half, p.y < h / 2 ? corner : 0); },
-              [&](Vec p) {
-                  if (p.y > h - foot)
-                      return footColour;
-                  if (surface > 0 && std::fabs(p.y - surface) <= outline / 2 + 0.5)
-                      return job.edge;
-                  return p.y < surface ? back : job.base;
-              },
-              job.edge, outline);
+    fillShape(
+        job.canvas, job.area, [&](Vec p) { return boxSdf(p, job.centre, job.half, p.y < h / 2 ? corner : 0); },
+        [&](Vec p) {
+            if (p.y > h - foot) return footColour;
+            if (surface > 0 && std::fabs(p.y - surface) <= outline / 2 + 0.5) return job.edge;
+            return p.y < surface ? back : job.base;
+        },
+        job.edge, outline);
     const PixelRect above{job.area.x, job.area.y, job.area.w, job.area.h - static_cast<int>(foot)};
     return {inset(above, static_cast<int>(outline) + 2, static_cast<int>(outline) + 1), job.base};
 }
@@ -236,7 +234,8 @@ LabelPlace paintFrame(const ShapeJob& job) {
     // The name goes in the top band when it is thick enough to read, else across the hole with its halo.
     const int band = static_cast<int>(border);
     const PixelRect& area = job.area;
-    if (band >= 10) return {{area.x + band, area.y + 1, std::max(1, area.w - 2 * band), std::max(1, band - 2)}, job.base};
+    if (band >= 10)
+        return {{area.x + band, area.y + 1, std::max(1, area.w - 2 * band), std::max(1, band - 2)}, job.base};
     return {inset(area, band + 2, band + 2), job.base};
 }
 
@@ -262,34 +261,29 @@ LabelPlace paintShape(const ShapeJob& job) {
     const PixelRect& area = job.area;
     const LabelPlace plain{inset(area, static_cast<int>(job.thin) + 2, static_cast<int>(job.thin) + 1), job.base};
     switch (job.paint.shape) {
-    case Shape::Rect:
-        job.flat([&](Vec p) { return boxSdf(p, job.centre, job.half, 0); }, job.thin);
-        return plain;
-    case Shape::Sky:
-        return paintSky(job);
-    case Shape::Strip:
-        return paintStrip(job);
-    case Shape::Block:
-        return paintBlock(job);
+    case Shape::Rect: job.flat([&](Vec p) { return boxSdf(p, job.centre, job.half, 0); }, job.thin); return plain;
+    case Shape::Sky: return paintSky(job);
+    case Shape::Strip: return paintStrip(job);
+    case Shape::Block: return paintBlock(job);
     case Shape::Round: {
         const double radius = std::min(w, h) * 0.22;
-        fillShape(job.canvas, area, [&](Vec p) { return boxSdf(p, job.centre, job.half, radius); },
-                  [&](Vec p) { return mix(lighter(job.base, 0.2), job.base, p.y / h); }, job.edge, job.thin);
+        fillShape(
+            job.canvas, area, [&](Vec p) { return boxSdf(p, job.centre, job.half, radius); },
+            [&](Vec p) { return mix(lighter(job.base, 0.2), job.base, p.y / h); }, job.edge, job.thin);
         return {inset(area, static_cast<int>(radius * 0.6) + 1, static_cast<int>(job.thin) + 1), job.base};
     }
     case Shape::Circle:
         job.flat([&](Vec p) { return ellipseSdf(p, job.centre, job.half); }, job.thin);
         return {inset(area, static_cast<int>(w * 0.15), static_cast<int>(h * 0.15)), job.base};
-    case Shape::Frame:
-        return paintFrame(job);
+    case Shape::Frame: return paintFrame(job);
     case Shape::Ring: {
         const double border = job.border();
         const Vec inner{std::max(0.5, job.half.x - border), std::max(0.5, job.half.y - border)};
-        job.flat([&](Vec p) { return std::max(ellipseSdf(p, job.centre, job.half), -ellipseSdf(p, job.centre, inner)); }, 0);
+        job.flat(
+            [&](Vec p) { return std::max(ellipseSdf(p, job.centre, job.half), -ellipseSdf(p, job.centre, inner)); }, 0);
         return {inset(area, static_cast<int>(w * 0.15), static_cast<int>(h * 0.3)), job.base};
     }
-    case Shape::Window:
-        return paintWindow(job);
+    case Shape::Window: return paintWindow(job);
     case Shape::Arrow: {
         const auto polygon = arrowPolygon(job.paint.direction, w, h);
         job.flat([&](Vec p) { return polygonSdf(p, polygon); }, job.thin);
@@ -297,10 +291,8 @@ LabelPlace paintShape(const ShapeJob& job) {
     }
     case Shape::Polygon: {
         std::vector<Vec> polygon;
-        for (const auto& [x, y] : job.paint.points)
-            polygon.push_back({x * job.scale, y * job.scale});
-        if (polygon.size() < 3)
-            return plain;
+        for (const auto& [x, y] : job.paint.points) polygon.push_back({x * job.scale, y * job.scale});
+        if (polygon.size() < 3) return plain;
         job.flat([&](Vec p) { return polygonSdf(p, polygon); }, job.thin);
         return {inset(insideBox(polygon, area), 2, 2), job.base};
     }
@@ -321,14 +313,16 @@ void fade(Canvas& canvas, PixelRect area, double alpha) {
         }
 }
 
-} // namespace
+}  // namespace
 
 void ShapePainter::paint(Canvas& canvas, PixelRect area, const Paint& paint, double scale) {
     LabelPlace label = paintShape(ShapeJob(canvas, area, paint, scale));
     if (paint.labelBox) {
         const auto& b = *paint.labelBox;
-        label.box = {area.x + static_cast<int>(std::lround(b[0] * scale)), area.y + static_cast<int>(std::lround(b[1] * scale)),
-                     std::max(1, static_cast<int>(std::lround(b[2] * scale))), std::max(1, static_cast<int>(std::lround(b[3] * scale)))};
+        label.box = {area.x + static_cast<int>(std::lround(b[0] * scale)),
+                     area.y + static_cast<int>(std::lround(b[1] * scale)),
+                     std::max(1, static_cast<int>(std::lround(b[2] * scale))),
+                     std::max(1, static_cast<int>(std::lround(b[3] * scale)))};
     }
     if (paint.label && !paint.text.empty()) {
         const bool darkText = luminance(label.under) > 0.4;
@@ -336,8 +330,7 @@ void ShapePainter::paint(Canvas& canvas, PixelRect area, const Paint& paint, dou
         const Rgb halo = darkText ? Rgb{255, 255, 255} : Rgb{24, 24, 36};
         _text.drawFitted(canvas, label.box, area, paint.text, ink, halo, static_cast<int>(std::round(32 * scale)));
     }
-    if (paint.alpha < 1.0)
-        fade(canvas, area, paint.alpha);
+    if (paint.alpha < 1.0) fade(canvas, area, paint.alpha);
 }
 
-} // namespace assetpack
+}  // namespace assetpack

@@ -17,4 +17,4 @@ private:
     TextRenderer& _text;
 };
 
-} // namespace assetpack
+}  // namespace assetpack

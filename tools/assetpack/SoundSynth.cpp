@@ -1,12 +1,12 @@
 #include "tools/assetpack/SoundSynth.h"
 
-#include "tools/assetpack/Colour.h"
-#include "tools/assetpack/Random.h"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+
+#include "tools/assetpack/Colour.h"
+#include "tools/assetpack/Random.h"
 
 namespace assetpack {
 
@@ -35,18 +35,16 @@ std::vector<std::string> tokens(const std::string& path) {
 bool hasWord(const std::vector<std::string>& words, std::initializer_list<const char*> keys, bool prefix) {
     for (const auto& w : words)
         for (const char* k : keys)
-            if (prefix ? w.find(k) != std::string::npos : w == k)
-                return true;
+            if (prefix ? w.find(k) != std::string::npos : w == k) return true;
     return false;
 }
 
 std::string effectStyle(const SoundEntry& desc) {
-    if (!desc.style.empty())
-        return desc.style;
+    if (!desc.style.empty()) return desc.style;
     const auto words = tokens(desc.path);
-    if (hasWord(words, {"button", "btn", "knapp", "click", "klick", "tap", "pop", "select"}, true))
-        return "click";
-    if (hasWord(words, {"swoosh", "swish", "whoosh", "woosh", "swipe", "slide", "flip", "fly", "wind", "drag", "vind"}, true) ||
+    if (hasWord(words, {"button", "btn", "knapp", "click", "klick", "tap", "pop", "select"}, true)) return "click";
+    if (hasWord(words, {"swoosh", "swish", "whoosh", "woosh", "swipe", "slide", "flip", "fly", "wind", "drag", "vind"},
+                true) ||
         hasWord(words, {"in", "out", "ut", "on", "off", "av", "pa"}, false))
         return "swoosh";
     return "chime";
@@ -198,13 +196,13 @@ void music(std::vector<float>& out, int rate, Random& random, double seconds) {
         // A music-box arpeggio in eighths over the chord.
         static const int PATTERN[] = {0, 2, 4, 7, 4, 2, 4, 2};
         for (int e = 0; e < 8; ++e) {
-            if (random.unit() < 0.15)
-                continue;
+            if (random.unit() < 0.15) continue;
             const double hz = noteHz(degree(chord + PATTERN[e]) + 12);
             const double loud = random.range(0.7, 1.0);
             addLooped(out, barStart + e * beatSamples / 2, std::min(1.2, 4 * beat), rate, [=](double t) {
                 return 0.1 * loud * fadeIn(t, 0.004) *
-                       (std::sin(TAU * hz * t) * std::exp(-t / 0.35) + 0.2 * std::sin(TAU * 3 * hz * t) * std::exp(-t / 0.08));
+                       (std::sin(TAU * hz * t) * std::exp(-t / 0.35) +
+                        0.2 * std::sin(TAU * 3 * hz * t) * std::exp(-t / 0.08));
             });
         }
     }
@@ -212,23 +210,21 @@ void music(std::vector<float>& out, int rate, Random& random, double seconds) {
 
 void normalise(std::vector<float>& out, double peak) {
     float highest = 0;
-    for (float v : out)
-        highest = std::max(highest, std::fabs(v));
-    if (highest <= 0)
-        return;
+    for (float v : out) highest = std::max(highest, std::fabs(v));
+    if (highest <= 0) return;
     const float gain = static_cast<float>(peak / highest);
-    for (float& v : out)
-        v *= gain;
+    for (float& v : out) v *= gain;
 }
 
-} // namespace
+}  // namespace
 
 int loopBeats(double seconds, double beatsPerMinute) {
     return std::max(4, static_cast<int>(std::lround(seconds * beatsPerMinute / 60.0 / 4.0)) * 4);
 }
 
 std::vector<float> synthesizeSound(const SoundEntry& desc, int sampleRate) {
-    const std::size_t count = std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(desc.seconds * sampleRate)));
+    const std::size_t count =
+        std::max<std::size_t>(1, static_cast<std::size_t>(std::llround(desc.seconds * sampleRate)));
     std::vector<float> out(count, 0.0f);
     Random random(hashName(desc.path));
     switch (desc.kind) {
@@ -260,4 +256,4 @@ std::vector<float> synthesizeSound(const SoundEntry& desc, int sampleRate) {
     return out;
 }
 
-} // namespace assetpack
+}  // namespace assetpack

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tools/assetpack/Manifest.h"
-
 #include <vector>
+
+#include "tools/assetpack/Manifest.h"
 
 namespace assetpack {
 
@@ -16,4 +16,4 @@ std::vector<float> synthesizeSound(const SoundEntry& desc, int sampleRate = SAMP
 // The beats of a music loop of this length: whole bars of four, near the given tempo.
 int loopBeats(double seconds, double beatsPerMinute = 96.0);
 
-} // namespace assetpack
+}  // namespace assetpack

@@ -1,12 +1,12 @@
 #include "tools/assetpack/StartupPicture.h"
 
-#include "tools/assetpack/ImageFile.h"
-#include "tools/assetpack/Random.h"
-#include "tools/assetpack/ShapePainter.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "tools/assetpack/ImageFile.h"
+#include "tools/assetpack/Random.h"
+#include "tools/assetpack/ShapePainter.h"
 
 namespace assetpack {
 
@@ -15,8 +15,7 @@ std::vector<std::uint8_t> startupJpeg(const StartupEntry& desc, TextRenderer& te
     const Rgb top = desc.paint.colour, bottom{236, 150, 120};
     for (int y = 0; y < desc.h; ++y) {
         const Rgb row = mix(top, bottom, static_cast<double>(y) / desc.h);
-        for (int x = 0; x < desc.w; ++x)
-            canvas.blend(x, y, row, 1.0);
+        for (int x = 0; x < desc.w; ++x) canvas.blend(x, y, row, 1.0);
     }
     Random random(hashName("startup"));
     ShapePainter painter(text);
@@ -27,19 +26,21 @@ std::vector<std::uint8_t> startupJpeg(const StartupEntry& desc, TextRenderer& te
     star.label = false;
     for (int i = 0; i < 40; ++i) {
         const int size = std::max(3, static_cast<int>(random.range(4, 10) * unit));
-        const PixelRect at{static_cast<int>(random.unit() * desc.w), static_cast<int>(random.unit() * desc.h * 0.45), size, size};
-        if (at.x + size <= desc.w && at.y + size <= desc.h)
-            painter.paint(canvas, at, star, 1);
+        const PixelRect at{static_cast<int>(random.unit() * desc.w), static_cast<int>(random.unit() * desc.h * 0.45),
+                           size, size};
+        if (at.x + size <= desc.w && at.y + size <= desc.h) painter.paint(canvas, at, star, 1);
     }
     // Houses along the bottom, as on the calendar road.
     const int houseW = std::max(8, static_cast<int>(70 * unit));
-    for (int x = static_cast<int>(10 * unit), i = 0; x + houseW <= desc.w; x += houseW + static_cast<int>(18 * unit), ++i) {
+    for (int x = static_cast<int>(10 * unit), i = 0; x + houseW <= desc.w;
+         x += houseW + static_cast<int>(18 * unit), ++i) {
         Paint house;
         house.shape = Shape::Block;
         house.colour = colourFromName("house" + std::to_string(i));
         house.label = false;
         const int houseH = std::min(desc.h, static_cast<int>(random.range(60, 110) * unit));
-        painter.paint(canvas, {x, std::max(0, desc.h - houseH - static_cast<int>(16 * unit)), houseW, houseH}, house, unit);
+        painter.paint(canvas, {x, std::max(0, desc.h - houseH - static_cast<int>(16 * unit)), houseW, houseH}, house,
+                      unit);
     }
     if (desc.paint.label && !desc.paint.text.empty()) {
         const PixelRect title{desc.w / 8, desc.h / 3, desc.w * 3 / 4, std::max(1, desc.h / 6)};
@@ -66,4 +67,4 @@ std::string startupSource(const std::vector<std::uint8_t>& jpeg) {
     return out;
 }
 
-} // namespace assetpack
+}  // namespace assetpack

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "tools/assetpack/Manifest.h"
-#include "tools/assetpack/TextRenderer.h"
-
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tools/assetpack/Manifest.h"
+#include "tools/assetpack/TextRenderer.h"
 
 namespace assetpack {
 
@@ -15,4 +15,4 @@ std::vector<std::uint8_t> startupJpeg(const StartupEntry& desc, TextRenderer& te
 // C++ source that declares and defines STARTUP_IMAGE and STARTUP_IMAGE_SIZE, needing no header.
 std::string startupSource(const std::vector<std::uint8_t>& jpeg);
 
-} // namespace assetpack
+}  // namespace assetpack

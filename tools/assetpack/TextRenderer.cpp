@@ -20,8 +20,7 @@ std::u32string decodeUtf8(std::string_view text) {
             continue;
         }
         char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
         out.push_back(cp);
         i += extra + 1;
     }
@@ -29,8 +28,7 @@ std::u32string decodeUtf8(std::string_view text) {
 }
 
 TextRenderer::TextRenderer(const std::string& fontPath) {
-    if (FT_Init_FreeType(&_library) != 0)
-        throw std::runtime_error("freetype: cannot start");
+    if (FT_Init_FreeType(&_library) != 0) throw std::runtime_error("freetype: cannot start");
     if (FT_New_Face(_library, fontPath.c_str(), 0, &_face) != 0) {
         FT_Done_FreeType(_library);
         throw std::runtime_error("freetype: cannot open " + fontPath);
@@ -88,8 +86,7 @@ void TextRenderer::renderLines(std::vector<float>& mask, int maskW, int maskH, c
                 penX += kern.x;
             }
             previous = glyph;
-            if (FT_Load_Glyph(_face, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_RENDER) != 0)
-                continue;
+            if (FT_Load_Glyph(_face, glyph, FT_LOAD_TARGET_LIGHT | FT_LOAD_RENDER) != 0) continue;
             const FT_GlyphSlot slot = _face->glyph;
             const FT_Bitmap& bitmap = slot->bitmap;
             const int left = static_cast<int>(penX >> 6) + slot->bitmap_left;
@@ -98,8 +95,7 @@ void TextRenderer::renderLines(std::vector<float>& mask, int maskW, int maskH, c
                 for (unsigned col = 0; col < bitmap.width; ++col) {
                     const int x = left + static_cast<int>(col);
                     const int y = top + static_cast<int>(row);
-                    if (x < 0 || y < 0 || x >= maskW || y >= maskH)
-                        continue;
+                    if (x < 0 || y < 0 || x >= maskW || y >= maskH) continue;
                     float& m = mask[static_cast<std::size_t>(y) * maskW + x];
                     m = std::max(m, bitmap.buffer[row * bitmap.pitch + col] / 255.0f);
                 }
@@ -133,20 +129,18 @@ std::vector<float> dilate(const std::vector<float>& mask, int w, int h, int radi
     return out;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::u32string> TextRenderer::bestLayout(const std::u32string& all, PixelRect box, int referenceHeight,
                                                      int reference, int cap, double& bestScale) {
     // The whole text, or split after break characters into two or three lines.
     std::vector<std::size_t> breaks;
     for (std::size_t i = 0; i + 1 < all.size(); ++i)
-        if (isBreak(all[i]))
-            breaks.push_back(i + 1);
+        if (isBreak(all[i])) breaks.push_back(i + 1);
     std::vector<std::vector<std::size_t>> layouts{{}};
     for (std::size_t a = 0; a < breaks.size(); ++a) {
         layouts.push_back({breaks[a]});
-        for (std::size_t b = a + 1; b < breaks.size(); ++b)
-            layouts.push_back({breaks[a], breaks[b]});
+        for (std::size_t b = a + 1; b < breaks.size(); ++b) layouts.push_back({breaks[a], breaks[b]});
     }
     bestScale = 0;
     std::vector<std::u32string> best;
@@ -159,12 +153,12 @@ std::vector<std::u32string> TextRenderer::bestLayout(const std::u32string& all, 
         }
         parts.push_back(all.substr(from));
         int widest = 1;
-        for (const auto& part : parts)
-            widest = std::max(widest, measure(part, reference));
+        for (const auto& part : parts) widest = std::max(widest, measure(part, reference));
         // Capped first: once the cap binds, a layout with more lines is no larger, only more broken.
-        const double scale = std::min({static_cast<double>(box.w) / widest,
-                                       static_cast<double>(box.h) / (referenceHeight * static_cast<double>(parts.size())),
-                                       static_cast<double>(cap) / reference});
+        const double scale =
+            std::min({static_cast<double>(box.w) / widest,
+                      static_cast<double>(box.h) / (referenceHeight * static_cast<double>(parts.size())),
+                      static_cast<double>(cap) / reference});
         // A line more must buy a clearly larger text to be worth it.
         if (best.empty() || scale > bestScale * 1.15) {
             bestScale = scale;
@@ -177,8 +171,7 @@ std::vector<std::u32string> TextRenderer::bestLayout(const std::u32string& all, 
 void TextRenderer::drawFitted(Canvas& canvas, PixelRect box, PixelRect clip, std::string_view text, Rgb colour,
                               Rgb halo, int maxPixels) {
     const std::u32string full = decodeUtf8(text);
-    if (full.empty() || box.w <= 0 || box.h <= 0)
-        return;
+    if (full.empty() || box.w <= 0 || box.h <= 0) return;
     constexpr int REFERENCE = 40;
     // Below this a name cannot be read; the end of it (the numbers that tell items apart) still can.
     constexpr int LEGIBLE = 8;
@@ -188,16 +181,14 @@ void TextRenderer::drawFitted(Canvas& canvas, PixelRect box, PixelRect clip, std
     std::vector<std::u32string> best;
     for (std::size_t from = 0; from < full.size(); from = full.find_first_of(U"_/", from) + 1) {
         const std::u32string all = full.substr(from);
-        if (all.empty())
-            break;
+        if (all.empty()) break;
         double scale = 0;
         std::vector<std::u32string> lines = bestLayout(all, box, referenceHeight, REFERENCE, cap, scale);
         if (best.empty() || scale > bestScale) {
             bestScale = scale;
             best = std::move(lines);
         }
-        if (bestScale * REFERENCE >= LEGIBLE || full.find_first_of(U"_/", from) == std::u32string::npos)
-            break;
+        if (bestScale * REFERENCE >= LEGIBLE || full.find_first_of(U"_/", from) == std::u32string::npos) break;
     }
     int pixels = std::clamp(static_cast<int>(std::floor(REFERENCE * bestScale)), 4, cap);
     std::vector<Line> lines;
@@ -208,12 +199,10 @@ void TextRenderer::drawFitted(Canvas& canvas, PixelRect box, PixelRect clip, std
             lines.push_back({part, measure(part, pixels)});
             widest = std::max(widest, lines.back().width);
         }
-        if (pixels <= 4 || (widest <= box.w && lineHeight(pixels) * static_cast<int>(lines.size()) <= box.h))
-            break;
+        if (pixels <= 4 || (widest <= box.w && lineHeight(pixels) * static_cast<int>(lines.size()) <= box.h)) break;
     }
     int widest = 0;
-    for (const auto& line : lines)
-        widest = std::max(widest, line.width);
+    for (const auto& line : lines) widest = std::max(widest, line.width);
     const int blockH = lineHeight(pixels) * static_cast<int>(lines.size());
     // The mask covers only the text and its halo: skies are large, their names are not.
     const int radius = std::max(1, pixels / 12);
@@ -225,12 +214,11 @@ void TextRenderer::drawFitted(Canvas& canvas, PixelRect box, PixelRect clip, std
     for (int y = 0; y < maskH; ++y)
         for (int x = 0; x < maskW; ++x) {
             const int cx = x0 + x, cy = y0 + y;
-            if (cx < clip.x || cy < clip.y || cx >= clip.x + clip.w || cy >= clip.y + clip.h)
-                continue;
+            if (cx < clip.x || cy < clip.y || cx >= clip.x + clip.w || cy >= clip.y + clip.h) continue;
             const std::size_t i = static_cast<std::size_t>(y) * maskW + x;
             canvas.blend(cx, cy, halo, haloMask[i] * 0.6);
             canvas.blend(cx, cy, colour, mask[i]);
         }
 }
 
-} // namespace assetpack
+}  // namespace assetpack

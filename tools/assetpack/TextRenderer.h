@@ -1,13 +1,13 @@
 #pragma once
 
-#include "tools/assetpack/Canvas.h"
-#include "tools/assetpack/Colour.h"
-
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "tools/assetpack/Canvas.h"
+#include "tools/assetpack/Colour.h"
 
 typedef struct FT_LibraryRec_* FT_Library;
 typedef struct FT_FaceRec_* FT_Face;
@@ -53,4 +53,4 @@ private:
     std::unordered_map<std::uint64_t, long> _advances;
 };
 
-} // namespace assetpack
+}  // namespace assetpack

@@ -1,10 +1,6 @@
 // Builds the placeholder asset pack from the manifest:
 //   assetpack --out DIR [--jobs N] MANIFEST.json...
 //   assetpack --startup-source FILE.cpp [--startup-jpeg FILE.jpg] MANIFEST.json...
-#include "tools/assetpack/Manifest.h"
-#include "tools/assetpack/PackGenerator.h"
-#include "tools/assetpack/StartupPicture.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -15,18 +11,20 @@
 #include <thread>
 #include <vector>
 
+#include "tools/assetpack/Manifest.h"
+#include "tools/assetpack/PackGenerator.h"
+#include "tools/assetpack/StartupPicture.h"
+
 namespace {
 
 void writeText(const std::filesystem::path& path, const void* data, std::size_t size) {
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path());
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
     // Written beside and renamed, so a failed run never leaves half a source file for the compiler.
     const std::filesystem::path temporary = path.string() + ".part";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!out)
-            throw std::runtime_error("cannot write " + path.string());
+        if (!out) throw std::runtime_error("cannot write " + path.string());
     }
     std::filesystem::rename(temporary, path);
 }
@@ -37,7 +35,7 @@ int usage() {
     return 2;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     std::filesystem::path out, startupSource, startupJpeg;
@@ -59,15 +57,13 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
-    if (manifests.empty() || (out.empty() == startupSource.empty()))
-        return usage();
+    if (manifests.empty() || (out.empty() == startupSource.empty())) return usage();
     try {
         const assetpack::Manifest manifest = assetpack::Manifest::load(manifests);
         if (!startupSource.empty()) {
             assetpack::TextRenderer text;
             const auto jpeg = assetpack::startupJpeg(manifest.startup.value_or(assetpack::StartupEntry{}), text);
-            if (!startupJpeg.empty())
-                writeText(startupJpeg, jpeg.data(), jpeg.size());
+            if (!startupJpeg.empty()) writeText(startupJpeg, jpeg.data(), jpeg.size());
             const std::string source = assetpack::startupSource(jpeg);
             writeText(startupSource, source.data(), source.size());
             return 0;

@@ -1,20 +1,19 @@
 #include "tools/drive/DisplayTree.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <typeinfo>
+
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Texture.h"
-
-#include <cxxabi.h>
-
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <optional>
-#include <sstream>
-#include <typeinfo>
 
 namespace drive {
 
@@ -97,8 +96,7 @@ void describe(DisplayObject& object, int depth, bool asMask, std::vector<std::st
     lines.push_back(line.str());
 
     if (platform::DisplayObjectContainer* container = object.asContainer())
-        for (int i = 0; i < container->numChildren(); ++i)
-            describe(*container->getChildAt(i), depth + 1, false, lines);
+        for (int i = 0; i < container->numChildren(); ++i) describe(*container->getChildAt(i), depth + 1, false, lines);
     if (const auto& mask = object.mask(); mask && !mask->parent()) describe(*mask, depth + 1, true, lines);
 }
 
@@ -111,7 +109,7 @@ DisplayObject* find(DisplayObject& object, const std::string& name, bool onView)
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> describeTree(DisplayObject& root) {
     std::vector<std::string> lines;
@@ -123,4 +121,4 @@ DisplayObject* findByName(DisplayObject& root, const std::string& name, bool onV
     return find(root, name, onView);
 }
 
-} // namespace drive
+}  // namespace drive

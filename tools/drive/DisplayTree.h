@@ -18,4 +18,4 @@ std::vector<std::string> describeTree(platform::DisplayObject& root);
 // stage would draw: every object from it up to the root visible and none of them a mask. nullptr when none.
 platform::DisplayObject* findByName(platform::DisplayObject& root, const std::string& name, bool onView);
 
-} // namespace drive
+}  // namespace drive

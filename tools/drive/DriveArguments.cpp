@@ -38,7 +38,7 @@ bool readAll(std::istream& in, std::string& out) {
     return !in.bad();
 }
 
-} // namespace
+}  // namespace
 
 const char* DriveArguments::usage() {
     return "usage: duvazuzizu-drive [options]\n"
@@ -74,9 +74,9 @@ DriveArguments DriveArguments::parse(const std::vector<std::string>& args) {
             result.window = true;
             continue;
         }
-        static const char* const WITH_VALUE[] = {"--size", "--os",   "--gpu",      "--date",   "--seed",
-                                                 "--analytics", "--data", "--pictures", "--calendar", "--script",
-                                                 "--steps", "--parents-url", "--webview"};
+        static const char* const WITH_VALUE[] = {"--size",      "--os",          "--gpu",      "--date",     "--seed",
+                                                 "--analytics", "--data",        "--pictures", "--calendar", "--script",
+                                                 "--steps",     "--parents-url", "--webview"};
         bool known = false;
         for (const char* option : WITH_VALUE) known = known || name == option;
         if (!known) {
@@ -151,4 +151,4 @@ DriveArguments DriveArguments::parse(const std::vector<std::string>& args) {
     return result;
 }
 
-} // namespace drive
+}  // namespace drive

@@ -31,13 +31,13 @@ struct Syntax {
 };
 
 constexpr Syntax SYNTAX[] = {
-    {"wait", CommandKind::Wait, Shape::Numbers, 1},    {"frames", CommandKind::Frames, Shape::Numbers, 1},
-    {"tap", CommandKind::Tap, Shape::TapForm, 2},      {"press", CommandKind::Press, Shape::PressForm, 2},
-    {"move", CommandKind::Move, Shape::Numbers, 2},    {"release", CommandKind::Release, Shape::Numbers, 2},
-    {"drag", CommandKind::Drag, Shape::DragForm, 5},    {"key", CommandKind::Key, Shape::Rest, 0},
-    {"hold", CommandKind::Hold, Shape::RestCount, 1},  {"focus", CommandKind::Focus, Shape::Word, 0},
-    {"shot", CommandKind::Shot, Shape::Rest, 0},       {"quit", CommandKind::Quit, Shape::None, 0},
-    {"tree", CommandKind::Tree, Shape::OptRest, 0},    {"pixel", CommandKind::Pixel, Shape::Numbers, 2},
+    {"wait", CommandKind::Wait, Shape::Numbers, 1},   {"frames", CommandKind::Frames, Shape::Numbers, 1},
+    {"tap", CommandKind::Tap, Shape::TapForm, 2},     {"press", CommandKind::Press, Shape::PressForm, 2},
+    {"move", CommandKind::Move, Shape::Numbers, 2},   {"release", CommandKind::Release, Shape::Numbers, 2},
+    {"drag", CommandKind::Drag, Shape::DragForm, 5},  {"key", CommandKind::Key, Shape::Rest, 0},
+    {"hold", CommandKind::Hold, Shape::RestCount, 1}, {"focus", CommandKind::Focus, Shape::Word, 0},
+    {"shot", CommandKind::Shot, Shape::Rest, 0},      {"quit", CommandKind::Quit, Shape::None, 0},
+    {"tree", CommandKind::Tree, Shape::OptRest, 0},   {"pixel", CommandKind::Pixel, Shape::Numbers, 2},
     {"goto", CommandKind::Goto, Shape::Word, 0},
 };
 
@@ -77,9 +77,7 @@ bool looksNumeric(std::string_view word) {
     return ptr == end && (ec == std::errc() || ec == std::errc::result_out_of_range);
 }
 
-std::string plural(int n, const char* what) {
-    return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
-}
+std::string plural(int n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); }
 
 // Empty when every number is in range, else what is wrong.
 std::string checkRanges(const std::string& name, Command& command) {
@@ -102,8 +100,7 @@ std::string checkRanges(const std::string& name, Command& command) {
         if (frames(seconds) > MAX_FRAMES) return "drag is longer than an hour";
         break;
     }
-    default:
-        break;
+    default: break;
     }
     if (command.kind == CommandKind::Tap || command.kind == CommandKind::Press || command.kind == CommandKind::Move ||
         command.kind == CommandKind::Release || command.kind == CommandKind::Drag ||
@@ -157,9 +154,7 @@ std::string parseOne(std::string_view source, Command& command, const IsQuery& i
         if (rest.empty()) return name + " needs " + (command.kind == CommandKind::Shot ? "a file name" : "a key name");
         command.text = std::string(rest);
         break;
-    case Shape::OptRest:
-        command.text = std::string(rest);
-        break;
+    case Shape::OptRest: command.text = std::string(rest); break;
     case Shape::Word:
         if (given != 1) return name + " takes 1 argument, got " + std::to_string(given);
         command.text = std::string(parts[1]);
@@ -213,7 +208,7 @@ std::string parseOne(std::string_view source, Command& command, const IsQuery& i
     return checkRanges(name, command);
 }
 
-} // namespace
+}  // namespace
 
 ParseResult parseCommands(std::string_view script, const IsQuery& isQuery, const CheckQuery& checkQuery) {
     ParseResult result;
@@ -247,4 +242,4 @@ ParseResult parseCommands(std::string_view script, const IsQuery& isQuery, const
     return result;
 }
 
-} // namespace drive
+}  // namespace drive

@@ -8,7 +8,25 @@
 namespace drive {
 
 enum class CommandKind {
-    Wait, Frames, Tap, TapName, Press, PressName, Move, Release, Drag, DragName, Key, Hold, Focus, Shot, Quit, Tree, Pixel, Goto, Query
+    Wait,
+    Frames,
+    Tap,
+    TapName,
+    Press,
+    PressName,
+    Move,
+    Release,
+    Drag,
+    DragName,
+    Key,
+    Hold,
+    Focus,
+    Shot,
+    Quit,
+    Tree,
+    Pixel,
+    Goto,
+    Query
 };
 
 // One parsed driver command. Coordinates are stage units, durations seconds.
@@ -17,8 +35,8 @@ struct Command final {
     // wait: seconds; frames: count; touches and pixel: x y; drag: x1 y1 x2 y2 seconds (from a name: x2 y2
     // seconds); hold: frames
     std::vector<double> numbers;
-    // key and hold: key name; focus: "lost" or "gained"; shot: file; tap, press and drag: object name; tree: object name or
-    // empty; goto: screen id; a query: its name
+    // key and hold: key name; focus: "lost" or "gained"; shot: file; tap, press and drag: object name; tree: object
+    // name or empty; goto: screen id; a query: its name
     std::string text;
     std::vector<std::string> args;  // a query's words after its name
     int line = 0;                   // 1-based line of the script, for error messages
@@ -26,7 +44,7 @@ struct Command final {
 
 struct ParseResult final {
     std::vector<Command> commands;
-    std::vector<std::string> errors;   // "line N: ..." for every command that could not be read
+    std::vector<std::string> errors;  // "line N: ..." for every command that could not be read
     bool ok() const { return errors.empty(); }
 };
 
@@ -44,4 +62,4 @@ constexpr double MAX_COORDINATE = 100000.0;
 // The whole script is read before anything runs, so a typo never leaves a run half done.
 ParseResult parseCommands(std::string_view script, const IsQuery& isQuery = {}, const CheckQuery& checkQuery = {});
 
-} // namespace drive
+}  // namespace drive

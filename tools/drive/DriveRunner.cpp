@@ -6,9 +6,7 @@
 
 namespace drive {
 
-int DriveRunner::framesFor(double seconds) {
-    return static_cast<int>(std::lround(seconds * FRAMES_PER_SECOND));
-}
+int DriveRunner::framesFor(double seconds) { return static_cast<int>(std::lround(seconds * FRAMES_PER_SECOND)); }
 
 bool DriveRunner::run(const std::vector<Command>& commands) {
     _failed = false;
@@ -66,33 +64,19 @@ void DriveRunner::printLines(const std::vector<std::string>& lines) {
 void DriveRunner::runOne(const Command& c) {
     auto n = [&](int i) { return static_cast<float>(c.numbers[static_cast<std::size_t>(i)]); };
     switch (c.kind) {
-    case CommandKind::Wait:
-        _target.advanceFrames(framesFor(c.numbers[0]));
-        break;
-    case CommandKind::Frames:
-        _target.advanceFrames(static_cast<int>(c.numbers[0]));
-        break;
-    case CommandKind::Press:
-        touchAndStep(TouchAction::Press, n(0), n(1));
-        break;
-    case CommandKind::Move:
-        touchAndStep(TouchAction::Move, n(0), n(1));
-        break;
-    case CommandKind::Release:
-        touchAndStep(TouchAction::Release, n(0), n(1));
-        break;
-    case CommandKind::Tap:
-        tapAt(n(0), n(1));
-        break;
+    case CommandKind::Wait: _target.advanceFrames(framesFor(c.numbers[0])); break;
+    case CommandKind::Frames: _target.advanceFrames(static_cast<int>(c.numbers[0])); break;
+    case CommandKind::Press: touchAndStep(TouchAction::Press, n(0), n(1)); break;
+    case CommandKind::Move: touchAndStep(TouchAction::Move, n(0), n(1)); break;
+    case CommandKind::Release: touchAndStep(TouchAction::Release, n(0), n(1)); break;
+    case CommandKind::Tap: tapAt(n(0), n(1)); break;
     case CommandKind::TapName:
         if (auto centre = _target.centreOf(c.text))
             tapAt(centre->x, centre->y);
         else
             fail(c, "no object named '" + c.text + "' is on view");
         break;
-    case CommandKind::Drag:
-        dragLine(n(0), n(1), n(2), n(3), c.numbers[4]);
-        break;
+    case CommandKind::Drag: dragLine(n(0), n(1), n(2), n(3), c.numbers[4]); break;
     case CommandKind::PressName:
         if (auto centre = _target.centreOf(c.text))
             touchAndStep(TouchAction::Press, centre->x, centre->y);
@@ -105,12 +89,8 @@ void DriveRunner::runOne(const Command& c) {
         else
             fail(c, "no object named '" + c.text + "' is on view");
         break;
-    case CommandKind::Key:
-        keyFor(c, 1);
-        break;
-    case CommandKind::Hold:
-        keyFor(c, static_cast<int>(c.numbers[0]));
-        break;
+    case CommandKind::Key: keyFor(c, 1); break;
+    case CommandKind::Hold: keyFor(c, static_cast<int>(c.numbers[0])); break;
     case CommandKind::Focus:
         _target.focus(c.text == "gained");
         _target.advanceFrames(1);
@@ -118,9 +98,7 @@ void DriveRunner::runOne(const Command& c) {
     case CommandKind::Shot:
         if (!_target.screenshot(c.text)) fail(c, "could not write " + c.text);
         break;
-    case CommandKind::Quit:
-        _quit = true;
-        break;
+    case CommandKind::Quit: _quit = true; break;
     case CommandKind::Tree:
         if (auto lines = _target.tree(c.text))
             printLines(*lines);
@@ -143,11 +121,10 @@ void DriveRunner::runOne(const Command& c) {
             float x = 0, y = 0;
             if (!lines->empty() && std::sscanf((*lines)[0].c_str(), "tap=%f %f", &x, &y) == 2) tapAt(x, y);
             printLines(*lines);
-        }
-        else
+        } else
             _out << c.text << " (" << _target.about(c.text) << "): nothing on view\n";
         break;
     }
 }
 
-} // namespace drive
+}  // namespace drive

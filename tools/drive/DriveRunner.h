@@ -1,10 +1,10 @@
 #pragma once
 
-#include "tools/drive/DriveCommand.h"
-#include "tools/drive/DriveTarget.h"
-
 #include <ostream>
 #include <vector>
+
+#include "tools/drive/DriveCommand.h"
+#include "tools/drive/DriveTarget.h"
 
 namespace drive {
 
@@ -14,8 +14,7 @@ class DriveRunner final {
 public:
     static constexpr int FRAMES_PER_SECOND = 60;
 
-    DriveRunner(DriveTarget& target, std::ostream& out, std::ostream& err)
-        : _target(target), _out(out), _err(err) {}
+    DriveRunner(DriveTarget& target, std::ostream& out, std::ostream& err) : _target(target), _out(out), _err(err) {}
 
     // False when any command failed. Stops after "quit".
     bool run(const std::vector<Command>& commands);
@@ -39,4 +38,4 @@ private:
     bool _quit = false;
 };
 
-} // namespace drive
+}  // namespace drive

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/core/Geometry.h"
-
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Geometry.h"
 
 namespace drive {
 
@@ -43,4 +43,4 @@ public:
     virtual std::string about(const std::string& name) = 0;
 };
 
-} // namespace drive
+}  // namespace drive

@@ -16,4 +16,4 @@ bool useCalendarVariant() {
     return true;
 }
 
-} // namespace drive
+}  // namespace drive

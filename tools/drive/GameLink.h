@@ -1,8 +1,8 @@
 #pragma once
 
-#include "application/setup/GameHooks.h"
-
 #include <memory>
+
+#include "application/setup/GameHooks.h"
 
 namespace drive {
 
@@ -12,4 +12,4 @@ std::unique_ptr<GameHooks> makeGameHooks();
 // and before the first frame. False when the calendar's id is taken already.
 bool useCalendarVariant();
 
-} // namespace drive
+}  // namespace drive

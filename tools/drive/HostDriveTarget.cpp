@@ -1,20 +1,21 @@
 #include "tools/drive/HostDriveTarget.h"
 
-#include "tools/drive/DisplayTree.h"
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <thread>
 
 #include "platform/display/Stage.h"
 #include "platform/image/Bitmap.h"
 
-#include <chrono>
-#include <cmath>
-#include <thread>
-#include <filesystem>
+#include "tools/drive/DisplayTree.h"
 
 namespace drive {
 
 void HostDriveTarget::advanceFrames(int n) {
     auto due = std::chrono::steady_clock::now();
-    const auto step = std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(STEP));
+    const auto step =
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(STEP));
     for (int i = 0; i < n; ++i) {
         _clock.advance(STEP);
         _host.advanceFrame(STEP);
@@ -69,4 +70,4 @@ std::optional<platform::Point> HostDriveTarget::centreOf(const std::string& name
     return platform::Point{bounds.x + bounds.width / 2.0f, bounds.y + bounds.height / 2.0f};
 }
 
-} // namespace drive
+}  // namespace drive

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "tools/drive/DriveTarget.h"
-
-#include "application/setup/GameHooks.h"
-
 #include "platform/core/Clock.h"
 #include "platform/host/Host.h"
+
+#include "application/setup/GameHooks.h"
+#include "tools/drive/DriveTarget.h"
 
 namespace drive {
 
@@ -42,4 +41,4 @@ private:
     bool _realTime;
 };
 
-} // namespace drive
+}  // namespace drive

@@ -1,19 +1,19 @@
 // Runs the game headless at a fixed 1/60 s step from a script of commands, for tests, screenshots and timings.
-#include "tools/drive/DriveArguments.h"
-#include "tools/drive/DriveCommand.h"
-#include "tools/drive/DriveRunner.h"
-#include "tools/drive/GameLink.h"
-#include "tools/drive/HostDriveTarget.h"
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <random>
 
 #include "platform/core/Clock.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/host/Host.h"
 #include "platform/webview/RecordingWebViews.h"
 
-#include <cstdlib>
-#include <exception>
-#include <iostream>
-#include <random>
+#include "tools/drive/DriveArguments.h"
+#include "tools/drive/DriveCommand.h"
+#include "tools/drive/DriveRunner.h"
+#include "tools/drive/GameLink.h"
+#include "tools/drive/HostDriveTarget.h"
 
 int main(int argc, char** argv) {
     // No speakers, ever: sounds still run on the frame clock.
@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
     auto game = drive::makeGameHooks();
     auto script = drive::parseCommands(
         args.script, [&](std::string_view name) { return game->hasReadOut(std::string(name)); },
-        [&](const std::string& name, const std::vector<std::string>& words) { return game->checkReadOut(name, words); });
+        [&](const std::string& name, const std::vector<std::string>& words) {
+            return game->checkReadOut(name, words);
+        });
     if (!script.ok()) {
         for (const auto& e : script.errors) std::cerr << e << '\n';
         return 2;

@@ -10,9 +10,9 @@ struct CharacterSettings final {
     static constexpr int NUM_HAIRSTYLES = 12;
     static constexpr int NUM_MOODS = 15;
 
-    int bodycolor = DEFAULT_BODYCOLOR; // 24-bit RGB
-    int haircolor = DEFAULT_HAIRCOLOR; // 24-bit RGB
-    int hairstyle = 0;                 // 0-11, or NO_HAIR
-    int mood = 4;                      // 0-14
+    int bodycolor = DEFAULT_BODYCOLOR;  // 24-bit RGB
+    int haircolor = DEFAULT_HAIRCOLOR;  // 24-bit RGB
+    int hairstyle = 0;                  // 0-11, or NO_HAIR
+    int mood = 4;                       // 0-14
     std::string name;
 };

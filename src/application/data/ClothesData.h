@@ -19,10 +19,10 @@ struct ClothesData final {
     static constexpr int TYPE_LEFTHAND = 13;
     static constexpr int TYPE_RIGHTHAND = 14;
 
-    int libraryUID = 0; // position in the clothes catalogue
-    int level = 0;      // level index 0-24
-    int id = 0;         // index within the level
-    int type = 0;       // avatar slot, 2-14
+    int libraryUID = 0;  // position in the clothes catalogue
+    int level = 0;       // level index 0-24
+    int id = 0;          // index within the level
+    int type = 0;        // avatar slot, 2-14
     bool inGame = false;
     bool alternateDepth = false;
 

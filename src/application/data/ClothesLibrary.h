@@ -1,9 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "application/data/ClothesData.h"
 #include "application/data/LevelData.h"
-
-#include <vector>
 
 // Builds the clothes catalogue.
 class ClothesLibrary final {

@@ -10,8 +10,8 @@ public:
     static constexpr int NOTHING = -1;
     // Indexed by slot number; each name is that slot's key in the saved record.
     static constexpr std::array<std::string_view, NUM_SLOTS> SLOT_NAMES = {
-        "underwear", "hair", "legs", "bottom", "gloves", "top", "bottom_over", "waist",
-        "neck", "face", "eyes", "hat", "decoration", "lefthand", "righthand"};
+        "underwear", "hair", "legs", "bottom", "gloves",     "top",      "bottom_over", "waist",
+        "neck",      "face", "eyes", "hat",    "decoration", "lefthand", "righthand"};
 
     // -1 for a name that is no slot.
     static int slotOf(std::string_view name) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "application/data/FurnitureData.h"
 #include "application/data/LevelData.h"
-
-#include <vector>
 
 // Builds the furniture catalogue.
 class FurnitureLibrary final {

@@ -1,14 +1,14 @@
 #include "application/data/GameConstants.h"
 
+#include <sstream>
+
+#include "platform/core/Trace.h"
+
 #include "application/data/CatalogueRows.h"
 #include "application/data/ClothesLibrary.h"
 #include "application/data/FurnitureLibrary.h"
 #include "application/framework/AbstractTracking.h"
 #include "application/utils/AbstractPhotosave.h"
-
-#include "platform/core/Trace.h"
-
-#include <sstream>
 
 namespace {
 
@@ -41,16 +41,13 @@ std::vector<int> uidsOfLevel(const Rows& rows, int first, int last, bool inGame)
     return uids;
 }
 
-} // namespace
+}  // namespace
 
 GameConstants::GameConstants(SingletonEnforcer) : GameConstants(buildCatalogue()) {}
 
 GameConstants::GameConstants(Catalogue catalogue)
-    : FURNITURE_LIBRARY(std::move(catalogue.furniture)),
-      CLOTHES_LIBRARY(std::move(catalogue.clothes)),
-      LEVEL_DATA(std::move(catalogue.levels)),
-      LEVEL_YEARS(levelYears()),
-      LEVEL_TITLES(levelTitles()) {}
+    : FURNITURE_LIBRARY(std::move(catalogue.furniture)), CLOTHES_LIBRARY(std::move(catalogue.clothes)),
+      LEVEL_DATA(std::move(catalogue.levels)), LEVEL_YEARS(levelYears()), LEVEL_TITLES(levelTitles()) {}
 
 GameConstants::Catalogue GameConstants::buildCatalogue() {
     Catalogue c;
@@ -149,10 +146,11 @@ void GameConstants::changeSetting(const std::string& name, const SettingValue& v
             }
         }
     };
-    static const std::map<std::string, bool GameConstants::*> FLAGS = {
-        {"isLowSpec", &GameConstants::isLowSpec}, {"isiPad", &GameConstants::isiPad},
-        {"iOS", &GameConstants::iOS},             {"hasSound", &GameConstants::hasSound},
-        {"hasIntro", &GameConstants::hasIntro}};
+    static const std::map<std::string, bool GameConstants::*> FLAGS = {{"isLowSpec", &GameConstants::isLowSpec},
+                                                                       {"isiPad", &GameConstants::isiPad},
+                                                                       {"iOS", &GameConstants::iOS},
+                                                                       {"hasSound", &GameConstants::hasSound},
+                                                                       {"hasIntro", &GameConstants::hasIntro}};
     static const std::map<std::string, int GameConstants::*> INTS = {
         {"stageWidth", &GameConstants::stageWidth},
         {"stageHeight", &GameConstants::stageHeight},
@@ -164,10 +162,14 @@ void GameConstants::changeSetting(const std::string& name, const SettingValue& v
         {"deviceType", &GameConstants::deviceType},
         {"deviceVersion", &GameConstants::deviceVersion},
         {"deviceGroup", &GameConstants::deviceGroup}};
-    if (auto it = FLAGS.find(name); it != FLAGS.end()) assign(this->*(it->second));
-    else if (auto it = INTS.find(name); it != INTS.end()) assign(this->*(it->second));
-    else if (auto it = TEXTS.find(name); it != TEXTS.end()) assign(this->*(it->second));
-    else if (name == "scaleFactor") assign(scaleFactor);
+    if (auto it = FLAGS.find(name); it != FLAGS.end())
+        assign(this->*(it->second));
+    else if (auto it = INTS.find(name); it != INTS.end())
+        assign(this->*(it->second));
+    else if (auto it = TEXTS.find(name); it != TEXTS.end())
+        assign(this->*(it->second));
+    else if (name == "scaleFactor")
+        assign(scaleFactor);
     if (!set) {
         platform::traceValues("GameConstants:changeSetting failed for", name);
         return;

@@ -1,13 +1,5 @@
 #pragma once
 
-#include "application/data/ClothesData.h"
-#include "application/data/FurnitureData.h"
-#include "application/data/LevelData.h"
-#include "utils/SingletonEnforcer.h"
-
-#include "platform/core/Geometry.h"
-#include "platform/core/Signal.h"
-
 #include <array>
 #include <map>
 #include <memory>
@@ -15,6 +7,14 @@
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/Signal.h"
+
+#include "application/data/ClothesData.h"
+#include "application/data/FurnitureData.h"
+#include "application/data/LevelData.h"
+#include "utils/SingletonEnforcer.h"
 
 class AbstractTracking;
 class AbstractPhotosave;

@@ -7,7 +7,7 @@
 struct LevelData final {
     LevelData(int number, std::string title, int year) : level(number), title(std::move(title)), year(year) {}
 
-    int level;         // level index + 1
+    int level;  // level index + 1
     std::string title;
     int year;
     int clothesLibFirstPos = 0;

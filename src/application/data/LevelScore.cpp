@@ -28,7 +28,7 @@ std::string joined(const std::vector<int>& list) {
     for (std::size_t i = 0; i < list.size(); ++i) out << (i ? "," : "") << list[i];
     return out.str();
 }
-} // namespace
+}  // namespace
 
 LevelScore LevelScore::create(const nlohmann::json& record) {
     LevelScore score;
@@ -44,6 +44,6 @@ nlohmann::json LevelScore::exportRecord() const {
 }
 
 std::string LevelScore::toString() const {
-    return std::string("[LevelScore], cleared:") + (cleared ? "true" : "false") + ", collectedFurniture:" +
-           joined(collectedFurniture) + ", collectedClothes:" + joined(collectedClothes);
+    return std::string("[LevelScore], cleared:") + (cleared ? "true" : "false") +
+           ", collectedFurniture:" + joined(collectedFurniture) + ", collectedClothes:" + joined(collectedClothes);
 }

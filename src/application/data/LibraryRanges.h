@@ -1,8 +1,8 @@
 #pragma once
 
-#include "application/data/LevelData.h"
-
 #include <vector>
+
+#include "application/data/LevelData.h"
 
 namespace LibraryRanges {
 
@@ -36,4 +36,4 @@ void fill(std::vector<Row>& rows, std::vector<LevelData>& levels, int LevelData:
     }
 }
 
-} // namespace LibraryRanges
+}  // namespace LibraryRanges

@@ -1,12 +1,12 @@
 #include "application/data/PlayerRecordCodec.h"
 
-#include "application/data/GameConstants.h"
-
-#include "platform/core/Trace.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+
+#include "platform/core/Trace.h"
+
+#include "application/data/GameConstants.h"
 
 using nlohmann::json;
 
@@ -53,8 +53,10 @@ std::optional<std::vector<int>> PlayerRecordCodec::uidList(const json& record, c
     }
     std::vector<int> uids;
     for (const json& entry : *value) {
-        if (auto uid = intIn(&entry, 0, count - 1)) uids.push_back(*uid);
-        else platform::traceValues("UserData: skipped entry of", key, entry.dump());
+        if (auto uid = intIn(&entry, 0, count - 1))
+            uids.push_back(*uid);
+        else
+            platform::traceValues("UserData: skipped entry of", key, entry.dump());
     }
     return uids;
 }
@@ -116,8 +118,10 @@ CharacterSettings PlayerRecordCodec::character(const json& record, int pos) cons
     auto take = [&record](const char* key, int& out) {
         const json* value = field(record, key);
         if (!value) return;
-        if (auto v = intIn(value, INT_MIN, INT_MAX); v && characterValueValid(key, *v)) out = *v;
-        else platform::traceValues("UserData: bad character value", key, value->dump());
+        if (auto v = intIn(value, INT_MIN, INT_MAX); v && characterValueValid(key, *v))
+            out = *v;
+        else
+            platform::traceValues("UserData: bad character value", key, value->dump());
     };
     take("bodycolor", c.bodycolor);
     take("haircolor", c.haircolor);
@@ -135,8 +139,10 @@ ClothesSettings PlayerRecordCodec::clothes(const json& record) const {
         const json* value = field(record, name.c_str());
         if (!value) continue;
         auto uid = intIn(value, -1, INT_MAX);
-        if (uid && wearable(slot, *uid)) settings.setUid(slot, *uid);
-        else platform::traceValues("UserData: bad clothes setting", name, value->dump());
+        if (uid && wearable(slot, *uid))
+            settings.setUid(slot, *uid);
+        else
+            platform::traceValues("UserData: bad clothes setting", name, value->dump());
     }
     return settings;
 }
@@ -144,15 +150,20 @@ ClothesSettings PlayerRecordCodec::clothes(const json& record) const {
 json PlayerRecordCodec::placements(const json& list) {
     json records = json::array();
     for (const json& entry : list) {
-        if (entry.is_object()) records.push_back(entry);
-        else platform::traceValues("UserData: skipped caravan entry", entry.dump());
+        if (entry.is_object())
+            records.push_back(entry);
+        else
+            platform::traceValues("UserData: skipped caravan entry", entry.dump());
     }
     return records;
 }
 
 json PlayerRecordCodec::characterRecord(const CharacterSettings& c) {
-    return {{"bodycolor", c.bodycolor}, {"haircolor", c.haircolor}, {"hairstyle", c.hairstyle},
-            {"mood", c.mood},           {"name", c.name}};
+    return {{"bodycolor", c.bodycolor},
+            {"haircolor", c.haircolor},
+            {"hairstyle", c.hairstyle},
+            {"mood", c.mood},
+            {"name", c.name}};
 }
 
 json PlayerRecordCodec::clothesRecord(const ClothesSettings& s) {

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "application/data/CharacterSettings.h"
-#include "application/data/ClothesSettings.h"
-#include "application/data/LevelScore.h"
-
-#include <nlohmann/json.hpp>
-
 #include <array>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "application/data/CharacterSettings.h"
+#include "application/data/ClothesSettings.h"
+#include "application/data/LevelScore.h"
 
 class GameConstants;
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/Clock.h"
-
 #include <array>
+
+#include "platform/core/Clock.h"
 
 // The season's date rule: one level opens a day in the 2015 season, and a player plays the levels in order.
 class SeasonCalendar final {

@@ -1,14 +1,14 @@
 #include "application/data/UserData.h"
 
-#include "application/data/GameConstants.h"
-#include "application/framework/AbstractTracking.h"
+#include <algorithm>
+#include <climits>
+#include <stdexcept>
 
 #include "platform/core/Trace.h"
 #include "platform/store/KeyValueStore.h"
 
-#include <algorithm>
-#include <climits>
-#include <stdexcept>
+#include "application/data/GameConstants.h"
+#include "application/framework/AbstractTracking.h"
 
 using nlohmann::json;
 
@@ -40,7 +40,7 @@ bool isDataVersion(const json* value) {
     return Codec::intIn(value, UserData::DATA_VERSION, UserData::DATA_VERSION).has_value();
 }
 
-} // namespace
+}  // namespace
 
 UserData::UserData(SingletonEnforcer, const platform::Clock& clock, std::filesystem::path dataRoot)
     : _clock(clock), _codec(gc()) {
@@ -82,9 +82,8 @@ void UserData::_getSavedData() {
     const bool ownVersion = isDataVersion(Codec::field(data, "version"));
     const json* users = Codec::field(data, "users");
     const bool playersReadable =
-        !users || (users->is_array() && std::all_of(users->begin(), users->end(), [](const json& record) {
-            return record.is_object();
-        }));
+        !users || (users->is_array() &&
+                   std::all_of(users->begin(), users->end(), [](const json& record) { return record.is_object(); }));
     // Whatever the load discards stays on disk beside the fresh store, so no child's progress is ever deleted.
     if (!data.empty() && (!ownVersion || !playersReadable)) _store->keepAside();
     if (!ownVersion) {
@@ -145,9 +144,12 @@ void UserData::_setNewUser(int pos, bool replace) {
     json& users = data["users"];
     if (!users.is_array()) users = json::array();
     const auto at = static_cast<std::size_t>(pos);
-    if (at >= users.size()) users.push_back(json::object());
-    else if (replace) users[at] = json::object();
-    else users.insert(users.begin() + static_cast<std::ptrdiff_t>(at), json::object()); // keeps ignored records
+    if (at >= users.size())
+        users.push_back(json::object());
+    else if (replace)
+        users[at] = json::object();
+    else
+        users.insert(users.begin() + static_cast<std::ptrdiff_t>(at), json::object());  // keeps ignored records
     _numberOfUsers = replace ? std::max(_numberOfUsers, pos + 1) : _numberOfUsers + 1;
     _loadedUser = pos;
     _resetLevels();
@@ -233,7 +235,8 @@ std::optional<UserCharacterSettings> UserData::getUserCharacterSettings(int user
     const json* users = Codec::field(_store->data(), "users");
     if (!users || !users->is_array() || user >= static_cast<int>(users->size())) return settings;
     const json& record = (*users)[static_cast<std::size_t>(user)];
-    if (const json* character = Codec::field(record, "character")) settings.characterSettings = _codec.character(*character, user);
+    if (const json* character = Codec::field(record, "character"))
+        settings.characterSettings = _codec.character(*character, user);
     if (const json* clothes = Codec::field(record, "clothes")) settings.clothesSettings = _codec.clothes(*clothes);
     return settings;
 }
@@ -243,8 +246,7 @@ std::optional<UserCharacterSettings> UserData::getUserCharacterSettings(int user
 json* UserData::_loadedRecord() {
     json& data = _store->data();
     auto users = data.find("users");
-    if (_loadedUser < 0 || users == data.end() || !users->is_array() ||
-        _loadedUser >= static_cast<int>(users->size()))
+    if (_loadedUser < 0 || users == data.end() || !users->is_array() || _loadedUser >= static_cast<int>(users->size()))
         return nullptr;
     json& record = (*users)[static_cast<std::size_t>(_loadedUser)];
     if (!record.is_object()) record = json::object();
@@ -309,16 +311,14 @@ void UserData::_flush() {
     _writeSharedLists();
     using Status = platform::KeyValueStore::FlushStatus;
     switch (_store->flush(FLUSH_MIN_FREE_BYTES)) {
-    case Status::Written:
-        break;
+    case Status::Written: break;
     case Status::Pending:
         _store->onStatus.addOnce([](Status status) {
-            platform::traceValues("UserData: pending store write ended", status == Status::Written ? "written" : "failed");
+            platform::traceValues("UserData: pending store write ended",
+                                  status == Status::Written ? "written" : "failed");
         });
         break;
-    case Status::Error:
-        platform::trace("UserData: store write failed");
-        break;
+    case Status::Error: platform::trace("UserData: store write failed"); break;
     }
 }
 
@@ -424,8 +424,10 @@ std::array<int, 3> UserData::currentWallIdList() const {
         if (!type || *type != "WALL_MATERIAL") continue;
         auto side = Codec::intIn(Codec::field(record, "side"), 0, 2);
         auto id = Codec::intIn(Codec::field(record, "id"), 0, NUM_MATERIALS - 1);
-        if (side && id) ids[static_cast<std::size_t>(*side)] = *id;
-        else platform::traceValues("UserData: skipped wall record", record.dump());
+        if (side && id)
+            ids[static_cast<std::size_t>(*side)] = *id;
+        else
+            platform::traceValues("UserData: skipped wall record", record.dump());
     }
     return ids;
 }
@@ -447,10 +449,14 @@ void UserData::saveCharacterSettingsParam(const std::string& key, int value, boo
         platform::traceValues("UserData: bad character setting", key, value);
         return;
     }
-    if (key == "bodycolor") _characterSettings.bodycolor = value;
-    else if (key == "haircolor") _characterSettings.haircolor = value;
-    else if (key == "hairstyle") _characterSettings.hairstyle = value;
-    else _characterSettings.mood = value;
+    if (key == "bodycolor")
+        _characterSettings.bodycolor = value;
+    else if (key == "haircolor")
+        _characterSettings.haircolor = value;
+    else if (key == "hairstyle")
+        _characterSettings.hairstyle = value;
+    else
+        _characterSettings.mood = value;
     if (save) _saveScore(true);
 }
 

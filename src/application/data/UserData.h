@@ -1,5 +1,17 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/core/Signal.h"
+
 #include "application/data/CharacterSettings.h"
 #include "application/data/ClothesSettings.h"
 #include "application/data/LevelScore.h"
@@ -7,24 +19,11 @@
 #include "application/data/SeasonCalendar.h"
 #include "utils/SingletonEnforcer.h"
 
-#include "platform/core/Clock.h"
-#include "platform/core/Signal.h"
-
-#include <nlohmann/json.hpp>
-
-#include <array>
-#include <cstdint>
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <string>
-#include <vector>
-
 class GameConstants;
 namespace platform {
 class KeyValueStore;
 class Texture;
-} // namespace platform
+}  // namespace platform
 
 // A player's saved look as the avatar builder takes it; each part only when the player's record has it.
 struct UserCharacterSettings final {
@@ -47,7 +46,7 @@ public:
     static constexpr int BONUS_LEVEL = PlayerRecordCodec::BONUS_LEVEL;
     static constexpr int OUT_OF_SEASON = SeasonCalendar::OUT_OF_SEASON;
     static constexpr int DEFAULT_MATERIAL = 24;
-    static constexpr int NUM_MATERIALS = 27; // ids 0-26
+    static constexpr int NUM_MATERIALS = 27;  // ids 0-26
     static constexpr int NUM_PLAYER_ICONS = 4;
     // Players read from the store; the game itself never makes more.
     static constexpr int MAX_PLAYERS = 4;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/core/Trace.h"
-
 #include <map>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "platform/core/Trace.h"
 
 // One variable of a page view, e.g. {"prop22", 3}.
 struct TrackingVariable final {

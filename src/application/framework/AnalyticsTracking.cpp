@@ -6,7 +6,7 @@ namespace {
 // Variables a page view may carry; each view deletes them all first so none leaks into the next.
 constexpr const char* ALL_PROPS[] = {AbstractTracking::TRACK_GAME, AbstractTracking::LEVEL, AbstractTracking::PLAYERS,
                                      AbstractTracking::GARDEROBEN, AbstractTracking::HUSBILEN};
-} // namespace
+}  // namespace
 
 AnalyticsTracking::AnalyticsTracking(std::string server, std::string userAgent)
     : _server(std::move(server)), _userAgent(std::move(userAgent)) {

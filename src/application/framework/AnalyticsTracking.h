@@ -1,13 +1,13 @@
 #pragma once
 
-#include "application/framework/AbstractTracking.h"
-
-#include "platform/analytics/AnalyticsClient.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/analytics/AnalyticsClient.h"
+
+#include "application/framework/AbstractTracking.h"
 
 // Page views to the analytics service through the platform's client. Sending happens off the frame; nothing in
 // the game waits for a view or learns of its fate. Start-up makes the one instance and the game reaches it as

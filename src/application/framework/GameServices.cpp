@@ -1,16 +1,16 @@
 #include "application/framework/GameServices.h"
 
-#include "platform/host/Host.h"
-
 #include <optional>
 #include <stdexcept>
+
+#include "platform/host/Host.h"
 
 namespace {
 std::optional<GameServices>& installedSlot() {
     static std::optional<GameServices> services;
     return services;
 }
-} // namespace
+}  // namespace
 
 GameServices GameServices::of(platform::Host& host) {
     return GameServices{host.tweenEngine(), host.animationClock(), host.soundManager(), host.stage(),

@@ -9,7 +9,7 @@ class Renderer;
 class SoundManager;
 class Stage;
 class TweenEngine;
-} // namespace platform
+}  // namespace platform
 
 // The platform services a screen or component uses, handed to it when it is made. Components keep a copy.
 struct GameServices final {

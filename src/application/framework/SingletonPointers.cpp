@@ -7,10 +7,8 @@
 #include "application/framework/sound/SoundHandler.h"
 
 SingletonPointers::SingletonPointers()
-    : _gameconstants(&GameConstants::getInstance()),
-      _statehandler(&StateHandler::getInstance()),
-      _assetstore(&AssetStore::getInstance()),
-      _userdata(&UserData::getInstance()),
+    : _gameconstants(&GameConstants::getInstance()), _statehandler(&StateHandler::getInstance()),
+      _assetstore(&AssetStore::getInstance()), _userdata(&UserData::getInstance()),
       _soundHandler(&SoundHandler::getInstance()) {}
 
 void SingletonPointers::dropSingletons() {

@@ -1,5 +1,12 @@
 #include "application/framework/StateHandler.h"
 
+#include <utility>
+
+#include "platform/core/Trace.h"
+#include "platform/display/DisplayTweens.h"
+#include "platform/display/Stage.h"
+#include "platform/host/Host.h"
+
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/AbstractTracking.h"
@@ -8,26 +15,16 @@
 #include "application/framework/sound/SoundHandler.h"
 #include "application/states/AbstractState.h"
 
-#include "platform/core/Trace.h"
-#include "platform/display/DisplayTweens.h"
-#include "platform/display/Stage.h"
-#include "platform/host/Host.h"
-
-#include <utility>
-
 namespace {
 std::unique_ptr<StateHandler>& instanceSlot() {
     static std::unique_ptr<StateHandler> instance;
     return instance;
 }
-} // namespace
+}  // namespace
 
 StateHandler::StateHandler(SingletonEnforcer, const GameServices& services)
-    : _services(services),
-      _host(services.host),
-      _gameconstants(GameConstants::getInstance()),
-      _userdata(UserData::getInstance()),
-      _assetstore(AssetStore::getInstance()) {}
+    : _services(services), _host(services.host), _gameconstants(GameConstants::getInstance()),
+      _userdata(UserData::getInstance()), _assetstore(AssetStore::getInstance()) {}
 
 StateHandler::~StateHandler() {
     cancelWaits();
@@ -78,9 +75,7 @@ bool StateHandler::setState(const std::string& id, bool useTransition) {
     ++_generation;
 
     switch (_phase) {
-    case Phase::Idle:
-        beginSwitch();
-        break;
+    case Phase::Idle: beginSwitch(); break;
     case Phase::Hiding:
     case Phase::Covering:
     case Phase::Destroying:
@@ -88,9 +83,7 @@ bool StateHandler::setState(const std::string& id, bool useTransition) {
         break;
     case Phase::Loading:
     case Phase::Settling:
-    case Phase::WaitingInit:
-        abandonUnshownState();
-        break;
+    case Phase::WaitingInit: abandonUnshownState(); break;
     case Phase::Uncovering:
         // The screen has been shown, so it hides like any other; the overlay stops fading out where it is.
         _host.tweenEngine().killTweensOf(_transition.get());
@@ -103,11 +96,16 @@ bool StateHandler::setState(const std::string& id, bool useTransition) {
 void StateHandler::doTracking(const std::string& id) {
     std::shared_ptr<AbstractTracking> tracking = _gameconstants.tracking;
     if (!tracking) return;
-    if (id == "StartState") tracking->trackPage(AbstractTracking::P_START);
-    else if (id == "CalendarState") tracking->trackPage(AbstractTracking::P_CALENDER);
-    else if (id == "Character2DState") tracking->trackPage(AbstractTracking::P_CHARACTER);
-    else if (id == "ParentsState") tracking->trackPage(AbstractTracking::P_PARENTS);
-    else if (id == "CaravanState") tracking->trackPage(AbstractTracking::P_CARAVAN);
+    if (id == "StartState")
+        tracking->trackPage(AbstractTracking::P_START);
+    else if (id == "CalendarState")
+        tracking->trackPage(AbstractTracking::P_CALENDER);
+    else if (id == "Character2DState")
+        tracking->trackPage(AbstractTracking::P_CHARACTER);
+    else if (id == "ParentsState")
+        tracking->trackPage(AbstractTracking::P_PARENTS);
+    else if (id == "CaravanState")
+        tracking->trackPage(AbstractTracking::P_CARAVAN);
     else if (id == "GameState")
         tracking->trackPage(AbstractTracking::P_GAME, {{AbstractTracking::LEVEL, _userdata.currentLevel() + 1},
                                                        {AbstractTracking::TRACK_GAME, std::string("startgame")}});
@@ -162,7 +160,8 @@ void StateHandler::_setNewState() {
     if (_currentState) {
         destroyPrevState();
         _phase = Phase::Destroying;
-        _delay = _host.tweenEngine().delayedCall(DESTROY_DELAY, [this] { _setNewState(); }, this);
+        _delay = _host.tweenEngine().delayedCall(
+            DESTROY_DELAY, [this] { _setNewState(); }, this);
         return;
     }
     createNewState();
@@ -207,7 +206,8 @@ void StateHandler::_onAssetLoadComplete() {
     _host.setActiveScreen(_currentState);
     if (generation != _generation) return;  // initialize() switched away itself
     _host.setPlaying(false);
-    _delay = _host.tweenEngine().delayedCall(SETTLE_DELAY, [this] { onChangedState(); }, this);
+    _delay = _host.tweenEngine().delayedCall(
+        SETTLE_DELAY, [this] { onChangedState(); }, this);
 }
 
 void StateHandler::onChangedState() {
@@ -273,8 +273,10 @@ void StateHandler::cancelWaits() {
 
 void StateHandler::hardResetState() {
     if (_currentState) {
-        if (_currentState->name() == _currentStateName) onChangedState();
-        else setState(_currentStateName.empty() ? "StartState" : _currentStateName);
+        if (_currentState->name() == _currentStateName)
+            onChangedState();
+        else
+            setState(_currentStateName.empty() ? "StartState" : _currentStateName);
         return;
     }
     auto registered = _states.find(_currentStateName);

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
-#include "utils/SingletonEnforcer.h"
-
-#include "platform/core/Lifetime.h"
-#include "platform/core/Signal.h"
-#include "platform/tween/TweenEngine.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/core/Lifetime.h"
+#include "platform/core/Signal.h"
+#include "platform/tween/TweenEngine.h"
+
+#include "application/framework/GameServices.h"
+#include "utils/SingletonEnforcer.h"
 
 class AbstractState;
 class AssetStore;

@@ -1,19 +1,19 @@
 #include "application/framework/StatePreloader.h"
 
-#include "application/framework/assets/AssetStore.h"
+#include <cmath>
+#include <numbers>
 
 #include "platform/core/Random.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 
-#include <cmath>
-#include <numbers>
+#include "application/framework/assets/AssetStore.h"
 
 namespace {
 constexpr float CLIP_SIZE = 65.0f;
 constexpr float STRIP_MARGIN = 60.0f;
 constexpr float ZOOM_MARGIN = 20.0f;
-} // namespace
+}  // namespace
 
 StatePreloader::StatePreloader(float stageWidth, float stageHeight, platform::Random& random) : _random(random) {
     AssetManagerExtended& assets = *AssetStore::getInstance().mainAssetsManager;

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/core/Signal.h"
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <array>
 #include <memory>
+
+#include "platform/core/Signal.h"
+#include "platform/display/DisplayObjectContainer.h"
 
 namespace platform {
 class Image;
 class Quad;
 class Random;
-} // namespace platform
+}  // namespace platform
 
 // The transition overlay: a black cover of the stage with a time-line strip sliding back and forth behind a
 // magnifying circle, a magnified copy inside it, and a caption whose three dots grow and shrink. Built once from

@@ -1,20 +1,20 @@
 #include "application/framework/WindowManager.h"
 
-#include "application/ui/screens/AbstractScreen.h"
-
+#include "platform/core/Clock.h"
 #include "platform/core/Trace.h"
 #include "platform/display/DisplayTweens.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
-#include "platform/core/Clock.h"
 #include "platform/host/Host.h"
+
+#include "application/ui/screens/AbstractScreen.h"
 
 namespace {
 std::unique_ptr<WindowManager>& instance() {
     static std::unique_ptr<WindowManager> manager;
     return manager;
 }
-} // namespace
+}  // namespace
 
 WindowManager& WindowManager::getInstance() {
     auto& manager = instance();
@@ -51,7 +51,8 @@ void WindowManager::addScreen(const std::string& id, ScreenFactory factory) { _s
 std::shared_ptr<AbstractScreen> WindowManager::showScreen(const std::string& id, bool closeOnTouchOutside,
                                                           bool autoClose, double autoCloseTime) {
     auto found = _screens.find(id);
-    std::shared_ptr<AbstractScreen> screen = found != _screens.end() && found->second ? found->second(id, _services) : nullptr;
+    std::shared_ptr<AbstractScreen> screen =
+        found != _screens.end() && found->second ? found->second(id, _services) : nullptr;
     if (!screen) {
         platform::traceValues("No screen named", id);
         return nullptr;
@@ -101,8 +102,10 @@ void WindowManager::screenHidden(const std::shared_ptr<AbstractScreen>& screen) 
     const std::string id = screen->id;
     release(screen);
     onScreenHide.dispatch(id);
-    if (_nextScreen) showNextScreen();
-    else fadeCoverOut();
+    if (_nextScreen)
+        showNextScreen();
+    else
+        fadeCoverOut();
 }
 
 void WindowManager::hideAllScreens() {
@@ -128,7 +131,8 @@ void WindowManager::setAutoClose(bool on) {
 
 void WindowManager::armAutoClose() {
     _autoCloseCall.kill();
-    _autoCloseCall = _services.tweens.delayedCall(_autoCloseTime, [this] { hideAllScreens(); }, this);
+    _autoCloseCall = _services.tweens.delayedCall(
+        _autoCloseTime, [this] { hideAllScreens(); }, this);
 }
 
 void WindowManager::fadeCoverIn() {
@@ -147,8 +151,7 @@ void WindowManager::fadeCoverOut() {
     options.onComplete = [cover] {
         if (auto held = cover.lock()) held->removeFromParent();
     };
-    _services.tweens.to(_cover.get(), COVER_FADE_OUT, {platform::tweens::alpha(_cover, 0.0f)},
-                            std::move(options));
+    _services.tweens.to(_cover.get(), COVER_FADE_OUT, {platform::tweens::alpha(_cover, 0.0f)}, std::move(options));
 }
 
 void WindowManager::coverTouched(platform::TouchEvent& event) {

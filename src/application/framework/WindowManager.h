@@ -1,23 +1,23 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
-#include "utils/SingletonEnforcer.h"
-
-#include "platform/core/Lifetime.h"
-#include "platform/core/Signal.h"
-#include "platform/tween/TweenEngine.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "platform/core/Lifetime.h"
+#include "platform/core/Signal.h"
+#include "platform/tween/TweenEngine.h"
+
+#include "application/framework/GameServices.h"
+#include "utils/SingletonEnforcer.h"
+
 class AbstractScreen;
 namespace platform {
 class Quad;
 class TouchEvent;
-} // namespace platform
+}  // namespace platform
 
 // Shows modal overlay screens one at a time above the current screen, on a dimming cover that takes every
 // touch meant for what lies below. It can close a screen on a touch outside it or after a time.

@@ -1,5 +1,14 @@
 #include "application/setup/AppSetup.h"
 
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/core/Trace.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/display/Texture.h"
+#include "platform/host/Host.h"
+#include "platform/image/Bitmap.h"
+
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/GameServices.h"
@@ -18,25 +27,15 @@
 #include "application/states/start/StartState.h"
 #include "application/utils/MobileCapabilities.h"
 
-#include "platform/core/Trace.h"
-#include "platform/device/DeviceFacts.h"
-#include "platform/display/Texture.h"
-#include "platform/host/Host.h"
-#include "platform/image/Bitmap.h"
-
-#include <cmath>
-#include <stdexcept>
-
 namespace {
 void copyFact(const MobileCapabilities::DeviceDetails& details, const char* key, std::string& field) {
     auto it = details.find(key);
     if (it != details.end() && !it->second.empty()) field = it->second;
 }
-} // namespace
+}  // namespace
 
 AppSetup::AppSetup(platform::Host& host)
-    : _host(host),
-      _fullWidth(host.deviceFacts().fullScreenWidth()),
+    : _host(host), _fullWidth(host.deviceFacts().fullScreenWidth()),
       _fullHeight(host.deviceFacts().fullScreenHeight()) {
     if (_fullWidth <= 0 || _fullHeight <= 0) {
         _fullWidth = host.screenWidth();
@@ -126,7 +125,8 @@ void AppSetup::startLoadAssets() {
 void AppSetup::_onAssetLoadComplete() {
     _mainLoad.disconnect();
     _stage = Stage::WaitingToStart;
-    _startDelay = _host.tweenEngine().delayedCall(START_DELAY, [this] { start(); }, this);
+    _startDelay = _host.tweenEngine().delayedCall(
+        START_DELAY, [this] { start(); }, this);
 }
 
 void AppSetup::start() {

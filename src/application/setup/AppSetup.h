@@ -1,13 +1,13 @@
 #pragma once
 
-#include "application/framework/ReadOuts.h"
+#include <memory>
+#include <string>
 
 #include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <memory>
-#include <string>
+#include "application/framework/ReadOuts.h"
 
 class AssetStore;
 class GameConstants;
@@ -15,7 +15,7 @@ namespace platform {
 class Bitmap;
 class Host;
 class Texture;
-} // namespace platform
+}  // namespace platform
 
 // Takes the game from launch to its first screen on the engine host: the logical stage, the start-up picture,
 // the device facts, the services, the GPU settings, the asset scale factor, the main assets, the screens and the

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "application/setup/LaunchOptions.h"
-
-#include "platform/core/Application.h"
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Application.h"
+
+#include "application/setup/LaunchOptions.h"
 
 namespace platform {
 class Host;

@@ -1,5 +1,13 @@
 #include "application/setup/GameLauncher.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/device/DeviceFacts.h"
+#include "platform/host/Host.h"
+#include "platform/webview/WebViews.h"
+
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/AnalyticsTracking.h"
@@ -9,15 +17,6 @@
 #include "application/states/AbstractState.h"
 #include "application/states/parents/ParentsState.h"
 
-#include "platform/device/DeviceFacts.h"
-#include "platform/host/Host.h"
-#include "platform/webview/WebViews.h"
-
-#include <nlohmann/json.hpp>
-
-#include <fstream>
-#include <sstream>
-
 namespace {
 std::string text(bool value) { return value ? "true" : "false"; }
 
@@ -26,7 +25,7 @@ std::string number(double value) {
     out << value;
     return out.str();
 }
-} // namespace
+}  // namespace
 
 GameLauncher::GameLauncher(Frames frames) : _frames(frames) {
     addSetupReadOuts();
@@ -76,7 +75,8 @@ void GameLauncher::watchLoads() {
     _loadWatchHook.disconnect();
     AssetStore& store = AssetStore::getInstance();
     _loadWatch += store.loadStart.add([this] {
-        const AbstractState* screen = StateHandler::hasInstance() ? StateHandler::getInstance().currentState() : nullptr;
+        const AbstractState* screen =
+            StateHandler::hasInstance() ? StateHandler::getInstance().currentState() : nullptr;
         _loadingScreen = screen ? screen->name() : "main";
         _loadStarted = std::chrono::steady_clock::now();
     });
@@ -147,8 +147,8 @@ void GameLauncher::addSetupReadOuts() {
         const platform::WebViewStatus status = view->status();
         const platform::WebViewport& v = status.viewport;
         lines.push_back("viewport=" + (status.hasViewport ? std::to_string(v.x) + "," + std::to_string(v.y) + "," +
-                                                              std::to_string(v.width) + "," + std::to_string(v.height)
-                                                        : std::string("none")));
+                                                                std::to_string(v.width) + "," + std::to_string(v.height)
+                                                          : std::string("none")));
         lines.push_back("attached=" + text(status.attached));
         lines.push_back("url=" + status.url);
         lines.push_back("loaded=" + text(status.loaded));
@@ -161,20 +161,23 @@ void GameLauncher::addSetupReadOuts() {
                       if (!_main) return std::nullopt;
                       return std::vector<std::string>{"store=" + UserData::getInstance().storeData().dump()};
                   });
-    _readOuts.add("disk", "the store file as last flushed", [this](const std::vector<std::string>&) -> ReadOuts::Answer {
-        if (!_main) return std::nullopt;
-        std::ifstream file(UserData::getInstance().storeFilePath(), std::ios::binary);
-        if (!file) return std::vector<std::string>{"disk=none"};
-        std::ostringstream text;
-        text << file.rdbuf();
-        // One line, as the file may hold new lines.
-        const nlohmann::json record = nlohmann::json::parse(text.str(), nullptr, false);
-        return std::vector<std::string>{"disk=" + (record.is_discarded() ? std::string("unreadable") : record.dump())};
-    });
-    _readOuts.add("pages", "the page views since the last ask", [this](const std::vector<std::string>&) -> ReadOuts::Answer {
-        if (!_main) return std::nullopt;
-        auto tracking = std::dynamic_pointer_cast<AnalyticsTracking>(GameConstants::getInstance().tracking);
-        if (!tracking) return std::nullopt;
-        return tracking->takeRecentViews();
-    });
+    _readOuts.add("disk", "the store file as last flushed",
+                  [this](const std::vector<std::string>&) -> ReadOuts::Answer {
+                      if (!_main) return std::nullopt;
+                      std::ifstream file(UserData::getInstance().storeFilePath(), std::ios::binary);
+                      if (!file) return std::vector<std::string>{"disk=none"};
+                      std::ostringstream text;
+                      text << file.rdbuf();
+                      // One line, as the file may hold new lines.
+                      const nlohmann::json record = nlohmann::json::parse(text.str(), nullptr, false);
+                      return std::vector<std::string>{
+                          "disk=" + (record.is_discarded() ? std::string("unreadable") : record.dump())};
+                  });
+    _readOuts.add(
+        "pages", "the page views since the last ask", [this](const std::vector<std::string>&) -> ReadOuts::Answer {
+            if (!_main) return std::nullopt;
+            auto tracking = std::dynamic_pointer_cast<AnalyticsTracking>(GameConstants::getInstance().tracking);
+            if (!tracking) return std::nullopt;
+            return tracking->takeRecentViews();
+        });
 }

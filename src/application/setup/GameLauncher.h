@@ -1,17 +1,17 @@
 #pragma once
 
-#include "application/framework/AnalyticsTracking.h"
-#include "application/framework/ReadOuts.h"
-#include "application/setup/GameHooks.h"
-#include "application/setup/Main2D.h"
-
-#include "platform/core/Signal.h"
-
 #include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Signal.h"
+
+#include "application/framework/AnalyticsTracking.h"
+#include "application/framework/ReadOuts.h"
+#include "application/setup/GameHooks.h"
+#include "application/setup/Main2D.h"
 
 // Starts the game in a host and answers its read-outs, for the desktop entry point and the headless driver.
 class GameLauncher final : public GameHooks {

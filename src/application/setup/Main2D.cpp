@@ -1,14 +1,14 @@
 #include "application/setup/Main2D.h"
 
+#include "platform/device/DeviceFacts.h"
+#include "platform/host/Host.h"
+#include "platform/sound/SoundManager.h"
+
 #include "application/MobileAssetPathHelper.h"
 #include "application/data/GameConstants.h"
 #include "application/framework/AbstractTracking.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/utils/MobilePhotosave.h"
-
-#include "platform/device/DeviceFacts.h"
-#include "platform/host/Host.h"
-#include "platform/sound/SoundManager.h"
 
 Main2D::Main2D(platform::Host& host, std::shared_ptr<AbstractTracking> tracking)
     : AppSetup(host), _audioPlaybackMode(AUDIO_PLAYBACK_MODE), _tracking(std::move(tracking)) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "application/setup/AppSetup.h"
+#include <memory>
+#include <string>
 
 #include "platform/core/Signal.h"
 
-#include <memory>
-#include <string>
+#include "application/setup/AppSetup.h"
 
 class AbstractTracking;
 

@@ -1,25 +1,21 @@
 #include "application/states/AbstractState.h"
 
+#include <cmath>
+
 #include "application/data/GameConstants.h"
 #include "application/framework/WindowManager.h"
-
-#include <cmath>
 
 namespace {
 double halfDiagonal(double halfWidth, double halfHeight) {
     return halfHeight / std::sin(std::atan2(halfHeight, halfWidth));
 }
-} // namespace
+}  // namespace
 
 AbstractState::AbstractState(const GameServices& services)
-    : STAGEWIDTH(GameConstants::getInstance().stageWidth),
-      STAGEHEIGHT(GameConstants::getInstance().stageHeight),
-      HALF_STAGEWIDTH(STAGEWIDTH / 2.0),
-      HALF_STAGEHEIGHT(STAGEHEIGHT / 2.0),
+    : STAGEWIDTH(GameConstants::getInstance().stageWidth), STAGEHEIGHT(GameConstants::getInstance().stageHeight),
+      HALF_STAGEWIDTH(STAGEWIDTH / 2.0), HALF_STAGEHEIGHT(STAGEHEIGHT / 2.0),
       HALF_STAGEDIAGONAL(halfDiagonal(HALF_STAGEWIDTH, HALF_STAGEHEIGHT)),
-      _windowManager(&WindowManager::getInstance()),
-      _host(&services.host),
-      _services(services),
+      _windowManager(&WindowManager::getInstance()), _host(&services.host), _services(services),
       _view(std::make_shared<platform::Sprite>()) {}
 
 AbstractState::~AbstractState() = default;

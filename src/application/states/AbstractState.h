@@ -1,16 +1,16 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
-#include "application/framework/SingletonPointers.h"
+#include <memory>
+#include <numbers>
+#include <string>
 
 #include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/host/HostedScreen.h"
 
-#include <memory>
-#include <numbers>
-#include <string>
+#include "application/framework/GameServices.h"
+#include "application/framework/SingletonPointers.h"
 
 class WindowManager;
 namespace platform {

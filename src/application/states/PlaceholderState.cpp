@@ -1,9 +1,7 @@
 #include "application/states/PlaceholderState.h"
 
-#include "application/data/GameConstants.h"
-#include "application/framework/StateHandler.h"
-#include "application/framework/assets/AssetStore.h"
-#include "application/framework/sound/SoundHandler.h"
+#include <algorithm>
+#include <cmath>
 
 #include "platform/display/Button.h"
 #include "platform/display/Quad.h"
@@ -12,19 +10,21 @@
 #include "platform/host/Host.h"
 #include "platform/image/Bitmap.h"
 
-#include <algorithm>
-#include <cmath>
+#include "application/data/GameConstants.h"
+#include "application/framework/StateHandler.h"
+#include "application/framework/assets/AssetStore.h"
+#include "application/framework/sound/SoundHandler.h"
 
 namespace {
 constexpr const char* FONT = "Populaire";
 constexpr float BUTTON_GAP = 16.0f;
 constexpr float BOTTOM_MARGIN = 24.0f;
-} // namespace
+}  // namespace
 
 PlaceholderState::PlaceholderState(const GameServices& services, std::string id, std::uint32_t color,
                                    std::vector<Road> roads, bool loads, bool drivesLoop)
-    : AbstractState(services),
-      _id(std::move(id)), _color(color), _roads(std::move(roads)), _loads(loads), _drivesLoop(drivesLoop) {}
+    : AbstractState(services), _id(std::move(id)), _color(color), _roads(std::move(roads)), _loads(loads),
+      _drivesLoop(drivesLoop) {}
 
 bool PlaceholderState::loadAssets() {
     if (_assetstore->checkStateLoaded(_id) && !_assetstore->isLoading()) return false;
@@ -47,8 +47,8 @@ void PlaceholderState::initialize() {
 
     // One row across the stage: narrower buttons when many roads leave the screen.
     const float count = static_cast<float>(_roads.size());
-    _buttonWidth = count > 0.0f ? std::min(BUTTON_WIDTH, std::floor((width - BUTTON_GAP * (count + 1.0f)) / count))
-                                : BUTTON_WIDTH;
+    _buttonWidth =
+        count > 0.0f ? std::min(BUTTON_WIDTH, std::floor((width - BUTTON_GAP * (count + 1.0f)) / count)) : BUTTON_WIDTH;
     std::shared_ptr<platform::Texture> up = buttonTexture(0xF2EBD9FF);
     std::shared_ptr<platform::Texture> down = buttonTexture(0xC9BFA6FF);
     const float rowWidth = count * (_buttonWidth + BUTTON_GAP) - BUTTON_GAP;
@@ -57,8 +57,8 @@ void PlaceholderState::initialize() {
         button->setName(_roads[i].target);
         button->setPosition(std::floor((width - rowWidth) / 2.0f) + static_cast<float>(i) * (_buttonWidth + BUTTON_GAP),
                             height - BOTTOM_MARGIN - BUTTON_HEIGHT);
-        auto label = std::make_shared<platform::TextField>(_buttonWidth, BUTTON_HEIGHT, _roads[i].target, FONT, 15.0f,
-                                                           0x202020);
+        auto label =
+            std::make_shared<platform::TextField>(_buttonWidth, BUTTON_HEIGHT, _roads[i].target, FONT, 15.0f, 0x202020);
         label->setAutoScale(true);
         label->setTouchable(false);
         button->contents().addChild(label);

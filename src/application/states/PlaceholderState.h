@@ -1,24 +1,24 @@
 #pragma once
 
-#include "application/states/AbstractState.h"
-
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "application/states/AbstractState.h"
+
 namespace platform {
 class Button;
 class Texture;
-} // namespace platform
+}  // namespace platform
 
 // A plain screen: a coloured stage with the screen id written on it and one button for each road out of the
 // screen, so every switch of the game can be taken end to end.
 class PlaceholderState : public AbstractState {
 public:
     struct Road {
-        std::string target;                // screen id
+        std::string target;                 // screen id
         std::function<void()> before = {};  // what the screen sets before it leaves this way
     };
 
@@ -28,8 +28,8 @@ public:
 
     // loads: whether the switch waits for a (here empty) load of the screen's own files; drivesLoop: whether
     // show() sets the host playing and hide() clears it.
-    PlaceholderState(const GameServices& services, std::string id, std::uint32_t color, std::vector<Road> roads, bool loads = true,
-                     bool drivesLoop = true);
+    PlaceholderState(const GameServices& services, std::string id, std::uint32_t color, std::vector<Road> roads,
+                     bool loads = true, bool drivesLoop = true);
 
     bool loadAssets() override;
     void initialize() override;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/core/Signal.h"
-
 #include <memory>
+
+#include "platform/core/Signal.h"
 
 namespace platform {
 class Bitmap;

@@ -1,11 +1,11 @@
 #include "application/utils/DisplayCapture.h"
 
-#include "application/data/GameConstants.h"
-
 #include "platform/core/Trace.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Renderer.h"
 #include "platform/image/Bitmap.h"
+
+#include "application/data/GameConstants.h"
 
 std::shared_ptr<platform::Bitmap> DisplayCapture::copyAsBitmapData(platform::Renderer& renderer,
                                                                    platform::DisplayObject& object,

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/core/Geometry.h"
-
 #include <cstdint>
 #include <memory>
 #include <optional>
+
+#include "platform/core/Geometry.h"
 
 namespace platform {
 class Bitmap;
 class DisplayObject;
 class Renderer;
-} // namespace platform
+}  // namespace platform
 
 // Renders one display object on its own, off screen, into a bitmap at the asset scale factor.
 class DisplayCapture final {

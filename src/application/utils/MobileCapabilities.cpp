@@ -1,10 +1,9 @@
 #include "application/utils/MobileCapabilities.h"
 
-#include "platform/device/DeviceFacts.h"
-#include "platform/device/DeviceFacts.h"
-
 #include <sstream>
 #include <vector>
+
+#include "platform/device/DeviceFacts.h"
 
 const std::map<std::string, std::string> MobileCapabilities::IPHONE_VERSIONS = {
     {"iPhone1,1", "1"},  {"iPhone1,2", "3G"}, {"iPhone2,1", "3GS"}, {"iPhone3,1", "4"},     {"iPhone3,2", "4"},
@@ -13,11 +12,10 @@ const std::map<std::string, std::string> MobileCapabilities::IPHONE_VERSIONS = {
 };
 
 const std::map<std::string, std::string> MobileCapabilities::IPAD_VERSIONS = {
-    {"iPad1,1", "1"},      {"iPad2,1", "2"},      {"iPad2,2", "2"},      {"iPad2,3", "2"},
-    {"iPad2,4", "2"},      {"iPad2,5", "Mini 1"}, {"iPad2,6", "Mini 1"}, {"iPad2,7", "Mini 1"},
-    {"iPad3,1", "3"},      {"iPad3,2", "3"},      {"iPad3,3", "3"},      {"iPad3,4", "4"},
-    {"iPad3,5", "4"},      {"iPad3,6", "4"},      {"iPad4,1", "Air"},    {"iPad4,2", "Air"},
-    {"iPad4,4", "Mini 2"}, {"iPad4,5", "Mini 2"}, {"iPad4,6", "Mini 2"}, {"iPad4,7", "Mini 3"},
+    {"iPad1,1", "1"},      {"iPad2,1", "2"},      {"iPad2,2", "2"},      {"iPad2,3", "2"},      {"iPad2,4", "2"},
+    {"iPad2,5", "Mini 1"}, {"iPad2,6", "Mini 1"}, {"iPad2,7", "Mini 1"}, {"iPad3,1", "3"},      {"iPad3,2", "3"},
+    {"iPad3,3", "3"},      {"iPad3,4", "4"},      {"iPad3,5", "4"},      {"iPad3,6", "4"},      {"iPad4,1", "Air"},
+    {"iPad4,2", "Air"},    {"iPad4,4", "Mini 2"}, {"iPad4,5", "Mini 2"}, {"iPad4,6", "Mini 2"}, {"iPad4,7", "Mini 3"},
     {"iPad4,8", "Mini 3"}, {"iPad5,3", "Air 2"},  {"iPad5,4", "Air 2"},
 };
 

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "application/utils/AbstractPhotosave.h"
+#include <filesystem>
+#include <memory>
 
 #include "platform/core/Signal.h"
 
-#include <filesystem>
-#include <memory>
+#include "application/utils/AbstractPhotosave.h"
 
 namespace platform {
 class Host;
 class PhotoLibrary;
-} // namespace platform
+}  // namespace platform
 
 // Saves bitmaps as PNGs into the device's photo folder. A failed save raises onSaveFail and a trace line,
 // so it is never silent on the desktop; success only traces.

@@ -1,14 +1,14 @@
 #include "platform/analytics/AnalyticsClient.h"
-#include "tests/support/LocalHttpServer.h"
-
-#include "platform/core/Trace.h"
-
-#include <gtest/gtest.h>
 
 #include <chrono>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/core/Trace.h"
+
+#include "tests/support/LocalHttpServer.h"
 
 using platform::AnalyticsClient;
 using Clock = std::chrono::steady_clock;
@@ -21,7 +21,7 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-} // namespace
+}  // namespace
 
 TEST(AnalyticsClient, ServerReceivesThePagesInOrderWithEncodedQueries) {
     TinyServer server(true);

@@ -1,12 +1,11 @@
-#include "AssetTestFolder.h"
+#include <algorithm>
+#include <chrono>
+#include <pugixml.hpp>
+#include <thread>
 
 #include "platform/sound/SoundData.h"
 
-#include <pugixml.hpp>
-
-#include <algorithm>
-#include <chrono>
-#include <thread>
+#include "AssetTestFolder.h"
 
 using platform::AssetManager;
 
@@ -261,5 +260,5 @@ TEST(AssetNames, DefaultNameIsTheFileNameWithoutFolderAndExtension) {
     for (const auto& [path, name] : cases) EXPECT_EQ(AssetManager::defaultName(path), name) << path;
 }
 
-} // namespace
-} // namespace assettest
+}  // namespace
+}  // namespace assettest

@@ -1,10 +1,10 @@
 #include "AssetTestFolder.h"
 
-#include "platform/image/Bitmap.h"
-
 #include <chrono>
 #include <fstream>
 #include <thread>
+
+#include "platform/image/Bitmap.h"
 
 namespace assettest {
 
@@ -95,4 +95,4 @@ int ProgressLog::completions() const {
     return n;
 }
 
-} // namespace assettest
+}  // namespace assettest

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "platform/assets/AssetManager.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Trace.h"
-#include "tests/support/TempFolder.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/assets/AssetManager.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Trace.h"
+
+#include "tests/support/TempFolder.h"
 
 namespace assettest {
 
@@ -34,8 +34,8 @@ protected:
     std::vector<std::string> tracesWith(const std::string& text);
 
     std::optional<testsupport::TempFolder> _temp;
-    std::filesystem::path _root;    // the install folder
-    std::filesystem::path _outside; // a folder beside it, which assets must never reach
+    std::filesystem::path _root;     // the install folder
+    std::filesystem::path _outside;  // a folder beside it, which assets must never reach
 
 private:
     std::mutex _traceMutex;
@@ -68,4 +68,4 @@ struct ProgressLog {
     bool complete() const { return completions() > 0; }
 };
 
-} // namespace assettest
+}  // namespace assettest

@@ -1,4 +1,4 @@
-#include "AssetTestFolder.h"
+#include <SDL.h>
 
 #include "platform/assets/TextureAtlas.h"
 #include "platform/display/Image.h"
@@ -6,7 +6,7 @@
 #include "platform/display/Texture.h"
 #include "platform/image/Bitmap.h"
 
-#include <SDL.h>
+#include "AssetTestFolder.h"
 
 using platform::AssetManager;
 using platform::Rectangle;
@@ -203,5 +203,5 @@ TEST_F(AssetTextures, FontGetsItsPagePicture) {
     EXPECT_EQ(font->texture, _manager.getTexture("populaire"));
 }
 
-} // namespace
-} // namespace assettest
+}  // namespace
+}  // namespace assettest

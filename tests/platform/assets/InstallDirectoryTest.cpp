@@ -1,6 +1,6 @@
-#include "AssetTestFolder.h"
-
 #include "platform/assets/InstallDirectory.h"
+
+#include "AssetTestFolder.h"
 
 using platform::InstallDirectory;
 
@@ -60,5 +60,5 @@ TEST_F(InstallDirectoryResolve, RootReachedThroughASymlinkAcceptsItsAbsolutePath
     EXPECT_FALSE(directory.resolve(link / "../secret.png"));
 }
 
-} // namespace
-} // namespace assettest
+}  // namespace
+}  // namespace assettest

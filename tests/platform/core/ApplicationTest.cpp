@@ -1,8 +1,8 @@
-#include "tests/support/EnvGuard.h"
-
 #include "platform/core/Application.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/EnvGuard.h"
 
 namespace {
 
@@ -19,4 +19,4 @@ TEST(Application, UserDataHomeFollowsXdgElseHome) {
     EXPECT_EQ(platform::userDataHome(), "/home/anna/.local/share");
 }
 
-} // namespace
+}  // namespace

@@ -1,15 +1,15 @@
 #include "platform/core/Lifetime.h"
-#include "platform/core/ReleaseQueue.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
+#include "platform/core/ReleaseQueue.h"
+
 namespace {
 
-using platform::LifeWatch;
 using platform::Lifetime;
+using platform::LifeWatch;
 
 TEST(Lifetime, WatchesEndWithTheOwnerOrItsEnd) {
     auto owner = std::make_unique<Lifetime>();
@@ -69,4 +69,4 @@ TEST(ReleaseQueue, HoldsUntilFlushAndFreesWhatDestructorsReleaseInTheSameFlush) 
     EXPECT_EQ(queue.size(), 0u);
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,6 @@
 #include "platform/core/Signal.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
@@ -22,7 +21,11 @@ TEST(Signal, ListenerRemovingItselfAndALaterOneDuringDispatch) {
     Signal<> s;
     int first = 0, second = 0;
     Connection c1, c2;
-    c1 = s.add([&] { ++first; c1.disconnect(); c2.disconnect(); });
+    c1 = s.add([&] {
+        ++first;
+        c1.disconnect();
+        c2.disconnect();
+    });
     c2 = s.add([&] { ++second; });
     s.dispatch();
     s.dispatch();
@@ -32,7 +35,9 @@ TEST(Signal, ListenerRemovingItselfAndALaterOneDuringDispatch) {
 }
 
 TEST(Signal, OwnerDestroyedDuringDispatchIsSafe) {
-    struct Owner { Signal<> changed; };
+    struct Owner {
+        Signal<> changed;
+    };
     auto owner = std::make_unique<Owner>();
     int after = 0;
     owner->changed.add([&] { owner.reset(); });

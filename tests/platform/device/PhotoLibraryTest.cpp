@@ -1,17 +1,16 @@
-#include "tests/support/EnvGuard.h"
-
-#include "platform/core/Clock.h"
 #include "platform/device/PhotoLibrary.h"
-
-#include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 #include <thread>
+#include <unistd.h>
+
+#include "platform/core/Clock.h"
+
+#include "tests/support/EnvGuard.h"
 
 namespace fs = std::filesystem;
 using platform::Bitmap;
@@ -22,9 +21,8 @@ namespace {
 class PhotoLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _root = fs::temp_directory_path() /
-                ("photo-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _root = fs::temp_directory_path() / ("photo-test-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_root);
         fs::create_directories(_root);
     }
@@ -44,7 +42,7 @@ protected:
 
 using testsupport::EnvGuard;
 
-} // namespace
+}  // namespace
 
 TEST_F(PhotoLibraryTest, SavesEachBitmapUnderItsOwnNameAndReportsOnUpdate) {
     PhotoLibrary photos(_root / "shots", _clock, "game");

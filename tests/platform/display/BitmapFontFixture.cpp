@@ -30,4 +30,4 @@ platform::Bitmap page() {
     return bitmap;
 }
 
-} // namespace testfont
+}  // namespace testfont

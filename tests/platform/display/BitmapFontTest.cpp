@@ -1,12 +1,12 @@
-#include "BitmapFontFixture.h"
-#include "RenderFixture.h"
-
 #include "platform/display/BitmapFont.h"
-#include "platform/display/Texture.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
+
+#include "platform/display/Texture.h"
+
+#include "BitmapFontFixture.h"
+#include "RenderFixture.h"
 
 using namespace platform;
 
@@ -107,13 +107,16 @@ TEST(Utf8, DecodesSwedishLettersAndMarksMalformedBytes) {
         {"\xC3\xA5\xC3\xA4\xC3\xB6 \xC3\x85\xC3\x84\xC3\x96", U"\u00E5\u00E4\u00F6 \u00C5\u00C4\u00D6"},
         {"\xE2\x82\xAC", U"\u20AC"},
         {"\xF0\x9F\x98\x80", U"\U0001F600"},
-        {"a\xFF" "b", U"a\uFFFD" "b"},             // a byte that starts nothing
-        {"\xC3(", U"\uFFFD("},                     // a lead without its continuation
-        {"\xC0\xAF", U"\uFFFD\uFFFD"},             // overlong "/"
-        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},   // a surrogate
-        {"ok\xE2\x82", U"ok\uFFFD"},               // cut off at the end
+        {"a\xFF"
+         "b",
+         U"a\uFFFD"
+         "b"},                                    // a byte that starts nothing
+        {"\xC3(", U"\uFFFD("},                    // a lead without its continuation
+        {"\xC0\xAF", U"\uFFFD\uFFFD"},            // overlong "/"
+        {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
+        {"ok\xE2\x82", U"ok\uFFFD"},              // cut off at the end
     };
     for (const Case& c : cases) EXPECT_EQ(decodeUtf8(c.text), c.expected) << c.text;
 }
 
-} // namespace
+}  // namespace

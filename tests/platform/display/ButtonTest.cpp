@@ -1,11 +1,12 @@
-#include "RenderFixture.h"
-
 #include "platform/display/Button.h"
-#include "platform/display/Image.h"
-#include "platform/display/Stage.h"
 
 #include <string>
 #include <vector>
+
+#include "platform/display/Image.h"
+#include "platform/display/Stage.h"
+
+#include "RenderFixture.h"
 
 using namespace platform;
 
@@ -66,10 +67,8 @@ TEST_F(Buttons, DownOnlyWhileTheTouchIsOverIt) {
         Button::State state;
     };
     const Step steps[] = {
-        {TouchPhase::Began, 110, 110, Button::State::Down},
-        {TouchPhase::Moved, 200, 110, Button::State::Up},
-        {TouchPhase::Moved, 139, 119, Button::State::Down},
-        {TouchPhase::Moved, 141, 110, Button::State::Up},
+        {TouchPhase::Began, 110, 110, Button::State::Down}, {TouchPhase::Moved, 200, 110, Button::State::Up},
+        {TouchPhase::Moved, 139, 119, Button::State::Down}, {TouchPhase::Moved, 141, 110, Button::State::Up},
         {TouchPhase::Ended, 141, 110, Button::State::Up},
     };
     for (const Step& s : steps) {
@@ -125,4 +124,4 @@ TEST_F(Buttons, HandlerMayRemoveItsOwnScreen) {
     EXPECT_EQ(stage->numChildren(), 0);
 }
 
-} // namespace
+}  // namespace

@@ -1,13 +1,12 @@
-#include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/Quad.h"
-#include "platform/display/Stage.h"
-
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
 
 using namespace platform;
 
@@ -89,8 +88,9 @@ TEST(DisplayTree, RotationIsKeptInMinusPiToPi) {
     struct Case {
         float in, out;
     };
-    const Case cases[] = {{0, 0}, {PI / 2, PI / 2}, {3 * PI / 2, -PI / 2}, {-3 * PI / 2, PI / 2},
-                          {5 * PI, PI}, {-7 * PI / 4, PI / 4}, {NAN, 0}};
+    const Case cases[] = {
+        {0, 0},  {PI / 2, PI / 2}, {3 * PI / 2, -PI / 2}, {-3 * PI / 2, PI / 2}, {5 * PI, PI}, {-7 * PI / 4, PI / 4},
+        {NAN, 0}};
     Quad q(1, 1);
     for (const Case& c : cases) {
         q.setRotation(c.in);
@@ -216,10 +216,13 @@ TEST(DisplayTree, EnterFrameListenerMayRemoveTheNextListener) {
     stage->addChild(first);
     stage->addChild(second);
     int secondCalls = 0;
-    first->onEnterFrame.add([&](double) { second->removeFromParent(true); second.reset(); });
+    first->onEnterFrame.add([&](double) {
+        second->removeFromParent(true);
+        second.reset();
+    });
     second->onEnterFrame.add([&](double) { ++secondCalls; });
     stage->advanceFrame(1.0 / 60);
     EXPECT_EQ(secondCalls, 0);
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,9 @@
 #include "platform/display/DisplayTweens.h"
-#include "platform/display/Quad.h"
-#include "platform/tween/TweenEngine.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/display/Quad.h"
+#include "platform/tween/TweenEngine.h"
 
 using namespace platform;
 
@@ -49,4 +50,4 @@ TEST(DisplayTweens, PropertiesSetTheirFieldAndForgetAGoneObject) {
     SUCCEED();
 }
 
-} // namespace
+}  // namespace

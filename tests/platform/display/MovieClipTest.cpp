@@ -1,13 +1,13 @@
-#include "RenderFixture.h"
-
 #include "platform/display/MovieClip.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
 #include "platform/display/Texture.h"
 #include "platform/tween/AnimationClock.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
+#include "RenderFixture.h"
 
 using namespace platform;
 
@@ -33,9 +33,9 @@ TEST_F(MovieClipTest, FramesFollowTheClockAndEveryLoopEndReportsComplete) {
         int frame;
         int completes;
     } steps[] = {
-        {0.2, 0, 0}, {0.05, 1, 0}, {0.49, 2, 0}, {0.25, 3, 0},  // 0.99 s: still the last frame
-        {0.01, 0, 1},                                          // the run ends: back to the first, reported
-        {2.3, 1, 2},                                           // a long step reports once
+        {0.2, 0, 0},  {0.05, 1, 0}, {0.49, 2, 0}, {0.25, 3, 0},  // 0.99 s: still the last frame
+        {0.01, 0, 1},                                            // the run ends: back to the first, reported
+        {2.3, 1, 2},                                             // a long step reports once
     };
     for (const Step& s : steps) {
         clip.advanceTime(s.advance);
@@ -143,4 +143,4 @@ TEST_F(MovieClipTest, TrimmedFramesKeepTheClipSizeAndFramesCanChange) {
     EXPECT_FLOAT_EQ(empty.width(), 0.0f);
 }
 
-} // namespace
+}  // namespace

@@ -1,15 +1,15 @@
-#include "RenderFixture.h"
+#include "platform/display/ParticleSystem.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <memory>
 
 #include "platform/core/Random.h"
 #include "platform/display/ParticleConfig.h"
-#include "platform/display/ParticleSystem.h"
 #include "platform/display/Stage.h"
 #include "platform/tween/AnimationClock.h"
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <memory>
+#include "RenderFixture.h"
 
 using namespace platform;
 
@@ -205,4 +205,4 @@ TEST_F(ParticleRender, AllParticlesAreOneBatchInTheirColourAndBlendMode) {
     EXPECT_TRUE(pixelNear(*pixels, 32, 40, {0, 0, 255, 255}, 3));    // 8 units wide: nothing 8 below
 }
 
-} // namespace
+}  // namespace

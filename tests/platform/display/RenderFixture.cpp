@@ -1,9 +1,8 @@
 #include "RenderFixture.h"
 
 #include <SDL2/SDL.h>
-
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -17,7 +16,8 @@ struct Context {
             std::fprintf(stderr, "SDL_Init: %s\n", SDL_GetError());
             return;
         }
-        window = SDL_CreateWindow("display tests", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | platform::Renderer::prepareWindow());
+        window =
+            SDL_CreateWindow("display tests", 0, 0, 64, 64, SDL_WINDOW_HIDDEN | platform::Renderer::prepareWindow());
         if (window) renderer = platform::Renderer::create(window);
         if (renderer) std::fprintf(stderr, "display tests draw through %s\n", renderer->backend().c_str());
     }
@@ -30,7 +30,7 @@ Context& context() {
     return *c;
 }
 
-} // namespace
+}  // namespace
 
 void RenderFixture::SetUpTestSuite() { context(); }
 
@@ -56,13 +56,13 @@ Rgba channels(std::uint32_t rgba) {
 
 ::testing::AssertionResult pixelNear(const platform::Bitmap& bitmap, int x, int y, Rgba expected, int tolerance) {
     if (x < 0 || y < 0 || x >= bitmap.width() || y >= bitmap.height())
-        return ::testing::AssertionFailure() << "(" << x << "," << y << ") outside " << bitmap.width() << "x"
-                                             << bitmap.height();
+        return ::testing::AssertionFailure()
+               << "(" << x << "," << y << ") outside " << bitmap.width() << "x" << bitmap.height();
     Rgba got = channels(bitmap.getPixel(x, y));
     if (std::abs(got.r - expected.r) > tolerance || std::abs(got.g - expected.g) > tolerance ||
         std::abs(got.b - expected.b) > tolerance || std::abs(got.a - expected.a) > tolerance)
-        return ::testing::AssertionFailure() << "pixel (" << x << "," << y << ") is " << got.r << "," << got.g << ","
-                                             << got.b << "," << got.a << ", expected " << expected.r << ","
-                                             << expected.g << "," << expected.b << "," << expected.a;
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << "," << y << ") is " << got.r << "," << got.g << "," << got.b << "," << got.a
+               << ", expected " << expected.r << "," << expected.g << "," << expected.b << "," << expected.a;
     return ::testing::AssertionSuccess();
 }

@@ -1,13 +1,12 @@
 #pragma once
 
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+
 #include "platform/display/Renderer.h"
 #include "platform/display/Texture.h"
 #include "platform/image/Bitmap.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdint>
-#include <memory>
 
 struct SDL_Window;
 

@@ -1,4 +1,9 @@
-#include "RenderFixture.h"
+#include <SDL2/SDL.h>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
@@ -7,14 +12,7 @@
 #include "platform/display/RenderTexture.h"
 #include "platform/display/Stage.h"
 
-#include <SDL2/SDL.h>
-
-#include <unistd.h>
-
-#include <filesystem>
-#include <ostream>
-#include <string>
-#include <vector>
+#include "RenderFixture.h"
 
 using namespace platform;
 
@@ -35,8 +33,8 @@ protected:
 
 struct BlendCase {
     const char* name;
-    std::uint32_t background;  // 0xRRGGBB
-    std::uint32_t textureRgba; // the drawn picture
+    std::uint32_t background;   // 0xRRGGBB
+    std::uint32_t textureRgba;  // the drawn picture
     std::uint32_t tint;
     float alpha;
     BlendMode mode;
@@ -65,14 +63,29 @@ TEST_P(Blend, ComposesOverTheBackground) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, Blend,
     ::testing::Values(
-        BlendCase{"TintMultipliesTheTexture", 0x000000, 0xFFFFFFFF, 0xFF8000, 1.0f, BlendMode::Normal, {255, 128, 0, 255}},
-        BlendCase{"TintOfAColouredTexture", 0x000000, 0x80FFFFFF, 0x808080, 1.0f, BlendMode::Normal, {64, 128, 128, 255}},
+        BlendCase{
+            "TintMultipliesTheTexture", 0x000000, 0xFFFFFFFF, 0xFF8000, 1.0f, BlendMode::Normal, {255, 128, 0, 255}},
+        BlendCase{
+            "TintOfAColouredTexture", 0x000000, 0x80FFFFFF, 0x808080, 1.0f, BlendMode::Normal, {64, 128, 128, 255}},
         BlendCase{"HalfAlphaOverBlack", 0x000000, 0xFFFFFFFF, 0xFFFFFF, 0.5f, BlendMode::Normal, {128, 128, 128, 255}},
-        BlendCase{"TextureAlphaTimesObjectAlpha", 0x0000FF, 0xFF000080, 0xFFFFFF, 0.5f, BlendMode::Normal, {64, 0, 191, 255}},
+        BlendCase{
+            "TextureAlphaTimesObjectAlpha", 0x0000FF, 0xFF000080, 0xFFFFFF, 0.5f, BlendMode::Normal, {64, 0, 191, 255}},
         BlendCase{"MultiplyOpaque", 0x8080FF, 0x80FF00FF, 0xFFFFFF, 1.0f, BlendMode::Multiply, {64, 128, 0, 255}},
         BlendCase{"MultiplyHalfAlpha", 0x8080FF, 0x80FF00FF, 0xFFFFFF, 0.5f, BlendMode::Multiply, {96, 128, 128, 255}},
-        BlendCase{"MultiplyTransparentPixelsLeaveTheBackground", 0x8080FF, 0x00000000, 0xFFFFFF, 1.0f, BlendMode::Multiply, {128, 128, 255, 255}},
-        BlendCase{"MultiplyBlackTintedDarkens", 0x80FF40, 0xFFFFFFFF, 0x000000, 0.75f, BlendMode::Multiply, {32, 64, 16, 255}},
+        BlendCase{"MultiplyTransparentPixelsLeaveTheBackground",
+                  0x8080FF,
+                  0x00000000,
+                  0xFFFFFF,
+                  1.0f,
+                  BlendMode::Multiply,
+                  {128, 128, 255, 255}},
+        BlendCase{"MultiplyBlackTintedDarkens",
+                  0x80FF40,
+                  0xFFFFFFFF,
+                  0x000000,
+                  0.75f,
+                  BlendMode::Multiply,
+                  {32, 64, 16, 255}},
         BlendCase{"AddOpaque", 0x404040, 0x204080FF, 0xFFFFFF, 1.0f, BlendMode::Add, {0x60, 0x80, 0xC0, 255}},
         BlendCase{"AddHalfAlpha", 0x404040, 0x204080FF, 0xFFFFFF, 0.5f, BlendMode::Add, {0x50, 0x60, 0x80, 255}},
         BlendCase{"AddSaturates", 0xC0C0C0, 0xFFFFFFFF, 0xFFFFFF, 1.0f, BlendMode::Add, {255, 255, 255, 255}}),
@@ -121,10 +134,22 @@ TEST_P(Clip, OnlyInsideTheClipInTheObjectsUnits) {
 INSTANTIATE_TEST_SUITE_P(
     Rectangles, Clip,
     ::testing::Values(
-        ClipCase{"Plain", {-10, -10, 20, 20}, 1.0f, 0.0f, {{{25, 25}, true}, {{40, 40}, true}, {{20, 32}, false}, {{43, 32}, false}}},
-        ClipCase{"Scaled", {0, 0, 10, 5}, 2.0f, 0.0f, {{{35, 35}, true}, {{50, 40}, true}, {{54, 35}, false}, {{35, 44}, false}}},
+        ClipCase{"Plain",
+                 {-10, -10, 20, 20},
+                 1.0f,
+                 0.0f,
+                 {{{25, 25}, true}, {{40, 40}, true}, {{20, 32}, false}, {{43, 32}, false}}},
+        ClipCase{"Scaled",
+                 {0, 0, 10, 5},
+                 2.0f,
+                 0.0f,
+                 {{{35, 35}, true}, {{50, 40}, true}, {{54, 35}, false}, {{35, 44}, false}}},
         // A rotated clip clips to its axis-aligned bounds on screen: the corners of the diamond still show.
-        ClipCase{"RotatedUsesAxisAlignedBounds", {-10, -10, 20, 20}, 1.0f, PI / 4, {{{32, 32}, true}, {{20, 20}, true}, {{44, 44}, true}, {{16, 32}, false}}}),
+        ClipCase{"RotatedUsesAxisAlignedBounds",
+                 {-10, -10, 20, 20},
+                 1.0f,
+                 PI / 4,
+                 {{{32, 32}, true}, {{20, 20}, true}, {{44, 44}, true}, {{16, 32}, false}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Render, NestedClipsIntersect) {
@@ -148,10 +173,10 @@ TEST_F(Render, MaskShowsTheUnionOfItsQuadsOnceEach) {
     masked->setAlpha(0.5f);
     auto mask = std::make_shared<Sprite>();
     mask->addChild(quad(0, 0, 20, 10, 0));
-    mask->addChild(quad(10, 0, 20, 10, 0));   // overlaps the first: must not be drawn twice there
+    mask->addChild(quad(10, 0, 20, 10, 0));  // overlaps the first: must not be drawn twice there
     mask->addChild(quad(40, 40, 10, 10, 0));
     auto hidden = quad(0, 50, 10, 10, 0);
-    hidden->setVisible(false);               // a hidden quad takes its rectangle away
+    hidden->setVisible(false);  // a hidden quad takes its rectangle away
     mask->addChild(hidden);
     masked->setMask(mask);
     scene.addChild(masked);
@@ -347,7 +372,8 @@ TEST_F(Render, OneAtlasInNestedContainersIsOneDrawCall) {
         group->setRotation(0.1f * static_cast<float>(g));
         stage->addChild(group);
         for (int i = 0; i < 100; ++i) {
-            auto image = std::make_shared<Image>(Texture::subTexture(atlas, {float(i % 8) * 8, float(i / 8 % 8) * 8, 8, 8}));
+            auto image =
+                std::make_shared<Image>(Texture::subTexture(atlas, {float(i % 8) * 8, float(i / 8 % 8) * 8, 8, 8}));
             image->setPosition(float(i % 10) * 6, float(i / 10) * 6);
             if (i % 3 == 0) image->setColor(0xFF8080);
             group->addChild(image);
@@ -362,7 +388,7 @@ TEST_F(Render, OneAtlasInNestedContainersIsOneDrawCall) {
     EXPECT_EQ(renderer().drawCallsLastFrame(), 3);
 }
 
-} // namespace
+}  // namespace
 
 namespace {
 
@@ -382,4 +408,4 @@ TEST_F(Render, TexturesMayOutliveTheirRenderer) {
     SDL_DestroyWindow(window);
 }
 
-} // namespace
+}  // namespace

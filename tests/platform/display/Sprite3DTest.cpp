@@ -1,15 +1,15 @@
-#include "RenderFixture.h"
+#include "platform/display/Sprite3D.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
-#include "platform/display/Sprite3D.h"
 #include "platform/display/Stage.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
+#include "RenderFixture.h"
 
 using namespace platform;
 
@@ -45,20 +45,19 @@ TEST_P(Facing, CameraSideTest) {
 
 constexpr float EPS = 0.01f;
 
-INSTANTIATE_TEST_SUITE_P(
-    Turns, Facing,
-    ::testing::Values(FacingCase{"Unturned", 240, 0, 0, 1, 0, true},
-                      FacingCase{"JustBeforeEdgeOn", 240, 0, PI / 2 - EPS, 1, 0, true},
-                      FacingCase{"JustPastEdgeOn", 240, 0, PI / 2 + EPS, 1, 0, false},
-                      FacingCase{"TurnedOver", 240, 0, PI, 1, 0, false},
-                      FacingCase{"TurnedTheOtherWay", 240, 0, -PI / 2 + EPS, 1, 0, true},
-                      FacingCase{"TippedOverAboutX", 240, PI - EPS, 0, 1, 0, false},
-                      FacingCase{"MirroredStillFacesFront", 240, 0, 0, -1, 0, true},
-                      // Left of the camera, a card turned almost edge-on already shows its back...
-                      FacingCase{"OffCentreSeesPastTheEdge", 40, 0, PI / 2 - 0.1f, 1, 0, false},
-                      // ... unless the camera is far away, as the game's 5000 units put it.
-                      FacingCase{"FarCameraSeesTheFront", 40, 0, PI / 2 - 0.1f, 1, 5000, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Turns, Facing,
+                         ::testing::Values(FacingCase{"Unturned", 240, 0, 0, 1, 0, true},
+                                           FacingCase{"JustBeforeEdgeOn", 240, 0, PI / 2 - EPS, 1, 0, true},
+                                           FacingCase{"JustPastEdgeOn", 240, 0, PI / 2 + EPS, 1, 0, false},
+                                           FacingCase{"TurnedOver", 240, 0, PI, 1, 0, false},
+                                           FacingCase{"TurnedTheOtherWay", 240, 0, -PI / 2 + EPS, 1, 0, true},
+                                           FacingCase{"TippedOverAboutX", 240, PI - EPS, 0, 1, 0, false},
+                                           FacingCase{"MirroredStillFacesFront", 240, 0, 0, -1, 0, true},
+                                           // Left of the camera, a card turned almost edge-on already shows its back...
+                                           FacingCase{"OffCentreSeesPastTheEdge", 40, 0, PI / 2 - 0.1f, 1, 0, false},
+                                           // ... unless the camera is far away, as the game's 5000 units put it.
+                                           FacingCase{"FarCameraSeesTheFront", 40, 0, PI / 2 - 0.1f, 1, 5000, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Sprite3DStage, FocalLengthFollowsTheFieldOfView) {
     Stage stage(480.0f, 320.0f);
@@ -91,8 +90,8 @@ protected:
     static int columnHeight(const Bitmap& b, int x) {
         int n = 0;
         for (int y = 0; y < b.height(); ++y)
-            if (channels(b.getPixel(x, y)).a == 255 && (channels(b.getPixel(x, y)).r > 128 ||
-                                                        channels(b.getPixel(x, y)).g > 128))
+            if (channels(b.getPixel(x, y)).a == 255 &&
+                (channels(b.getPixel(x, y)).r > 128 || channels(b.getPixel(x, y)).g > 128))
                 ++n;
         return n;
     }
@@ -156,4 +155,4 @@ TEST_F(Sprite3DRender, NestedContainersAndSpritesCompose) {
     EXPECT_TRUE(pixelNear(*pixels, 14, 32, BLACK));
 }
 
-} // namespace
+}  // namespace

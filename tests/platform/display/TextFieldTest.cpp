@@ -1,15 +1,15 @@
-#include "BitmapFontFixture.h"
-#include "RenderFixture.h"
+#include "platform/display/TextField.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 #include "platform/display/BitmapFont.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Stage.h"
-#include "platform/display/TextField.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
+#include "BitmapFontFixture.h"
+#include "RenderFixture.h"
 
 using namespace platform;
 
@@ -82,7 +82,7 @@ struct WrapCase {
     const char* text;
     float boxWidth;
     int lines;
-    int glyphs;          // drawn glyphs (spaces draw none)
+    int glyphs;           // drawn glyphs (spaces draw none)
     int secondLineFirst;  // index of the first glyph on the second line, -1 when there is none
 };
 
@@ -99,7 +99,7 @@ TEST_P(TextWrap, BreaksLinesInsideTheBox) {
     for (const auto& g : glyphs) EXPECT_LE(g.rect.right(), c.boxWidth);
     if (c.secondLineFirst >= 0) {
         const auto& first = glyphs[static_cast<std::size_t>(c.secondLineFirst)];
-        EXPECT_FLOAT_EQ(first.rect.x, 1.0f);    // back at the left edge (plus the glyph's offset)
+        EXPECT_FLOAT_EQ(first.rect.x, 1.0f);   // back at the left edge (plus the glyph's offset)
         EXPECT_FLOAT_EQ(first.rect.y, 13.0f);  // one line height down
         if (c.secondLineFirst > 0) {
             EXPECT_FLOAT_EQ(glyphs[static_cast<std::size_t>(c.secondLineFirst) - 1].rect.y, 1.0f);
@@ -108,18 +108,17 @@ TEST_P(TextWrap, BreaksLinesInsideTheBox) {
 }
 
 // "HI" spans 13 units, a space 4: "HI HI" ends at 31.
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextWrap,
-    ::testing::Values(WrapCase{"FitsOnOneLine", "HI HI", 32.0f, 1, 4, -1},
-                      WrapCase{"WrapsAtTheSpace", "HI HI HI", 32.0f, 2, 6, 4},
-                      WrapCase{"NarrowBoxWrapsEveryWord", "HI HI HI", 20.0f, 3, 6, 2},
-                      WrapCase{"LineBreakCharacter", "HI\nHI", 100.0f, 2, 4, 2},
-                      WrapCase{"WindowsLineBreakIsOne", "HI\r\nHI", 100.0f, 2, 4, 2},
-                      WrapCase{"LongWordBreaksBetweenLetters", "HIHIHI", 20.0f, 3, 6, 2},
-                      WrapCase{"SwedishLetters", "\xC3\xA5\xC3\xA4 \xC3\xB6", 16.0f, 2, 3, 2},
-                      WrapCase{"MissingCharactersAreLeftOut", "HxI", 100.0f, 1, 2, -1},
-                      WrapCase{"EmptyText", "", 100.0f, 0, 0, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TextWrap,
+                         ::testing::Values(WrapCase{"FitsOnOneLine", "HI HI", 32.0f, 1, 4, -1},
+                                           WrapCase{"WrapsAtTheSpace", "HI HI HI", 32.0f, 2, 6, 4},
+                                           WrapCase{"NarrowBoxWrapsEveryWord", "HI HI HI", 20.0f, 3, 6, 2},
+                                           WrapCase{"LineBreakCharacter", "HI\nHI", 100.0f, 2, 4, 2},
+                                           WrapCase{"WindowsLineBreakIsOne", "HI\r\nHI", 100.0f, 2, 4, 2},
+                                           WrapCase{"LongWordBreaksBetweenLetters", "HIHIHI", 20.0f, 3, 6, 2},
+                                           WrapCase{"SwedishLetters", "\xC3\xA5\xC3\xA4 \xC3\xB6", 16.0f, 2, 3, 2},
+                                           WrapCase{"MissingCharactersAreLeftOut", "HxI", 100.0f, 1, 2, -1},
+                                           WrapCase{"EmptyText", "", 100.0f, 0, 0, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TextFieldTest, AutoScaleShrinksUntilTheTextFits) {
     TextField field(30.0f, 14.0f, "HI HI HI", FONT, 20.0f);
@@ -149,4 +148,4 @@ TEST_F(TextFieldTest, ManyLinesDrawInOneCallAndALateFontShows) {
     BitmapFont::unregisterFont("LateFont");
 }
 
-} // namespace
+}  // namespace

@@ -1,11 +1,10 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
-
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
 
 using namespace platform;
 
@@ -55,8 +54,16 @@ TEST_F(Touches, HitTestRules) {
         {"untouchable", [](Sprite&, Quad& q) { q.setTouchable(false); }, false},
         {"invisible parent", [](Sprite& g, Quad&) { g.setVisible(false); }, false},
         {"untouchable parent", [](Sprite& g, Quad&) { g.setTouchable(false); }, false},
-        {"outside the parent's clip", [](Sprite& g, Quad&) { g.setClipRect(Rectangle{0, 0, 5, 5}); }, false},
-        {"inside the parent's clip", [](Sprite& g, Quad&) { g.setClipRect(Rectangle{0, 0, 40, 40}); }, true},
+        {"outside the parent's clip",
+         [](Sprite& g, Quad&) {
+             g.setClipRect(Rectangle{0, 0, 5, 5});
+         },
+         false},
+        {"inside the parent's clip",
+         [](Sprite& g, Quad&) {
+             g.setClipRect(Rectangle{0, 0, 40, 40});
+         },
+         true},
         {"outside its mask", [](Sprite&, Quad& q) { q.setMask(std::make_shared<Quad>(5, 5)); }, false},
         {"inside its mask", [](Sprite&, Quad& q) { q.setMask(std::make_shared<Quad>(40, 40)); }, true},
     };
@@ -186,4 +193,4 @@ TEST_F(Touches, HoverFollowsThePointerUntilPressed) {
     EXPECT_EQ(who(), (std::vector<std::string>{"b"}));
 }
 
-} // namespace
+}  // namespace

@@ -1,7 +1,6 @@
 #include "platform/host/FixedStepTimer.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 using platform::FixedStepTimer;
@@ -33,4 +32,4 @@ TEST(FixedStepTimer, TurnsRealTimeIntoWholeSteps) {
     for (const Case& c : cases) EXPECT_EQ(stepsFor(c.elapsed), c.steps) << c.what;
 }
 
-} // namespace
+}  // namespace

@@ -1,9 +1,9 @@
-#include "HostFixture.h"
-
 #include "platform/display/Painter.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/tween/AnimationClock.h"
 #include "platform/tween/TweenEngine.h"
+
+#include "HostFixture.h"
 #include "tests/support/TweenField.h"
 
 using namespace platform;
@@ -88,4 +88,4 @@ TEST_F(FrameOrder, EveryStepGetsTheFrameTime) {
     EXPECT_FLOAT_EQ(value, 0.25f);
 }
 
-} // namespace
+}  // namespace

@@ -1,4 +1,5 @@
-#include "tests/support/EnvGuard.h"
+#include <gtest/gtest.h>
+#include <memory>
 
 #include "platform/device/DeviceFacts.h"
 #include "platform/display/Quad.h"
@@ -6,9 +7,7 @@
 #include "platform/host/Host.h"
 #include "platform/image/Bitmap.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "tests/support/EnvGuard.h"
 
 namespace {
 
@@ -59,4 +58,4 @@ TEST(HostApplication, CaptureIsTheScreenAsDrawn) {
     EXPECT_EQ(screen->getPixel(50, 10) & 0xFFFFFF00u, host.stage().color() << 8);
 }
 
-} // namespace
+}  // namespace

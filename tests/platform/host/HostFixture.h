@@ -1,15 +1,14 @@
 #pragma once
 
-#include "platform/display/Quad.h"
-#include "platform/display/Stage.h"
-#include "platform/host/Host.h"
-
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
+#include "platform/host/Host.h"
 
 namespace hosttest {
 
@@ -51,4 +50,4 @@ public:
     }
 };
 
-} // namespace hosttest
+}  // namespace hosttest

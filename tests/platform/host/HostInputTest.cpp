@@ -1,6 +1,6 @@
-#include "HostFixture.h"
-
 #include <SDL.h>
+
+#include "HostFixture.h"
 
 using namespace platform;
 using hosttest::HostTest;
@@ -56,11 +56,11 @@ TEST_F(HostInput, TouchesArriveInTheNextFrameInStageUnits) {
     // in units.
     host->setStageSize(32, 24);
     button->setPosition(5, 5);
-    pushMouse(SDL_MOUSEMOTION, 24, 24);                  // no press yet: not a touch
+    pushMouse(SDL_MOUSEMOTION, 24, 24);  // no press yet: not a touch
     pushMouse(SDL_MOUSEBUTTONDOWN, 24, 24);
     EXPECT_TRUE(seen.empty());
     frames();
-    host->queueTouch(Host::TouchKind::Move, 40, 40);     // held: still the button's, even off it
+    host->queueTouch(Host::TouchKind::Move, 40, 40);  // held: still the button's, even off it
     host->queueTouch(Host::TouchKind::Release, 40, 40);
     host->queueTouch(Host::TouchKind::Release, 40, 40);  // a second release has no touch to end
     frames();
@@ -77,7 +77,7 @@ TEST_F(HostInput, LosingFocusEndsTheTouchOnce) {
     windowLost.type = SDL_WINDOWEVENT;
     windowLost.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
     SDL_PushEvent(&windowLost);
-    host->notifyFocus(false);   // a second loss without a return does nothing
+    host->notifyFocus(false);  // a second loss without a return does nothing
     frames();
     EXPECT_EQ(lost, 1);
     EXPECT_EQ(phases(), (std::vector{TouchPhase::Began, TouchPhase::Ended}));
@@ -112,7 +112,7 @@ TEST_F(HostInput, KeysAndControlsDriveTheNamedActions) {
         EXPECT_FALSE(host->isActionActive(c.action)) << c.key;
     }
     EXPECT_FALSE(host->queueKey("no such key", true));
-    EXPECT_TRUE(host->queueKey("a", true));   // a key, though no action
+    EXPECT_TRUE(host->queueKey("a", true));  // a key, though no action
     frames();
 
     // A key held when focus goes never reports its release: it is let go; the on-screen control is not.
@@ -156,4 +156,4 @@ TEST_F(HostInput, ScreenGoesUnderWhatIsOnTheStageAndIsInitializedOnce) {
     EXPECT_EQ(first->initializeCalls, 1);
 }
 
-} // namespace
+}  // namespace

@@ -1,10 +1,9 @@
-#include "HostFixture.h"
+#include <filesystem>
+#include <unistd.h>
 
 #include "platform/image/Bitmap.h"
 
-#include <filesystem>
-
-#include <unistd.h>
+#include "HostFixture.h"
 
 using namespace platform;
 using hosttest::HostTest;
@@ -47,4 +46,4 @@ TEST_F(HostScreen, NativePictureCoversTheStageUntilRemoved) {
     EXPECT_EQ(shot().getPixel(2, 2) >> 8, 0x0000FFu);
 }
 
-} // namespace
+}  // namespace

@@ -28,4 +28,4 @@ TEST(InputActions, ActiveAboveZeroFromEitherSource) {
     EXPECT_TRUE(input.isActive("left"));
 }
 
-} // namespace
+}  // namespace

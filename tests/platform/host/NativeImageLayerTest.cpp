@@ -38,4 +38,4 @@ TEST(NativeImageLayer, CoversTheScreenWithoutEverShrinking) {
     }
 }
 
-} // namespace
+}  // namespace

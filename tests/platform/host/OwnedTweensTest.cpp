@@ -1,13 +1,12 @@
-#include "HostFixture.h"
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 #include "platform/display/DisplayTweens.h"
 #include "platform/tween/AnimationClock.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <vector>
+#include "HostFixture.h"
 
 namespace {
 
@@ -84,4 +83,4 @@ TEST_F(OwnedTweensTest, AnOwnerDisposedInsideItsOwnCallbackStopsTheRestOfThatTwe
     EXPECT_EQ(laterSteps, 0);
 }
 
-} // namespace
+}  // namespace

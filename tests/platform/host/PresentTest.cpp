@@ -1,11 +1,10 @@
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/host/Host.h"
-
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <memory>
 
 namespace {
 
@@ -48,4 +47,4 @@ TEST(Present, FramesDoNotPileUpInTheDriver) {
     EXPECT_LT(grown, 8 * 1024) << "KB gained over 1000 frames";
 }
 
-} // namespace
+}  // namespace

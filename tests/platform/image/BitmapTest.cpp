@@ -2,11 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <vector>
 
@@ -25,14 +24,14 @@ void expectNear(std::uint32_t actual, std::uint32_t expected, int tolerance = 1)
 }
 
 std::filesystem::path tempDir() {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("bitmap-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    auto dir =
+        std::filesystem::temp_directory_path() / ("bitmap-test-" + std::to_string(::getpid()) + "-" +
+                                                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir);
     return dir;
 }
 
-} // namespace
+}  // namespace
 
 TEST(Bitmap, PixelsAreRgbaBytesInMemoryOrderAndOutOfRangeIsIgnored) {
     Bitmap b(3, 2, 0x11223344);
@@ -70,7 +69,7 @@ TEST(Bitmap, CopyPixelsReplacesAlphaIncludedAndClipsAtEveryEdge) {
 TEST(Bitmap, CopyPixelsWithMaskLaysTheCutOutOverTheDestination) {
     Bitmap cell(2, 2, 0xFF0000FF);
     Bitmap mask(3, 3, 0xFFFFFF00);
-    mask.setPixel(1, 1, 0x000000FF); // the mask's colour is irrelevant, only its alpha
+    mask.setPixel(1, 1, 0x000000FF);  // the mask's colour is irrelevant, only its alpha
     mask.setPixel(2, 1, 0x00000080);
     Bitmap icon(2, 2, 0x0000FFFF);
     icon.copyPixels(cell, {0, 0, 2, 2}, {0, 0}, &mask, {1, 1});

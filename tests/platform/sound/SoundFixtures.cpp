@@ -1,8 +1,7 @@
 #include "SoundFixtures.h"
 
-#include <lame/lame.h>
-
 #include <cmath>
+#include <lame/lame.h>
 
 namespace soundtest {
 
@@ -26,7 +25,7 @@ void putTag(std::vector<std::uint8_t>& out, const char* tag) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(tag[i]));
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::uint8_t> makeWav(double seconds, int rate) {
     std::vector<short> samples = tone(seconds, rate);
@@ -68,4 +67,4 @@ std::vector<std::uint8_t> makeMp3(double seconds, int rate) {
     return out;
 }
 
-} // namespace soundtest
+}  // namespace soundtest

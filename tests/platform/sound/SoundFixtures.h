@@ -10,4 +10,4 @@ std::vector<std::uint8_t> makeWav(double seconds, int rate = 44100);
 // The same tone as a constant-bit-rate MP3, like the game's own files.
 std::vector<std::uint8_t> makeMp3(double seconds, int rate = 44100);
 
-} // namespace soundtest
+}  // namespace soundtest

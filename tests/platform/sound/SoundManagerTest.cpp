@@ -1,11 +1,10 @@
 #include "platform/sound/SoundManager.h"
 
-#include "SoundFixtures.h"
-
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include "SoundFixtures.h"
 
 using platform::SoundData;
 using platform::SoundManager;
@@ -26,7 +25,7 @@ struct Fixture {
     }
 };
 
-} // namespace
+}  // namespace
 
 TEST(SoundData, DecodesWavAndMp3WithTheirLengthAndRefusesGarbage) {
     auto exact = wav(0.5);

@@ -1,19 +1,17 @@
 #include "platform/store/KeyValueStore.h"
 
-#include <gtest/gtest.h>
-
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <random>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using platform::KeyValueStore;
@@ -24,9 +22,8 @@ namespace {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _root = fs::temp_directory_path() /
-                ("store-test-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _root = fs::temp_directory_path() / ("store-test-" + std::to_string(::getpid()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_root);
         fs::create_directories(_root);
     }
@@ -55,7 +52,7 @@ nlohmann::json versionRecord(int n) {
     return j;
 }
 
-} // namespace
+}  // namespace
 
 TEST_F(StoreTest, RoundTripsNestedRecordUnderSubFolders) {
     fs::path file;
@@ -83,7 +80,6 @@ TEST_F(StoreTest, RoundTripsNestedRecordUnderSubFolders) {
     EXPECT_EQ(again.flush(), Status::Written);
     EXPECT_TRUE(KeyValueStore("brumlo/duvazuzizu2015", _clock, _root).data().empty());
 }
-
 
 TEST_F(StoreTest, NamesThatLeaveTheFolderAreRefused) {
     for (const char* name : {"../escape", "a/../../escape", "/etc/passwd", "", "a//b", "./x", "a/.."}) {

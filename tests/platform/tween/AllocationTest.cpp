@@ -1,19 +1,18 @@
-#include "tests/support/TweenField.h"
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <new>
 #include <vector>
 
 #include "platform/tween/AnimationClock.h"
 #include "platform/tween/TweenEngine.h"
 
+#include "tests/support/TweenField.h"
+
 // Counts heap allocations while a test asks for it, to show that a steady frame allocates nothing.
 namespace {
 bool g_counting = false;
 int g_allocations = 0;
-} // namespace
+}  // namespace
 
 void* operator new(std::size_t size) {
     if (g_counting) ++g_allocations;
@@ -62,4 +61,4 @@ TEST(Allocation, SteadyFramesOfBothClocksAllocateNothing) {
     EXPECT_GT(updates, 60);
 }
 
-} // namespace
+}  // namespace

@@ -1,15 +1,14 @@
 #include "platform/tween/AnimationClock.h"
 
-#include "tests/support/TweenField.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-using platform::AnimationClock;
+#include "tests/support/TweenField.h"
+
 using platform::Animatable;
+using platform::AnimationClock;
 using platform::Tween;
 using platform::TweenProperty;
 
@@ -93,7 +92,8 @@ TEST(AnimationClock, DelayedCallsFireOnceAndCancel) {
     std::vector<std::string> fired;
     clock.delayedCall(0.15, [&] { fired.push_back("plain"); });
     auto byHandle = clock.delayedCall(0.15, [&] { fired.push_back("by handle"); });
-    clock.delayedCall(0.15, [&] { fired.push_back("by target"); }, &owner);
+    clock.delayedCall(
+        0.15, [&] { fired.push_back("by target"); }, &owner);
     clock.advanceTime(0.1);
     clock.remove(byHandle.get());
     clock.removeTweens(&owner);
@@ -153,4 +153,4 @@ TEST(AnimationClock, TweenOfADeadTargetIsDroppedInsteadOfCalled) {
     EXPECT_FALSE(clock.containsTweens(key));
 }
 
-} // namespace
+}  // namespace

@@ -1,8 +1,7 @@
 #include "platform/tween/Easing.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 #include "platform/core/Trace.h"
@@ -13,11 +12,11 @@ using platform::ease;
 namespace {
 
 constexpr Ease ALL[] = {
-    Ease::Linear,     Ease::QuadIn,      Ease::QuadOut,      Ease::QuadInOut,  Ease::CubicIn,    Ease::CubicOut,
-    Ease::CubicInOut, Ease::QuartIn,     Ease::QuartOut,     Ease::QuartInOut, Ease::QuintIn,    Ease::QuintOut,
-    Ease::QuintInOut, Ease::SineIn,      Ease::SineOut,      Ease::SineInOut,  Ease::ExpoIn,     Ease::ExpoOut,
-    Ease::ExpoInOut,  Ease::CircIn,      Ease::CircOut,      Ease::CircInOut,  Ease::ElasticIn,  Ease::ElasticOut,
-    Ease::ElasticInOut, Ease::BackIn,    Ease::BackOut,      Ease::BackInOut,  Ease::BounceIn,   Ease::BounceOut,
+    Ease::Linear,       Ease::QuadIn,  Ease::QuadOut,  Ease::QuadInOut,  Ease::CubicIn,   Ease::CubicOut,
+    Ease::CubicInOut,   Ease::QuartIn, Ease::QuartOut, Ease::QuartInOut, Ease::QuintIn,   Ease::QuintOut,
+    Ease::QuintInOut,   Ease::SineIn,  Ease::SineOut,  Ease::SineInOut,  Ease::ExpoIn,    Ease::ExpoOut,
+    Ease::ExpoInOut,    Ease::CircIn,  Ease::CircOut,  Ease::CircInOut,  Ease::ElasticIn, Ease::ElasticOut,
+    Ease::ElasticInOut, Ease::BackIn,  Ease::BackOut,  Ease::BackInOut,  Ease::BounceIn,  Ease::BounceOut,
     Ease::BounceInOut,
 };
 
@@ -39,32 +38,16 @@ TEST(Easing, KnownValues) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.3f, 0.3f},
-        {Ease::QuadIn, 0.5f, 0.25f},
-        {Ease::QuadOut, 0.5f, 0.75f},
-        {Ease::QuadInOut, 0.25f, 0.125f},
-        {Ease::QuadInOut, 0.75f, 0.875f},
-        {Ease::CubicIn, 0.5f, 0.125f},
-        {Ease::CubicOut, 0.5f, 0.875f},
-        {Ease::CubicInOut, 0.25f, 0.0625f},
-        {Ease::QuartOut, 0.5f, 0.9375f},
-        {Ease::QuartInOut, 0.75f, 0.96875f},
-        {Ease::QuintOut, 0.5f, 0.96875f},
-        {Ease::SineIn, 0.5f, 0.29289322f},
-        {Ease::SineOut, 0.5f, 0.70710678f},
-        {Ease::SineInOut, 0.5f, 0.5f},
-        {Ease::ExpoIn, 0.5f, 0.03125f},
-        {Ease::ExpoOut, 0.5f, 0.96875f},
-        {Ease::CircIn, 0.5f, 0.13397460f},
-        {Ease::CircOut, 0.5f, 0.86602540f},
-        {Ease::BackIn, 0.5f, -0.0876975f},   // dips below the start
-        {Ease::BackOut, 0.5f, 1.0876975f},   // overshoots the end
-        {Ease::ElasticIn, 0.5f, -0.015625f},
-        {Ease::ElasticOut, 0.5f, 1.015625f},
-        {Ease::BounceOut, 0.5f, 0.765625f},
-        {Ease::BounceOut, 0.2f, 0.3025f},
-        {Ease::BounceOut, 0.95f, 0.98453125f},
-        {Ease::BounceIn, 0.5f, 0.234375f},
+        {Ease::Linear, 0.3f, 0.3f},          {Ease::QuadIn, 0.5f, 0.25f},           {Ease::QuadOut, 0.5f, 0.75f},
+        {Ease::QuadInOut, 0.25f, 0.125f},    {Ease::QuadInOut, 0.75f, 0.875f},      {Ease::CubicIn, 0.5f, 0.125f},
+        {Ease::CubicOut, 0.5f, 0.875f},      {Ease::CubicInOut, 0.25f, 0.0625f},    {Ease::QuartOut, 0.5f, 0.9375f},
+        {Ease::QuartInOut, 0.75f, 0.96875f}, {Ease::QuintOut, 0.5f, 0.96875f},      {Ease::SineIn, 0.5f, 0.29289322f},
+        {Ease::SineOut, 0.5f, 0.70710678f},  {Ease::SineInOut, 0.5f, 0.5f},         {Ease::ExpoIn, 0.5f, 0.03125f},
+        {Ease::ExpoOut, 0.5f, 0.96875f},     {Ease::CircIn, 0.5f, 0.13397460f},     {Ease::CircOut, 0.5f, 0.86602540f},
+        {Ease::BackIn, 0.5f, -0.0876975f},  // dips below the start
+        {Ease::BackOut, 0.5f, 1.0876975f},  // overshoots the end
+        {Ease::ElasticIn, 0.5f, -0.015625f}, {Ease::ElasticOut, 0.5f, 1.015625f},   {Ease::BounceOut, 0.5f, 0.765625f},
+        {Ease::BounceOut, 0.2f, 0.3025f},    {Ease::BounceOut, 0.95f, 0.98453125f}, {Ease::BounceIn, 0.5f, 0.234375f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "ease " << static_cast<int>(c.e) << " at " << c.t);
@@ -93,4 +76,4 @@ TEST(Easing, ClockTransitionNames) {
     EXPECT_NE(traced.find("wobble"), std::string::npos);
 }
 
-} // namespace
+}  // namespace

@@ -1,12 +1,11 @@
 #include "platform/tween/TweenEngine.h"
 
-#include "tests/support/TweenField.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/TweenField.h"
 
 using platform::Ease;
 using platform::SequenceOptions;
@@ -57,9 +56,8 @@ TEST(TweenEngine, IsTweeningCoversTheDelayAndEndsBeforeTheCompletion) {
     TweenEngine engine;
     Box box;
     bool tweeningInsideCompletion = true;
-    engine.to(&box, 1.0, {x(box, 1)}, {.delay = 1.0, .onComplete = [&] {
-        tweeningInsideCompletion = engine.isTweening(&box);
-    }});
+    engine.to(&box, 1.0, {x(box, 1)},
+              {.delay = 1.0, .onComplete = [&] { tweeningInsideCompletion = engine.isTweening(&box); }});
     engine.update(0.5);
     EXPECT_TRUE(engine.isTweening(&box));
     engine.update(2.0);
@@ -91,14 +89,19 @@ TEST(TweenEngine, KillInsideCallbacks) {
         Box own, other;
         bool ownCompleted = false, otherCompleted = false;
         auto addOther = [&] {
-            engine.to(&other, 1.0, {x(other, 10)}, {.ease = Ease::Linear, .onComplete = [&] { otherCompleted = true; }});
+            engine.to(&other, 1.0, {x(other, 10)},
+                      {.ease = Ease::Linear, .onComplete = [&] { otherCompleted = true; }});
         };
         if (c.otherIsAddedFirst) addOther();
         TweenOptions options{.ease = Ease::Linear, .onComplete = [&] { ownCompleted = true; }};
         auto kill = [&, target = c.killOther ? &other : &own] { engine.killTweensOf(target); };
         if (c.callback == 0) options.onStart = kill;
         if (c.callback == 1) options.onUpdate = kill;
-        if (c.callback == 2) options.onComplete = [&, kill] { ownCompleted = true; kill(); };
+        if (c.callback == 2)
+            options.onComplete = [&, kill] {
+                ownCompleted = true;
+                kill();
+            };
         engine.to(&own, 1.0, {x(own, 10)}, options);
         if (!c.otherIsAddedFirst) addOther();
 
@@ -114,9 +117,8 @@ TEST(TweenEngine, KillInsideCallbacks) {
 TEST(TweenEngine, ATweenStartedInsideACompletionChainsFromTheNextUpdate) {
     TweenEngine engine;
     Box box;
-    engine.to(&box, 0.5, {x(box, 10)}, {.onComplete = [&] {
-        engine.to(&box, 1.0, {x(box, 0)}, {.ease = Ease::Linear});
-    }});
+    engine.to(&box, 0.5, {x(box, 10)},
+              {.onComplete = [&] { engine.to(&box, 1.0, {x(box, 0)}, {.ease = Ease::Linear}); }});
     engine.update(0.5);
     EXPECT_FLOAT_EQ(box.x, 10.0f);
     engine.update(0.5);
@@ -156,12 +158,11 @@ TEST(TweenEngine, RepeatingSequencePulsesUntilKilled) {
     strip.alpha = 1.0f;
     bool completed = false;
     std::vector<Tween> pulse;
-    pulse.emplace_back(nullptr, 0.5, std::vector{fieldOf(strip.alpha, 0.25f)},
-                       TweenOptions{.ease = Ease::Linear});
-    pulse.emplace_back(nullptr, 0.5, std::vector{fieldOf(strip.alpha, 1.0f)},
-                       TweenOptions{.ease = Ease::Linear});
+    pulse.emplace_back(nullptr, 0.5, std::vector{fieldOf(strip.alpha, 0.25f)}, TweenOptions{.ease = Ease::Linear});
+    pulse.emplace_back(nullptr, 0.5, std::vector{fieldOf(strip.alpha, 1.0f)}, TweenOptions{.ease = Ease::Linear});
     pulse.push_back(Tween::wait(0.25));
-    TweenHandle handle = engine.sequence(&strip, std::move(pulse), {.repeat = -1, .onComplete = [&] { completed = true; }});
+    TweenHandle handle =
+        engine.sequence(&strip, std::move(pulse), {.repeat = -1, .onComplete = [&] { completed = true; }});
 
     std::vector<float> seen;
     for (int i = 0; i < 10; ++i) {
@@ -194,7 +195,8 @@ TEST(TweenEngine, DelayedCallsFireOnceAndCancel) {
     engine.to(&box, 1.0, {x(box, 1)});
     engine.delayedCall(0.2, [&] { fired.push_back("plain"); });
     TweenHandle cancelled = engine.delayedCall(0.2, [&] { fired.push_back("by handle"); });
-    engine.delayedCall(0.2, [&] { fired.push_back("by target"); }, &box);
+    engine.delayedCall(
+        0.2, [&] { fired.push_back("by target"); }, &box);
     EXPECT_TRUE(engine.isTweening(&box));  // a delayed call does not replace the target's tweens
 
     engine.update(0.1);
@@ -239,4 +241,4 @@ TEST(TweenEngine, KillAllAndHandlesOutliveTheEngine) {
     handle.kill();
 }
 
-} // namespace
+}  // namespace

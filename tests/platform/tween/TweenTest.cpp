@@ -1,11 +1,10 @@
 #include "platform/tween/Tween.h"
 
-#include "tests/support/TweenField.h"
-
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
+
+#include "tests/support/TweenField.h"
 
 using platform::Ease;
 using platform::Tween;
@@ -154,4 +153,4 @@ TEST(Tween, ResetRunsAgainFromFreshStartValues) {
     EXPECT_FLOAT_EQ(x, 6.0f);
 }
 
-} // namespace
+}  // namespace

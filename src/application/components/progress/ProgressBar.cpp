@@ -1,9 +1,9 @@
 #include "application/components/progress/ProgressBar.h"
 
-#include "application/components/progress/ScrollBackground.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "application/components/progress/ScrollBackground.h"
 
 ProgressBar::ProgressBar(std::shared_ptr<ScrollBackground> fill, platform::DisplayObjectPtr background,
                          platform::DisplayObjectPtr foreground)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <memory>
+
+#include "platform/display/DisplayObjectContainer.h"
 
 class ScrollBackground;
 

@@ -1,12 +1,12 @@
 #include "application/components/progress/ScrollBackground.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/Trace.h"
 #include "platform/display/Image.h"
 #include "platform/display/Texture.h"
 #include "platform/tween/TweenEngine.h"
-
-#include <algorithm>
-#include <cmath>
 
 using platform::Image;
 using platform::Sprite;
@@ -15,12 +15,8 @@ using platform::Texture;
 ScrollBackground::ScrollBackground(platform::TweenEngine& tweens, std::shared_ptr<Texture> texture, int width,
                                    int height, bool scrollHorizontal, bool scrollVertical, bool useClipRect,
                                    bool flatten)
-    : _tweens(tweens),
-      _texture(std::move(texture)),
-      _scrollHorizontal(scrollHorizontal),
-      _scrollVertical(scrollVertical),
-      _useClipRect(useClipRect),
-      _doFlatten(flatten) {
+    : _tweens(tweens), _texture(std::move(texture)), _scrollHorizontal(scrollHorizontal),
+      _scrollVertical(scrollVertical), _useClipRect(useClipRect), _doFlatten(flatten) {
     takeTextureSize();
     setSize(width > 0 ? width : _textureWidth, height > 0 ? height : _textureHeight);
 }
@@ -86,8 +82,10 @@ void ScrollBackground::setPercHeight(float fraction) {
 
 void ScrollBackground::setUseClipRect(bool on) {
     _useClipRect = on;
-    if (on) clipToArea();
-    else setClipRect(std::nullopt);
+    if (on)
+        clipToArea();
+    else
+        setClipRect(std::nullopt);
 }
 
 void ScrollBackground::setScrollHorizontal(bool on) {
@@ -105,8 +103,10 @@ void ScrollBackground::setScrollVertical(bool on) {
 void ScrollBackground::setDoFlatten(bool on) {
     _doFlatten = on;
     if (!_container) return;
-    if (on) _container->flatten();
-    else _container->unflatten();
+    if (on)
+        _container->flatten();
+    else
+        _container->unflatten();
 }
 
 void ScrollBackground::build() {
@@ -150,8 +150,10 @@ void ScrollBackground::scrollX(float dx) {
     if (!_container || _textureWidth <= 0 || !std::isfinite(dx)) return;
     const float w = float(_textureWidth);
     float x = _container->x() + std::fmod(dx, w);
-    if (x > 0.0f) x -= w;
-    else if (x < -w) x += w;
+    if (x > 0.0f)
+        x -= w;
+    else if (x < -w)
+        x += w;
     _container->setX(x);
 }
 
@@ -159,8 +161,10 @@ void ScrollBackground::scrollY(float dy) {
     if (!_container || _textureHeight <= 0 || !std::isfinite(dy)) return;
     const float h = float(_textureHeight);
     float y = _container->y() + std::fmod(dy, h);
-    if (y > 0.0f) y -= h;
-    else if (y < -h) y += h;
+    if (y > 0.0f)
+        y -= h;
+    else if (y < -h)
+        y += h;
     _container->setY(y);
 }
 
@@ -203,8 +207,8 @@ void ScrollBackground::tweenToColor(std::uint32_t rgb, double seconds) {
     options.onComplete = [this] {
         if (_doFlatten && _container) _container->flatten();
     };
-    _colorTween = _tweens.to(this, seconds, {channel(_colR, r), channel(_colG, g), channel(_colB, b)},
-                                         std::move(options));
+    _colorTween =
+        _tweens.to(this, seconds, {channel(_colR, r), channel(_colG, g), channel(_colB, b)}, std::move(options));
 }
 
 void ScrollBackground::setTexture(std::shared_ptr<Texture> texture) {

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "platform/display/DisplayObjectContainer.h"
-#include "platform/tween/TweenEngine.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/tween/TweenEngine.h"
 
 namespace platform {
 class Image;
 class Texture;
 class TweenEngine;
-} // namespace platform
+}  // namespace platform
 
 // One texture tiled over an area. The tiles sit in one container that moves when the strip scrolls and wraps
 // every texture width, so with the spare column (row) the area stays covered however far it scrolls. Clipped

@@ -1,15 +1,14 @@
 #include "application/components/scrollmenu/ScrollMenu.h"
 
-#include "application/components/progress/ScrollBackground.h"
-
-#include "platform/core/Clock.h"
-#include "platform/tween/TweenEngine.h"
-#include "platform/tween/TweenEngine.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+
+#include "platform/core/Clock.h"
+#include "platform/tween/TweenEngine.h"
+
+#include "application/components/progress/ScrollBackground.h"
 
 using platform::Point;
 using platform::Touch;
@@ -51,7 +50,7 @@ bool matches(const ScrollMenuItem& item, const ScrollMenu::Filter& filter) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 ScrollMenu::ScrollMenu(const GameServices& services, float width, float height)
     : _tweens(services.tweens), _time(services.time), _list(std::make_shared<platform::Sprite>()) {
@@ -171,14 +170,18 @@ void ScrollMenu::enable(bool on) {
 }
 
 void ScrollMenu::moveList() {
-    if (_scrollVertical) _list->setY(_position);
-    else _list->setX(_position);
+    if (_scrollVertical)
+        _list->setY(_position);
+    else
+        _list->setX(_position);
 }
 
 void ScrollMenu::scrollBackgroundBy(float delta) {
     if (!_background) return;
-    if (_scrollVertical) _background->scrollY(delta);
-    else _background->scrollX(delta);
+    if (_scrollVertical)
+        _background->scrollY(delta);
+    else
+        _background->scrollX(delta);
 }
 
 void ScrollMenu::scroll(float offset) {
@@ -234,8 +237,10 @@ void ScrollMenu::scroll(float offset) {
     scrollBackgroundBy(delta);
     moveList();
     // The walk follows where the list really went: near a limit it can move against the offset.
-    if (std::abs(delta) >= viewLength()) scanView();
-    else walkIncoming(delta);
+    if (std::abs(delta) >= viewLength())
+        scanView();
+    else
+        walkIncoming(delta);
     _list->flatten();
     sendCutDrop();
 }
@@ -332,8 +337,7 @@ void ScrollMenu::refresh() {
 void ScrollMenu::scrollTo(float value) { scroll(-value - _position); }
 
 void ScrollMenu::peek() {
-    const float distance =
-        std::min(200.0f, std::max(10.0f, float(listLength()) - viewLength() + _position));
+    const float distance = std::min(200.0f, std::max(10.0f, float(listLength()) - viewLength() + _position));
     scroll(-distance);
     _velocity = 0.11f * distance;
 }
@@ -434,8 +438,10 @@ void ScrollMenu::touchEnded(const Touch& touch, TouchEvent& event) {
     _touching = false;
     // The rubber band lets go: the list glides back inside its limits.
     const float reach = float(_rubberReach);
-    if (_overflow > 0.0f) _velocity = -2.0f - _overflow / reach * 10.0f;
-    else if (_overflow < 0.0f) _velocity = 2.0f + _overflow / -reach * 10.0f;
+    if (_overflow > 0.0f)
+        _velocity = -2.0f - _overflow / reach * 10.0f;
+    else if (_overflow < 0.0f)
+        _velocity = 2.0f + _overflow / -reach * 10.0f;
     _list->flatten();
 }
 
@@ -443,8 +449,10 @@ void ScrollMenu::frameStep() {
     _lastFinger = _finger;
     if (_velocity == 0.0f) return;
     _velocity *= _friction;
-    if (_velocity > -0.2f && _velocity < 0.2f) _velocity = 0.0f;
-    else scroll(_velocity);
+    if (_velocity > -0.2f && _velocity < 0.2f)
+        _velocity = 0.0f;
+    else
+        scroll(_velocity);
 }
 
 void ScrollMenu::cutDrag() {

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "application/components/scrollmenu/ScrollMenuItem.h"
-#include "application/framework/GameServices.h"
-
-#include "platform/core/Geometry.h"
-#include "platform/core/Signal.h"
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/Signal.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+#include "application/components/scrollmenu/ScrollMenuItem.h"
+#include "application/framework/GameServices.h"
 
 class ScrollBackground;
 

@@ -51,7 +51,7 @@ std::string text(const ScrollMenuValue& value) {
     } visitor;
     return std::visit(visitor, value);
 }
-} // namespace
+}  // namespace
 
 std::string ScrollMenuItem::toString() const {
     return "[ScrollMenuItem], id:" + std::to_string(id) + ", type:" + text(type) +

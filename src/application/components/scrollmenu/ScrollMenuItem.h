@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/core/Geometry.h"
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <optional>
 #include <string>
 #include <variant>
+
+#include "platform/core/Geometry.h"
+#include "platform/display/DisplayObjectContainer.h"
 
 // A field value an item can be looked up by (ScrollMenu::getItem); none for a field the item lacks a value for.
 using ScrollMenuValue = std::variant<std::monostate, bool, int, double, std::string>;

@@ -1,19 +1,19 @@
 #include "application/components/sound/VOProgress.h"
 
-#include "application/components/progress/ProgressBar.h"
-#include "application/framework/sound/SoundHandler.h"
+#include <algorithm>
 
 #include "platform/display/DisplayTweens.h"
 #include "platform/sound/SoundData.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <algorithm>
+#include "application/components/progress/ProgressBar.h"
+#include "application/framework/sound/SoundHandler.h"
 
 namespace {
 constexpr double FADE_TIME = 0.3;
 
-} // namespace
+}  // namespace
 
 VOProgress::VOProgress(platform::TweenEngine& tweens, SoundHandler& sounds, std::shared_ptr<ProgressBar> progressBar)
     : _tweens(tweens), _sounds(sounds), _progressBar(std::move(progressBar)) {
@@ -42,8 +42,7 @@ void VOProgress::show() {
     if (_progressBar) addChild(_progressBar);
     if (!_frameStep.connected()) _frameStep = onEnterFrame.add([this](double) { updateProgress(); });
     // One end hides the widget, whichever voice-over it was; a second show does not add a second listener.
-    if (!_voEnd.connected())
-        _voEnd = _sounds.onVOEnd.addOnce([this](const std::string& id) { hide(id); });
+    if (!_voEnd.connected()) _voEnd = _sounds.onVOEnd.addOnce([this](const std::string& id) { hide(id); });
 }
 
 void VOProgress::hide(const std::string&) {

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "platform/core/Signal.h"
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <memory>
 #include <string>
+
+#include "platform/core/Signal.h"
+#include "platform/display/DisplayObjectContainer.h"
 
 class ProgressBar;
 class SoundHandler;
 namespace platform {
 class SoundData;
 class TweenEngine;
-} // namespace platform
+}  // namespace platform
 
 // The voice-over widget: plays a voice-over through SoundHandler and shows on its bar how far the sound
 // manager has played it, until the voice-over ends.

@@ -1,27 +1,28 @@
 #include "application/framework/assets/AssetManagerExtended.h"
 
+#include <cmath>
+#include <utility>
+
 #include "platform/assets/TextureAtlas.h"
 #include "platform/core/Trace.h"
 #include "platform/display/BitmapFont.h"
 #include "platform/display/Texture.h"
 #include "platform/image/Bitmap.h"
 
-#include <cmath>
-#include <utility>
-
 AssetManagerExtended::AssetManagerExtended(float scaleFactor) : _manager(scaleFactor) {
-    _manager.setBitmapHook([this](const std::string& url, const std::string& name,
-                                  std::shared_ptr<platform::Bitmap> bitmap) {
-        // A copy: the manager may convert its own bitmap while it makes the texture.
-        if (bitmap && _bitmapDataToKeep.count(url)) _bitmapDataList[name] = bitmap->clone();
-    });
+    _manager.setBitmapHook(
+        [this](const std::string& url, const std::string& name, std::shared_ptr<platform::Bitmap> bitmap) {
+            // A copy: the manager may convert its own bitmap while it makes the texture.
+            if (bitmap && _bitmapDataToKeep.count(url)) _bitmapDataList[name] = bitmap->clone();
+        });
 }
 
 AssetManagerExtended::~AssetManagerExtended() { dispose(); }
 
 void AssetManagerExtended::enqueueWithName(const std::filesystem::path& path, std::string name,
                                            std::optional<float> textureScale) {
-    if (path.extension() == ".fnt") _queuedFonts.insert(name.empty() ? platform::AssetManager::defaultName(path) : name);
+    if (path.extension() == ".fnt")
+        _queuedFonts.insert(name.empty() ? platform::AssetManager::defaultName(path) : name);
     _manager.enqueueWithName(path, std::move(name), textureScale);
 }
 
@@ -88,7 +89,8 @@ std::shared_ptr<platform::Bitmap> AssetManagerExtended::getBitmapData(const std:
     const platform::Rectangle& r = texture->region();
     platform::Rectangle pixels{std::round(r.x * scale), std::round(r.y * scale), std::round(r.width * scale),
                                std::round(r.height * scale)};
-    auto bitmap = std::make_shared<platform::Bitmap>(static_cast<int>(pixels.width), static_cast<int>(pixels.height), 0);
+    auto bitmap =
+        std::make_shared<platform::Bitmap>(static_cast<int>(pixels.width), static_cast<int>(pixels.height), 0);
     bitmap->copyPixels(*held->second, pixels, {0.0f, 0.0f});
     return bitmap;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/assets/AssetManager.h"
-
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -10,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/AssetManager.h"
+
 namespace platform {
 class Bitmap;
 class BitmapFont;
 class Texture;
-} // namespace platform
+}  // namespace platform
 
 // The platform asset manager plus copies of chosen bitmaps, for the few pictures the game reads pixel by pixel,
 // and the bitmap fonts it loads registered for text fields. The screens enqueue and look up through it.

@@ -1,31 +1,29 @@
 #include "application/framework/assets/AssetStore.h"
 
-#include "application/data/GameConstants.h"
-#include "application/framework/GameServices.h"
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <utility>
 
 #include "platform/core/Trace.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/host/Host.h"
 #include "platform/tween/AnimationClock.h"
 
-#include <chrono>
-#include <stdexcept>
-#include <thread>
-#include <utility>
+#include "application/data/GameConstants.h"
+#include "application/framework/GameServices.h"
 
 namespace {
 std::unique_ptr<AssetStore>& instanceSlot() {
     static std::unique_ptr<AssetStore> instance;
     return instance;
 }
-} // namespace
+}  // namespace
 
 AssetStore::AssetStore(SingletonEnforcer, double scaleFactor, platform::AnimationClock& clock, platform::Host& host)
     : mainAssetsManager(std::make_unique<AssetManagerExtended>(static_cast<float>(scaleFactor))),
       stateAssetsManager(std::make_unique<AssetManagerExtended>(static_cast<float>(scaleFactor))),
-      assetPathHelper(std::make_unique<AssetPathHelper>(scaleFactor)),
-      scaleFactor(scaleFactor),
-      _clock(clock) {
+      assetPathHelper(std::make_unique<AssetPathHelper>(scaleFactor)), scaleFactor(scaleFactor), _clock(clock) {
     std::filesystem::path root = host.deviceFacts().installDirectory();
     if (!root.empty()) {
         mainAssetsManager->setRoot(root);
@@ -55,7 +53,8 @@ bool AssetStore::hasInstance() { return instanceSlot() != nullptr; }
 
 void AssetStore::resetInstanceForTests() { instanceSlot().reset(); }
 
-AssetStore::LoadId AssetStore::loadMainAssets(const std::vector<std::string>& list, const std::vector<bool>& keepBitmap) {
+AssetStore::LoadId AssetStore::loadMainAssets(const std::vector<std::string>& list,
+                                              const std::vector<bool>& keepBitmap) {
     dropLoads(*mainAssetsManager);
     mainAssetsManager->purge();
     std::vector<std::filesystem::path> paths = assetPathHelper->addAssetsPath(list);
@@ -112,11 +111,14 @@ AssetStore::LoadId AssetStore::startLoad(AssetManagerExtended& manager) {
         if (alive.ended() || ratio < 1.0) return;
         auto it = _loads.find(id);
         if (it == _loads.end() || it->second.completion) return;
-        it->second.completion = _clock.delayedCall(COMPLETE_DELAY, [this, id] {
-            // Leaves the running set first, so a listener sees isLoading as it is after this load.
-            if (_loads.erase(id) == 0) return;
-            loadComplete.dispatch(id);
-        }, {&it->second, _lifetime});
+        it->second.completion = _clock.delayedCall(COMPLETE_DELAY,
+                                                   [this, id] {
+                                                       // Leaves the running set first, so a listener sees isLoading as
+                                                       // it is after this load.
+                                                       if (_loads.erase(id) == 0) return;
+                                                       loadComplete.dispatch(id);
+                                                   },
+                                                   {&it->second, _lifetime});
     });
     return id;
 }

@@ -1,12 +1,5 @@
 #pragma once
 
-#include "application/framework/assets/AssetManagerExtended.h"
-#include "application/framework/assets/AssetPathHelper.h"
-#include "utils/SingletonEnforcer.h"
-
-#include "platform/core/Lifetime.h"
-#include "platform/core/Signal.h"
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,11 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Lifetime.h"
+#include "platform/core/Signal.h"
+
+#include "application/framework/assets/AssetManagerExtended.h"
+#include "application/framework/assets/AssetPathHelper.h"
+#include "utils/SingletonEnforcer.h"
+
 namespace platform {
 class AnimationClock;
 class Host;
 class Tween;
-} // namespace platform
+}  // namespace platform
 
 // The two asset managers: mainAssetsManager keeps what the whole app uses, stateAssetsManager the current
 // screen's files and is purged at every switch. Also the path builder and the load signals.

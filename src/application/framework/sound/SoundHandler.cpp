@@ -1,30 +1,27 @@
 #include "application/framework/sound/SoundHandler.h"
 
-#include "application/framework/GameServices.h"
-#include "application/framework/ReadOuts.h"
-#include "application/framework/assets/AssetStore.h"
-
-#include "platform/core/Trace.h"
-#include "platform/sound/SoundManager.h"
-
 #include <algorithm>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
+
+#include "platform/core/Trace.h"
+#include "platform/sound/SoundManager.h"
+
+#include "application/framework/GameServices.h"
+#include "application/framework/ReadOuts.h"
+#include "application/framework/assets/AssetStore.h"
 
 namespace {
 std::unique_ptr<SoundHandler>& instanceSlot() {
     static std::unique_ptr<SoundHandler> instance;
     return instance;
 }
-} // namespace
+}  // namespace
 
 SoundHandler::SoundHandler(SingletonEnforcer, platform::SoundManager& manager, platform::TweenEngine& tweens,
                            SoundSource source)
-    : _manager(manager),
-      _tweens(tweens),
-      _source(std::move(source)),
-      _voGroup(manager, VO_SOUNDGROUP),
+    : _manager(manager), _tweens(tweens), _source(std::move(source)), _voGroup(manager, VO_SOUNDGROUP),
       _proximityGroup(manager, PROXIMITY_SOUNDGROUP) {
     _manager.setMasterVolume(MASTER_VOLUME);
     _soundEnd = _manager.onSoundEnd.add([this](const std::string& id) { onSoundEnd(id); });
@@ -189,7 +186,7 @@ bool SoundHandler::masterMute() const { return _manager.muted(); }
 void SoundHandler::setMasterMute(bool mute) { _manager.setMuted(mute); }
 
 void SoundHandler::tweenGroup(const std::string& group, double volume, double duration) {
-    const void* key = group == SEA_SOUNDGROUP ? static_cast<const void*>(&_bgmKey)
+    const void* key = group == SEA_SOUNDGROUP  ? static_cast<const void*>(&_bgmKey)
                       : group == FX_SOUNDGROUP ? static_cast<const void*>(&_sfxKey)
                                                : static_cast<const void*>(&_proximityKey);
     platform::TweenProperty property = platform::TweenProperty::of(
@@ -206,8 +203,9 @@ void SoundHandler::fadeOutAndStop(const std::string& id, double duration) {
 
 void SoundHandler::addProximitySound(const std::string& id, int gid, int priority) {
     ProximitySoundData entry{id, gid, priority};
-    auto at = std::upper_bound(_proximityQueue.begin(), _proximityQueue.end(), entry,
-                               [](const ProximitySoundData& a, const ProximitySoundData& b) { return a.priority < b.priority; });
+    auto at = std::upper_bound(
+        _proximityQueue.begin(), _proximityQueue.end(), entry,
+        [](const ProximitySoundData& a, const ProximitySoundData& b) { return a.priority < b.priority; });
     _proximityQueue.insert(at, std::move(entry));
     updateProximityHead();
 }

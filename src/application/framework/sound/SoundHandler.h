@@ -1,23 +1,23 @@
 #pragma once
 
-#include "application/framework/sound/ProximitySoundData.h"
-#include "application/framework/sound/groups/NamedSoundGroup.h"
-#include "utils/SingletonEnforcer.h"
-
-#include "platform/core/Lifetime.h"
-#include "platform/core/Signal.h"
-#include "platform/tween/TweenEngine.h"
-
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/Lifetime.h"
+#include "platform/core/Signal.h"
+#include "platform/tween/TweenEngine.h"
+
+#include "application/framework/sound/ProximitySoundData.h"
+#include "application/framework/sound/groups/NamedSoundGroup.h"
+#include "utils/SingletonEnforcer.h"
+
 namespace platform {
 class SoundData;
 class SoundManager;
-} // namespace platform
+}  // namespace platform
 class ReadOuts;
 
 // Every sound of the game goes through here: effects, looping music with cross-fades, and voice-overs that duck
@@ -39,7 +39,7 @@ public:
     static constexpr double BGM_RESTORED = 0.7;
     static constexpr double SFX_RESTORED = 1.0;
     static constexpr double PROXIMITY_RESTORED = 0.7;
-    static constexpr double MUSIC_FADE = 1.0;   // seconds, in and out
+    static constexpr double MUSIC_FADE = 1.0;  // seconds, in and out
     static constexpr double VO_FADE_IN = 0.5;
     static constexpr double VO_FADE_OUT = 1.0;
     static constexpr double DUCK_TIME = 0.5;

@@ -1,5 +1,10 @@
 #include "application/states/calendar/AlternateCalendarState.h"
 
+#include <algorithm>
+
+#include "platform/display/Image.h"
+#include "platform/tween/TweenEngine.h"
+
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/assets/AssetStore.h"
@@ -7,11 +12,6 @@
 #include "application/states/calendar/CalendarVanLights.h"
 #include "application/states/calendar/NightLights.h"
 #include "application/states/calendar/Van.h"
-
-#include "platform/display/Image.h"
-#include "platform/tween/TweenEngine.h"
-
-#include <algorithm>
 
 AlternateCalendarState::AlternateCalendarState(const GameServices& services) : AndroidCalendarState(services) {}
 
@@ -34,7 +34,8 @@ void AlternateCalendarState::createNightOverlay() {
     _lights->addLight(HEADLIGHT, _headlight);
 
     const bool lastCleared = _userdata->playerlevels()[23].cleared;
-    _cover = std::make_shared<platform::Image>(assets.getTexture(lastCleared ? "julgran_erase" : "julgran_gifts_erase"));
+    _cover =
+        std::make_shared<platform::Image>(assets.getTexture(lastCleared ? "julgran_erase" : "julgran_gifts_erase"));
     _cover->setName(COVER);
     _cover->setScale(COVER_SCALE);
     _cover->alignPivot(0.5f, 0.0f);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "application/states/calendar/AndroidCalendarState.h"
-
 #include <memory>
+
+#include "application/states/calendar/AndroidCalendarState.h"
 
 class CalendarVanLights;
 class NightLights;

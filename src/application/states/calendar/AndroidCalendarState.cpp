@@ -1,5 +1,19 @@
 #include "application/states/calendar/AndroidCalendarState.h"
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "platform/core/Random.h"
+#include "platform/display/Button.h"
+#include "platform/display/DisplayTweens.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Texture.h"
+#include "platform/host/Host.h"
+#include "platform/tween/TweenEngine.h"
+
 #include "application/components/progress/ProgressBar.h"
 #include "application/components/progress/ScrollBackground.h"
 #include "application/components/sound/VOProgress.h"
@@ -15,20 +29,6 @@
 #include "application/states/calendar/HouseInfo.h"
 #include "application/states/calendar/TouchSteering.h"
 #include "application/states/calendar/Van.h"
-
-#include "platform/core/Random.h"
-#include "platform/display/Button.h"
-#include "platform/display/DisplayTweens.h"
-#include "platform/display/Image.h"
-#include "platform/display/Quad.h"
-#include "platform/display/Stage.h"
-#include "platform/display/Texture.h"
-#include "platform/host/Host.h"
-#include "platform/tween/TweenEngine.h"
-
-#include <algorithm>
-#include <cmath>
-#include <sstream>
 
 namespace {
 constexpr std::array<const char*, 12> ASSETS = {
@@ -72,7 +72,7 @@ std::string number(double v) {
     out << v;
     return out.str();
 }
-} // namespace
+}  // namespace
 
 AndroidCalendarState::AndroidCalendarState(const GameServices& services) : AbstractState(services) {
     setName(STATENAME);
@@ -86,7 +86,8 @@ AndroidCalendarState::~AndroidCalendarState() = default;
 bool AndroidCalendarState::loadAssets() {
     if (_assetstore->checkStateLoaded(STATENAME) && !_assetstore->isLoading()) return false;
     _assetstore->clearStateManager();
-    for (const char* file : ASSETS) _assetstore->stateAssetsManager->enqueue(_assetstore->assetPathHelper->addPath(file));
+    for (const char* file : ASSETS)
+        _assetstore->stateAssetsManager->enqueue(_assetstore->assetPathHelper->addPath(file));
     _assetstore->loadStateAssets(STATENAME);
     return true;
 }
@@ -101,8 +102,8 @@ void AndroidCalendarState::initialize() {
                             SoundHandler::FX_SOUNDGROUP);
     _houseX = CalendarRoad::placeHouses(_gameconstants->LEVEL_YEARS);
     buildScene();
-    _touchSteering = std::make_unique<TouchSteering>("controller", static_cast<float>(STAGEWIDTH),
-                                                     services().host.input(), *_van);
+    _touchSteering =
+        std::make_unique<TouchSteering>("controller", static_cast<float>(STAGEWIDTH), services().host.input(), *_van);
     _touchSteering->setTouchTarget(&services().stage);
     _touchSteering->setEnabled(true);
     createNightOverlay();
@@ -157,8 +158,8 @@ void AndroidCalendarState::buildScene() {
     _roadView = makeView(h / 2.0f, true);
     _foregroundView = makeView(h / 2.0f + 50.0f, false);
 
-    _mountains = std::make_shared<ScrollBackground>(services().tweens, assets.getTexture("bg"), static_cast<int>(ZOOM_WIDTH), 224, true,
-                                                    false, false, false);
+    _mountains = std::make_shared<ScrollBackground>(services().tweens, assets.getTexture("bg"),
+                                                    static_cast<int>(ZOOM_WIDTH), 224, true, false, false, false);
     _mountains->setPosition(-ZOOM_MARGIN, 100.0f);
     _backgroundView->addChild(_mountains);
     auto fog = std::make_shared<platform::Image>(assets.getTexture("bg_fog"));
@@ -174,8 +175,8 @@ void AndroidCalendarState::buildScene() {
 
     buildRoad();
 
-    _foreground = std::make_shared<ScrollBackground>(services().tweens, assets.getTexture("fg"), static_cast<int>(ZOOM_WIDTH), 337, true,
-                                                     false, false, true);
+    _foreground = std::make_shared<ScrollBackground>(services().tweens, assets.getTexture("fg"),
+                                                     static_cast<int>(ZOOM_WIDTH), 337, true, false, false, true);
     _foreground->setPosition(-ZOOM_MARGIN, SCENE_HEIGHT - 337.0f + 50.0f);
     _foreground->scrollX(FOREGROUND_START_SCROLL);
     _foregroundView->addChild(_foreground);
@@ -232,7 +233,8 @@ void AndroidCalendarState::buildRoad() {
     _steerArrows = std::make_shared<platform::Sprite>();
     _steerArrows->setName("steerArrows");
     _steerArrows->setTouchable(false);
-    for (const auto& [name, dx] : {std::pair{"steer_arrow_left", -ARROW_OFFSET}, std::pair{"steer_arrow_right", ARROW_OFFSET}}) {
+    for (const auto& [name, dx] :
+         {std::pair{"steer_arrow_left", -ARROW_OFFSET}, std::pair{"steer_arrow_right", ARROW_OFFSET}}) {
         auto arrow = std::make_shared<platform::Image>(assets.getTexture(name));
         arrow->alignPivot();
         arrow->setX(dx);
@@ -241,9 +243,9 @@ void AndroidCalendarState::buildRoad() {
     _steerArrows->setY(GROUND - ARROW_RISE);
     _roadContainer->addChild(_steerArrows);
 
-    _houseInfo = std::make_shared<HouseInfo>(services().tweens, assets.getTexture("info"),
-                                             assets.getTexture("star_small_outlined"),
-                                             assets.getTexture("star_small_filled"));
+    _houseInfo =
+        std::make_shared<HouseInfo>(services().tweens, assets.getTexture("info"),
+                                    assets.getTexture("star_small_outlined"), assets.getTexture("star_small_filled"));
     _houseInfo->setName("houseInfo");
     _houseInfo->setY(_signLine);
     _roadContainer->addChild(_houseInfo);
@@ -286,9 +288,9 @@ void AndroidCalendarState::buildButtons() {
     const int next = _userdata->nextPlayableLevel();
     const int last = std::clamp(_isDecember ? today : next, 0, CalendarRoad::HOUSES - 1);
     for (int i = 0; i <= last; ++i) {
-        auto button = std::make_shared<platform::Button>(assets.getTexture("btn_enter_up"),
-                                                         assets.getTexture("btn_enter_down"),
-                                                         _isDecember ? assets.getTexture("btn_locked") : nullptr);
+        auto button =
+            std::make_shared<platform::Button>(assets.getTexture("btn_enter_up"), assets.getTexture("btn_enter_down"),
+                                               _isDecember ? assets.getTexture("btn_locked") : nullptr);
         button->setName("houseBtn" + std::to_string(i));
         button->alignPivot();
         button->setPosition(static_cast<float>(_houseX[static_cast<std::size_t>(i)]), _signLine);
@@ -298,8 +300,8 @@ void AndroidCalendarState::buildButtons() {
     }
     const bool giftsWaiting = !_userdata->santaBonusClothes().empty() || !_userdata->santaBonusFurniture().empty();
     if (giftsWaiting && _userdata->playerlevels()[23].cleared) {
-        _giftsButton = std::make_shared<platform::Button>(assets.getTexture("btn_gifts_up"),
-                                                          assets.getTexture("btn_gifts_down"));
+        _giftsButton =
+            std::make_shared<platform::Button>(assets.getTexture("btn_gifts_up"), assets.getTexture("btn_gifts_down"));
         _giftsButton->setName("bonus");
         _giftsButton->alignPivot();
         _giftsButton->setPosition(treeX() - 18.0f, giftsButtonY());
@@ -309,7 +311,8 @@ void AndroidCalendarState::buildButtons() {
 
 void AndroidCalendarState::buildVOBar() {
     const AssetManagerExtended& main = *_assetstore->mainAssetsManager;
-    auto fill = std::make_shared<ScrollBackground>(services().tweens, main.getTexture("sound_bar_blue"), 109, 13, true, false, true, true);
+    auto fill = std::make_shared<ScrollBackground>(services().tweens, main.getTexture("sound_bar_blue"), 109, 13, true,
+                                                   false, true, true);
     auto background = std::make_shared<platform::Image>(main.getTexture("sound_bar_bg"));
     auto frame = std::make_shared<platform::Image>(main.getTexture("sound_bar_frame"));
     frame->setPosition(-3.0f, -2.0f);
@@ -406,8 +409,9 @@ void AndroidCalendarState::cancelNightTweens() {
     platform::TweenEngine& tweens = services().tweens;
     tweens.killTweensOf(&_zoomKey);
     for (const platform::DisplayObject* object :
-         {static_cast<platform::DisplayObject*>(_nightOverlay.get()), static_cast<platform::DisplayObject*>(_moon.get()),
-          static_cast<platform::DisplayObject*>(_sunMoon.get()), static_cast<platform::DisplayObject*>(_skyNight.get())})
+         {static_cast<platform::DisplayObject*>(_nightOverlay.get()),
+          static_cast<platform::DisplayObject*>(_moon.get()), static_cast<platform::DisplayObject*>(_sunMoon.get()),
+          static_cast<platform::DisplayObject*>(_skyNight.get())})
         if (object) tweens.killTweensOf(object);
 }
 
@@ -420,8 +424,9 @@ void AndroidCalendarState::destroy() {
     cancelNightTweens();
     tweens.killTweensOf(&_introKey);
     for (const platform::DisplayObject* object :
-         {static_cast<platform::DisplayObject*>(_introLogo.get()), static_cast<platform::DisplayObject*>(_introCover.get()),
-          static_cast<platform::DisplayObject*>(_van.get()), static_cast<platform::DisplayObject*>(_closeButton.get()),
+         {static_cast<platform::DisplayObject*>(_introLogo.get()),
+          static_cast<platform::DisplayObject*>(_introCover.get()), static_cast<platform::DisplayObject*>(_van.get()),
+          static_cast<platform::DisplayObject*>(_closeButton.get()),
           static_cast<platform::DisplayObject*>(_firstRunButton.get()),
           static_cast<platform::DisplayObject*>(_caravanButton.get()),
           static_cast<platform::DisplayObject*>(_homeButton.get()),
@@ -527,9 +532,9 @@ void AndroidCalendarState::roadStep() {
     } else {
         if (_isDay) goodNight();
         if (_zoom > ZOOM_MIN) {
-            services().tweens.to(&_zoomKey, 1.0,
-                                 {platform::TweenProperty{[this](float v) { setZoom(v); }, [this] { return _zoom; },
-                                                          ZOOM_MIN}});
+            services().tweens.to(
+                &_zoomKey, 1.0,
+                {platform::TweenProperty{[this](float v) { setZoom(v); }, [this] { return _zoom; }, ZOOM_MIN}});
         }
         _houseInfo->hide();
     }
@@ -570,7 +575,8 @@ void AndroidCalendarState::setCameraPosition(float p) {
 
 bool AndroidCalendarState::isClearedOrNext(int level) const {
     if (level < 0 || level >= CalendarRoad::HOUSES) return false;
-    return _userdata->playerlevels()[static_cast<std::size_t>(level)].cleared || level == _userdata->nextPlayableLevel();
+    return _userdata->playerlevels()[static_cast<std::size_t>(level)].cleared ||
+           level == _userdata->nextPlayableLevel();
 }
 
 bool AndroidCalendarState::isOpen(int level) const {
@@ -743,18 +749,19 @@ void AndroidCalendarState::startIntro() {
     view().addChild(_closeButton);
 
     const float first = static_cast<float>(_houseX[0]);
-    tweens.sequence(_van.get(),
-                    {platform::Tween(nullptr, 45.0, {platform::tweens::x(_van, first + 100.0f)},
-                                     {.ease = platform::Ease::Linear}),
-                     platform::Tween(nullptr, 1.0, {platform::tweens::x(_van, first + 50.0f)},
-                                     {.ease = platform::Ease::QuintOut})});
-    tweens.sequence(_introLogo.get(),
-                    {platform::Tween::wait(1.0), platform::Tween(nullptr, 2.0, {platform::tweens::alpha(_introLogo, 1.0f)}),
-                     platform::Tween(nullptr, 2.0, {platform::tweens::alpha(_introLogo, 0.0f)})});
+    tweens.sequence(_van.get(), {platform::Tween(nullptr, 45.0, {platform::tweens::x(_van, first + 100.0f)},
+                                                 {.ease = platform::Ease::Linear}),
+                                 platform::Tween(nullptr, 1.0, {platform::tweens::x(_van, first + 50.0f)},
+                                                 {.ease = platform::Ease::QuintOut})});
+    tweens.sequence(_introLogo.get(), {platform::Tween::wait(1.0),
+                                       platform::Tween(nullptr, 2.0, {platform::tweens::alpha(_introLogo, 1.0f)}),
+                                       platform::Tween(nullptr, 2.0, {platform::tweens::alpha(_introLogo, 0.0f)})});
     tweens.to(_introCover.get(), 2.0, {platform::tweens::alpha(_introCover, 0.0f)}, {.delay = 4.0});
     tweens.to(_closeButton.get(), 0.5, {platform::tweens::alpha(_closeButton, 1.0f)}, {.delay = 6.0});
-    tweens.delayedCall(45.0, [this] { goodMorning(); }, &_introKey);
-    tweens.delayedCall(49.0, [this] { onIntroComplete(false); }, &_introKey);
+    tweens.delayedCall(
+        45.0, [this] { goodMorning(); }, &_introKey);
+    tweens.delayedCall(
+        49.0, [this] { onIntroComplete(false); }, &_introKey);
 
     _voBar->playVO(INTRO_VO);
     _voConnections += _soundHandler->onVOEnd.addOnce([this](const std::string&) { playMusic(); });
@@ -937,8 +944,8 @@ void AndroidCalendarState::startBonusLevel() {
     _bonusScene->setName("gifts");
     _bonusScene->setY(GROUND);
     insertGiftsScene();
-    _connections += _bonusScene->onPickItem.add(
-        [this](const std::shared_ptr<BonusLevelItem>& item) { onPickBonusItem(item); });
+    _connections +=
+        _bonusScene->onPickItem.add([this](const std::shared_ptr<BonusLevelItem>& item) { onPickBonusItem(item); });
 
     const AssetManagerExtended& assets = *_assetstore->stateAssetsManager;
     platform::Random& random = services().random;
@@ -967,8 +974,7 @@ void AndroidCalendarState::onPickBonusItem(const std::shared_ptr<BonusLevelItem>
     if (furniture && item->uid >= 0 && item->uid < static_cast<int>(_gameconstants->FURNITURE_LIBRARY.size())) {
         level = _gameconstants->FURNITURE_LIBRARY[static_cast<std::size_t>(item->uid)].level;
         id = _gameconstants->FURNITURE_LIBRARY[static_cast<std::size_t>(item->uid)].id;
-    } else if (!furniture && item->uid >= 0 &&
-               item->uid < static_cast<int>(_gameconstants->CLOTHES_LIBRARY.size())) {
+    } else if (!furniture && item->uid >= 0 && item->uid < static_cast<int>(_gameconstants->CLOTHES_LIBRARY.size())) {
         level = _gameconstants->CLOTHES_LIBRARY[static_cast<std::size_t>(item->uid)].level;
         id = _gameconstants->CLOTHES_LIBRARY[static_cast<std::size_t>(item->uid)].id;
     }
@@ -977,8 +983,8 @@ void AndroidCalendarState::onPickBonusItem(const std::shared_ptr<BonusLevelItem>
         auto card = std::make_shared<platform::Sprite>();
         card->setName("giftCard");
         card->addChild(std::make_shared<platform::Image>(assets.getTexture("gift_card_bg")));
-        card->addChild(std::make_shared<platform::Image>(assets.getTexture(
-            "gift_" + item->type + "_card_" + std::to_string(level) + "_" + std::to_string(id))));
+        card->addChild(std::make_shared<platform::Image>(
+            assets.getTexture("gift_" + item->type + "_card_" + std::to_string(level) + "_" + std::to_string(id))));
         card->alignPivot();
         card->setPosition(_van->x(), _van->y());
         // A risen card is gone, not an invisible thing that still takes touches.

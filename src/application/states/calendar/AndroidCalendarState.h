@@ -1,14 +1,14 @@
 #pragma once
 
-#include "application/states/AbstractState.h"
-#include "application/states/calendar/CalendarRoad.h"
-
-#include "platform/core/Signal.h"
-
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/core/Signal.h"
+
+#include "application/states/AbstractState.h"
+#include "application/states/calendar/CalendarRoad.h"
 
 class BonusLevelItem;
 class BonusLevelScene;
@@ -24,7 +24,7 @@ class Button;
 class DisplayObject;
 class Image;
 class Quad;
-} // namespace platform
+}  // namespace platform
 
 // The calendar road: 24 houses spaced by their years, a van to drive between them, house signs, day and night,
 // the intro of a first visit and the gifts of the bonus level. A variant of the screen overrides the protected

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/display/Image.h"
-
 #include <memory>
 #include <string>
+
+#include "platform/display/Image.h"
 
 class AssetManagerExtended;
 namespace platform {

@@ -1,9 +1,9 @@
 #include "application/states/calendar/BonusLevelScene.h"
 
-#include "application/states/calendar/BonusLevelItem.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "application/states/calendar/BonusLevelItem.h"
 
 BonusLevelScene::BonusLevelScene() = default;
 BonusLevelScene::~BonusLevelScene() = default;

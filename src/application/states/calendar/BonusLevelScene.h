@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/core/Signal.h"
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <memory>
 #include <vector>
+
+#include "platform/core/Signal.h"
+#include "platform/display/DisplayObjectContainer.h"
 
 class BonusLevelItem;
 

@@ -18,7 +18,7 @@ const std::array<float, CalendarVanLights::TABLE_SIZE> CalendarVanLights::FLICKE
 namespace {
 constexpr float IMAGE_X = 10.0f;
 constexpr float IMAGE_Y = -42.0f;
-} // namespace
+}  // namespace
 
 CalendarVanLights::CalendarVanLights(std::shared_ptr<platform::Texture> texture)
     : _image(std::make_shared<platform::Image>(std::move(texture))) {

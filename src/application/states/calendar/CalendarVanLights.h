@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/core/Signal.h"
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <array>
 #include <memory>
+
+#include "platform/core/Signal.h"
+#include "platform/display/DisplayObjectContainer.h"
 
 namespace platform {
 class Image;
 class Texture;
-} // namespace platform
+}  // namespace platform
 
 // The van's headlight glow: off, on, or on with a flicker stepped once a frame from a fixed table.
 class CalendarVanLights final : public platform::Sprite {

@@ -1,15 +1,15 @@
 #include "application/states/calendar/HouseInfo.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "platform/display/Button.h"
 #include "platform/display/DisplayTweens.h"
 #include "platform/display/Image.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Texture.h"
 #include "platform/tween/TweenEngine.h"
-
-#include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace {
 constexpr float TEXT_WIDTH = 45.0f;
@@ -23,7 +23,7 @@ constexpr float COUNT_SIZE = 13.0f;
 // The sign's origin lies this far below the board's bottom edge; the board swings about it.
 constexpr float HANG = 33.0f;
 constexpr float HALF_PI = static_cast<float>(std::numbers::pi / 2.0);
-} // namespace
+}  // namespace
 
 HouseInfo::HouseInfo(platform::TweenEngine& tweens, std::shared_ptr<platform::Texture> board,
                      std::shared_ptr<platform::Texture> starOutlined, std::shared_ptr<platform::Texture> starFilled)

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <array>
 #include <memory>
 #include <string>
+
+#include "platform/display/DisplayObjectContainer.h"
 
 namespace platform {
 class Button;
@@ -12,7 +12,7 @@ class Image;
 class TextField;
 class Texture;
 class TweenEngine;
-} // namespace platform
+}  // namespace platform
 
 // The board that swings in above a house: day number, three stars for the share of the level's items owned and
 // the count out of the total. New content waits for the next swing-in; a tap on it bubbles as "triggered".

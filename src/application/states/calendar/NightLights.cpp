@@ -3,8 +3,7 @@
 #include "platform/display/RenderTexture.h"
 
 NightLights::NightLights(float width, float height, float scaleFactor)
-    : platform::Image(nullptr),
-      _renderTexture(std::make_unique<platform::RenderTexture>(width, height, scaleFactor)) {
+    : platform::Image(nullptr), _renderTexture(std::make_unique<platform::RenderTexture>(width, height, scaleFactor)) {
     setTexture(_renderTexture->texture());
     readjustSize();
     setTouchable(false);

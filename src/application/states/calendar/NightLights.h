@@ -1,11 +1,11 @@
 #pragma once
 
-#include "platform/display/Image.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/display/Image.h"
 
 namespace platform {
 class RenderTexture;

@@ -1,17 +1,17 @@
 #include "application/states/calendar/TouchSteering.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/display/Button.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/host/InputActions.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr const char* LEFT = "left";
 constexpr const char* RIGHT = "right";
 constexpr const char* JUMP = "jump";
-} // namespace
+}  // namespace
 
 TouchSteering::TouchSteering(std::string name, float stageWidth, platform::InputActions& input,
                              platform::DisplayObject& hero)
@@ -80,7 +80,6 @@ void TouchSteering::handleTouch(platform::TouchEvent& event) {
     case platform::TouchPhase::Ended:
         if (touch.id == _touchId) release();
         break;
-    case platform::TouchPhase::Hover:
-        break;
+    case platform::TouchPhase::Hover: break;
     }
 }

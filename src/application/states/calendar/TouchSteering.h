@@ -1,22 +1,22 @@
 #pragma once
 
-#include "platform/core/Signal.h"
-
 #include <string>
+
+#include "platform/core/Signal.h"
 
 namespace platform {
 class DisplayObject;
 class InputActions;
 class TouchEvent;
-} // namespace platform
+}  // namespace platform
 
 // Touch controls of the van for the host's input actions. A finger held left or right of the van steers that
 // way, harder the further from the van (full at a quarter of the stage width); a quick upward flick jumps.
 // Presses on buttons are left to them. It feeds the touch source only, so the keys keep working beside it.
 class TouchSteering final {
 public:
-    static constexpr float DEAD_ZONE = 12.0f;     // units either side of the van
-    static constexpr float JUMP_FLICK = 40.0f;    // units upwards within one touch
+    static constexpr float DEAD_ZONE = 12.0f;   // units either side of the van
+    static constexpr float JUMP_FLICK = 40.0f;  // units upwards within one touch
 
     // hero: the object steered, whose stage position splits left from right.
     TouchSteering(std::string name, float stageWidth, platform::InputActions& input, platform::DisplayObject& hero);

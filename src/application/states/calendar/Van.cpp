@@ -1,7 +1,8 @@
 #include "application/states/calendar/Van.h"
 
-#include "application/data/UserData.h"
-#include "application/framework/assets/AssetManagerExtended.h"
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/display/Image.h"
 #include "platform/display/Texture.h"
@@ -9,9 +10,8 @@
 #include "platform/tween/Easing.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <algorithm>
-#include <cmath>
-#include <string>
+#include "application/data/UserData.h"
+#include "application/framework/assets/AssetManagerExtended.h"
 
 namespace {
 constexpr float REAR_WHEEL_X = -29.0f;
@@ -23,7 +23,7 @@ constexpr float LEAN_FORWARD = 0.01f;
 constexpr float LEAN_RATE = 0.1f;
 constexpr float ROCK = 0.03f;
 constexpr double ROCK_SECONDS = 2.0;
-} // namespace
+}  // namespace
 
 Van::Tuning Van::tuningFor(bool lowSpec, bool iPad) {
     if (!lowSpec) return NORMAL;
@@ -98,8 +98,8 @@ void Van::setPosition(float x) {
 void Van::rock(double timeDelta) {
     if (_rockElapsed < 0.0 || !(timeDelta > 0.0)) return;
     _rockElapsed = std::min(ROCK_SECONDS, _rockElapsed + timeDelta);
-    _body->setRotation(ROCK * (1.0f - platform::ease(platform::Ease::ElasticOut,
-                                                       static_cast<float>(_rockElapsed / ROCK_SECONDS))));
+    _body->setRotation(
+        ROCK * (1.0f - platform::ease(platform::Ease::ElasticOut, static_cast<float>(_rockElapsed / ROCK_SECONDS))));
     if (_rockElapsed >= ROCK_SECONDS) _rockElapsed = -1.0;
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
+#include <memory>
 
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObjectContainer.h"
 
-#include <memory>
+#include "application/framework/GameServices.h"
 
 class AssetManagerExtended;
 namespace platform {
 class Image;
 class InputActions;
-} // namespace platform
+}  // namespace platform
 
 // The van the child drives along the calendar road: a throttle that builds while steering, friction when let
 // go, a speed limit and a jump. Velocities are in units per 1/60 s frame; dt only scales their changes.

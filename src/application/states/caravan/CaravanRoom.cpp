@@ -1,5 +1,11 @@
 #include "application/states/caravan/CaravanRoom.h"
 
+#include <stdexcept>
+
+#include "platform/core/Trace.h"
+#include "platform/display/Stage.h"
+#include "platform/tween/TweenEngine.h"
+
 #include "application/data/UserData.h"
 #include "application/states/caravan/FurnitureLayer.h"
 #include "application/states/caravan/FurnitureRoomLayer.h"
@@ -8,15 +14,9 @@
 #include "application/states/caravan/MaterialWallsLayer.h"
 #include "application/states/character/Character.h"
 
-#include "platform/core/Trace.h"
-#include "platform/display/Stage.h"
-#include "platform/tween/TweenEngine.h"
-
-#include <stdexcept>
-
 namespace {
 bool isMaterial(const std::string& type) { return type == "FLOOR_MATERIAL" || type == "WALL_MATERIAL"; }
-} // namespace
+}  // namespace
 
 CaravanRoom::CaravanRoom(const GameServices& services) : Room(services) {
     const std::array<int, 3> walls = _userData->currentWallIdList();
@@ -36,7 +36,8 @@ void CaravanRoom::setEnabled(bool on) {
     _enabled = on;
     setTouchable(on);
     if (on) {
-        if (!_touchListening.connected()) _touchListening = onTouch.add([this](platform::TouchEvent& e) { touchHandler(e); });
+        if (!_touchListening.connected())
+            _touchListening = onTouch.add([this](platform::TouchEvent& e) { touchHandler(e); });
         if (character()) character()->animateMood();
         // The stage's bottom band, measured from wherever the full-scale room stands.
         const double stageHeight = _services.stage.stageHeight();
@@ -79,8 +80,10 @@ void CaravanRoom::touchHandler(platform::TouchEvent& event) {
             if (touch.phase == platform::TouchPhase::Moved) {
                 moveItem(fingerIn(touch, event));
             } else if (touch.phase == platform::TouchPhase::Ended) {
-                if (touch.cancelled) putBackItem();
-                else releaseItem();
+                if (touch.cancelled)
+                    putBackItem();
+                else
+                    releaseItem();
             }
             if (isDestroyed()) return;
         }
@@ -91,11 +94,19 @@ void CaravanRoom::liftItem(const ImageExtendedPtr& item, platform::Point finger)
     const int index = *FurnitureLayer::layerIndexOf(item->type);
     FurnitureLayer& itemLayer = layer(index);
     // A pop or a fall still running ends at its resting place, whatever layer it is in.
-    if (index == FurnitureLayer::ROOM) roomLayer().killTweens();
-    else item->endTweens(_services.tweens);
+    if (index == FurnitureLayer::ROOM)
+        roomLayer().killTweens();
+    else
+        item->endTweens(_services.tweens);
     _lifted = item;
-    _liftedPlace = {index, itemLayer.getChildIndex(item.get()), item->placeX(), item->placeY(), item->placeScale(),
-                    item->scaleY(), item->yPos, item->zPos};
+    _liftedPlace = {index,
+                    itemLayer.getChildIndex(item.get()),
+                    item->placeX(),
+                    item->placeY(),
+                    item->placeScale(),
+                    item->scaleY(),
+                    item->yPos,
+                    item->zPos};
     item->removeFromParent();
     _interactive->addChild(item);
     itemLayer.createMarker(*item);
@@ -114,8 +125,10 @@ void CaravanRoom::moveItem(platform::Point finger) {
     if (item.type != "CHARACTER") {
         const bool overTrash = !item.getBounds(_interactive.get()).intersection(_trashBand).isEmpty();
         item.isOutside = !overTrash;
-        if (overTrash) showTrashIconSignal.dispatch(true, px + x());
-        else showTrashIconSignal.dispatch(false, TRASH_HIDDEN_X);
+        if (overTrash)
+            showTrashIconSignal.dispatch(true, px + x());
+        else
+            showTrashIconSignal.dispatch(false, TRASH_HIDDEN_X);
     }
     layer(_liftedPlace.layer).trackItem(px, py, item);
 }
@@ -162,10 +175,14 @@ void CaravanRoom::notifyPickFromStash(const ScrollMenu::ItemPtr& item, platform:
     const unsigned id = static_cast<unsigned>(item->id);
     const std::optional<int> index = FurnitureLayer::layerIndexOf(type);
     try {
-        if (type == "FLOOR_MATERIAL") _stashImage = _materialFloor->createCurrentImage(id, type);
-        else if (type == "WALL_MATERIAL") _stashImage = _materialWalls->createCurrentImage(id, type);
-        else if (index) _stashImage = layer(*index).createCurrentImage(id, type);
-        else return;
+        if (type == "FLOOR_MATERIAL")
+            _stashImage = _materialFloor->createCurrentImage(id, type);
+        else if (type == "WALL_MATERIAL")
+            _stashImage = _materialWalls->createCurrentImage(id, type);
+        else if (index)
+            _stashImage = layer(*index).createCurrentImage(id, type);
+        else
+            return;
     } catch (const std::invalid_argument& e) {
         platform::traceValues("CaravanRoom: no picture for", type, id, e.what());
         if (index) layer(*index).removeMarker();
@@ -190,22 +207,30 @@ void CaravanRoom::dragStashImage(platform::Point stagePoint, bool outside) {
     image.placeX(px);
     image.placeY(py);
     image.isOutside = outside;
-    if (_stashType == "FLOOR_MATERIAL") _materialFloor->trackItem(px, py);
-    else if (_stashType == "WALL_MATERIAL") _materialWalls->trackItem(px, py);
-    else layer(*FurnitureLayer::layerIndexOf(_stashType)).trackItem(px, py, image);
+    if (_stashType == "FLOOR_MATERIAL")
+        _materialFloor->trackItem(px, py);
+    else if (_stashType == "WALL_MATERIAL")
+        _materialWalls->trackItem(px, py);
+    else
+        layer(*FurnitureLayer::layerIndexOf(_stashType)).trackItem(px, py, image);
 }
 
 void CaravanRoom::notifyDropItemFromStash(const ScrollMenu::ItemPtr&, platform::Point, bool selectFollows) {
     if (!_stashImage || _pending) return;
     _stashImage->removeFromParent();
-    if (!_stashImage->isOutside || !selectFollows) cancelStashImage();
-    else _pending = true;
+    if (!_stashImage->isOutside || !selectFollows)
+        cancelStashImage();
+    else
+        _pending = true;
 }
 
 void CaravanRoom::cancelStashImage() {
-    if (_stashType == "FLOOR_MATERIAL") _materialFloor->cancelDrag();
-    else if (_stashType == "WALL_MATERIAL") _materialWalls->cancelDrag();
-    else layer(*FurnitureLayer::layerIndexOf(_stashType)).cancelItem(_stashImage, -1);
+    if (_stashType == "FLOOR_MATERIAL")
+        _materialFloor->cancelDrag();
+    else if (_stashType == "WALL_MATERIAL")
+        _materialWalls->cancelDrag();
+    else
+        layer(*FurnitureLayer::layerIndexOf(_stashType)).cancelItem(_stashImage, -1);
     forgetStashImage();
 }
 
@@ -223,17 +248,23 @@ void CaravanRoom::notifySelectItemFromStash(const ScrollMenu::ItemPtr& item) {
     const std::optional<int> index = FurnitureLayer::layerIndexOf(type);
     if (!index && !isMaterial(type)) return;
     if (isPending() && _stashType == type && _stashImage->id == id) {
-        if (type == "FLOOR_MATERIAL") _materialFloor->dropItem(_stashImage);
-        else if (type == "WALL_MATERIAL") _materialWalls->dropItem(_stashImage);
-        else layer(*index).addCurrentItem(_stashImage);
+        if (type == "FLOOR_MATERIAL")
+            _materialFloor->dropItem(_stashImage);
+        else if (type == "WALL_MATERIAL")
+            _materialWalls->dropItem(_stashImage);
+        else
+            layer(*index).addCurrentItem(_stashImage);
         _stashImage.reset();
         forgetStashImage();
     } else {
         if (_stashImage) cancelStashImage();
         try {
-            if (type == "FLOOR_MATERIAL") _materialFloor->setFloor(id);
-            else if (type == "WALL_MATERIAL") _materialWalls->setAllWalls(id);
-            else layer(*index).addNewItem(id, type);
+            if (type == "FLOOR_MATERIAL")
+                _materialFloor->setFloor(id);
+            else if (type == "WALL_MATERIAL")
+                _materialWalls->setAllWalls(id);
+            else
+                layer(*index).addNewItem(id, type);
         } catch (const std::invalid_argument& e) {
             platform::traceValues("CaravanRoom: cannot add", type, id, e.what());
             return;
@@ -247,8 +278,10 @@ void CaravanRoom::saveToDisk() {
     // A lifted item is saved where it was lifted from, not where the finger holds it.
     std::optional<LiftedPlace> held;
     if (_lifted) {
-        held = LiftedPlace{_liftedPlace.layer, -1, _lifted->placeX(), _lifted->placeY(), _lifted->placeScale(),
-                           _lifted->scaleY(), _lifted->yPos, _lifted->zPos};
+        held = LiftedPlace{_liftedPlace.layer,    -1,
+                           _lifted->placeX(),     _lifted->placeY(),
+                           _lifted->placeScale(), _lifted->scaleY(),
+                           _lifted->yPos,         _lifted->zPos};
         placeAt(*_lifted, _liftedPlace);
     }
     nlohmann::json list = nlohmann::json::array();

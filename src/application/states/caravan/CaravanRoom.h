@@ -1,14 +1,14 @@
 #pragma once
 
-#include "application/components/scrollmenu/ScrollMenu.h"
-#include "application/states/caravan/ImageExtended.h"
-#include "application/states/caravan/Room.h"
+#include <memory>
+#include <optional>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Signal.h"
 
-#include <memory>
-#include <optional>
+#include "application/components/scrollmenu/ScrollMenu.h"
+#include "application/states/caravan/ImageExtended.h"
+#include "application/states/caravan/Room.h"
 
 // The caravan's editable room. Placed items are dragged with a finger, stacked, and thrown away over the
 // stage's bottom band; the stash strip's pick, drag, drop and select add new ones. Every change is saved at

@@ -1,5 +1,26 @@
 #include "application/states/caravan/CaravanState.h"
 
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/assets/TextureAtlas.h"
+#include "platform/core/Trace.h"
+#include "platform/display/Button.h"
+#include "platform/display/DisplayTweens.h"
+#include "platform/display/Image.h"
+#include "platform/display/MovieClip.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Stage.h"
+#include "platform/display/Texture.h"
+#include "platform/host/Host.h"
+#include "platform/image/Bitmap.h"
+#include "platform/tween/AnimationClock.h"
+#include "platform/tween/TweenEngine.h"
+
 #include "application/components/progress/ProgressBar.h"
 #include "application/components/progress/ScrollBackground.h"
 #include "application/components/sound/VOProgress.h"
@@ -17,27 +38,6 @@
 #include "application/states/caravan/StashMenu.h"
 #include "application/states/caravan/StashMenuItem.h"
 #include "application/utils/AbstractPhotosave.h"
-
-#include "platform/assets/TextureAtlas.h"
-#include "platform/core/Trace.h"
-#include "platform/display/Button.h"
-#include "platform/display/DisplayTweens.h"
-#include "platform/display/Image.h"
-#include "platform/display/MovieClip.h"
-#include "platform/display/Quad.h"
-#include "platform/display/Renderer.h"
-#include "platform/display/Stage.h"
-#include "platform/display/Texture.h"
-#include "platform/host/Host.h"
-#include "platform/image/Bitmap.h"
-#include "platform/tween/AnimationClock.h"
-#include "platform/tween/TweenEngine.h"
-
-#include <chrono>
-#include <cmath>
-#include <functional>
-#include <sstream>
-#include <stdexcept>
 
 namespace {
 constexpr const char* MAIN_ATLAS = "new_main";
@@ -67,7 +67,7 @@ double nowMs() {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 double loadStartedMs = 0.0;
-} // namespace
+}  // namespace
 
 CaravanState::CaravanState(const GameServices& services) : AbstractState(services) { setName(STATENAME); }
 
@@ -251,8 +251,8 @@ std::shared_ptr<platform::Button> CaravanState::makeButton(const std::string& na
 void CaravanState::buildButtons() {
     auto atlas = _assetstore->mainAssetsManager->getTextureAtlas(MAIN_ATLAS);
     auto main = [&atlas](const std::string& n) { return atlas ? atlas->getTexture(n) : nullptr; };
-    const float stripTop = _stash ? static_cast<float>(STAGEHEIGHT) - _stash->stripHeight()
-                                  : static_cast<float>(STAGEHEIGHT);
+    const float stripTop =
+        _stash ? static_cast<float>(STAGEHEIGHT) - _stash->stripHeight() : static_cast<float>(STAGEHEIGHT);
 
     _btnTimeline = makeButton("btnTimeline", main("timelineUp"), main("timelineDown"));
     if (_btnTimeline) {
@@ -262,9 +262,9 @@ void CaravanState::buildButtons() {
 
     auto& icons = *_assetstore->mainAssetsManager;
     const bool hasIcon = icons.hasTexture("player_icons_up") && icons.hasTexture("player_icons_down");
-    _btnAvatar = hasIcon ? makeButton("btnAvatar", icons.getTexture("player_icons_up"),
-                                      icons.getTexture("player_icons_down"))
-                         : makeButton("btnAvatar", main("btn_player_default_up"), main("btn_player_default_down"));
+    _btnAvatar =
+        hasIcon ? makeButton("btnAvatar", icons.getTexture("player_icons_up"), icons.getTexture("player_icons_down"))
+                : makeButton("btnAvatar", main("btn_player_default_up"), main("btn_player_default_down"));
     if (_btnAvatar) {
         const float w = _btnAvatar->width(), h = _btnAvatar->height();
         if (w > 0.0f && h > 0.0f) {
@@ -314,8 +314,8 @@ void CaravanState::buildVOProgress() {
         image->setTouchable(false);
         return image;
     };
-    auto fill = std::make_shared<ScrollBackground>(services().tweens, atlas ? atlas->getTexture("sound_bar_blue") : nullptr,
-                                                   111, 13, true, false);
+    auto fill = std::make_shared<ScrollBackground>(
+        services().tweens, atlas ? atlas->getTexture("sound_bar_blue") : nullptr, 111, 13, true, false);
     auto frame = main("sound_bar_frame");
     if (frame) frame->setPosition(-2.0f, -3.0f);
     auto bar = std::make_shared<ProgressBar>(fill, main("sound_bar_bg"), frame);
@@ -381,13 +381,16 @@ void CaravanState::moveStrip(bool intoView, double delay, double seconds, std::f
     options.onStart = std::move(onStart);
     options.onComplete = std::move(onComplete);
     const double y = intoView ? STAGEHEIGHT - _stash->stripHeight() : STAGEHEIGHT;
-    services().tweens.to(_stash.get(), seconds, {platform::tweens::y(_stash, static_cast<float>(y))}, std::move(options));
+    services().tweens.to(_stash.get(), seconds, {platform::tweens::y(_stash, static_cast<float>(y))},
+                         std::move(options));
 }
 
 void CaravanState::enabledEverything(bool on, bool cameraOn) {
     if (_cleanAll) {
-        if (on) _cleanAll->setUpEventListener();
-        else _cleanAll->disableEventListener();
+        if (on)
+            _cleanAll->setUpEventListener();
+        else
+            _cleanAll->disableEventListener();
     }
     if (_stash) _stash->menu()->enable(on);
     if (_btnCamera) _btnCamera->setEnabled(cameraOn);
@@ -503,8 +506,8 @@ void CaravanState::cameraClicked() {
     zoomRoom(
         zoomedOut(), 0.0, PHOTO_ZOOM_S, [this] { enabledEverything(false, false); },
         [this] {
-            for (const auto& button : std::initializer_list<platform::DisplayObjectPtr>{_btnTimeline, _btnAvatar,
-                                                                                       _btnCamera, _cleanAll}) {
+            for (const auto& button :
+                 std::initializer_list<platform::DisplayObjectPtr>{_btnTimeline, _btnAvatar, _btnCamera, _cleanAll}) {
                 if (!button) continue;
                 button->setVisible(false);
                 button->setAlpha(0.0f);
@@ -547,7 +550,8 @@ void CaravanState::takePicture() {
     }
     if (_gameconstants->photoSave) {
         if (!_saveFail.connected())
-            _saveFail = _gameconstants->photoSave->onSaveFail.add([] { platform::trace("CaravanState: the postcard was not saved"); });
+            _saveFail = _gameconstants->photoSave->onSaveFail.add(
+                [] { platform::trace("CaravanState: the postcard was not saved"); });
         _gameconstants->photoSave->saveBitmapdata(bitmap);
     }
 
@@ -585,8 +589,8 @@ void CaravanState::takePicture() {
 void CaravanState::zoomInAfterPicture() {
     zoomRoom(fullScale(), AFTER_PHOTO_DELAY_S, ZOOM_S, {}, [this] { enabledEverything(true, _postcard == nullptr); });
     moveStrip(true, AFTER_PHOTO_DELAY_S, ZOOM_S);
-    for (const auto& button : std::initializer_list<platform::DisplayObjectPtr>{_btnTimeline, _btnAvatar, _btnCamera,
-                                                                               _cleanAll}) {
+    for (const auto& button :
+         std::initializer_list<platform::DisplayObjectPtr>{_btnTimeline, _btnAvatar, _btnCamera, _cleanAll}) {
         if (!button) continue;
         platform::TweenOptions options;
         options.delay = AFTER_PHOTO_DELAY_S;
@@ -655,7 +659,7 @@ std::string numbers(std::initializer_list<double> values) {
     }
     return out.str();
 }
-} // namespace
+}  // namespace
 
 std::vector<std::string> CaravanState::readOut() const {
     std::vector<std::string> lines;
@@ -668,8 +672,8 @@ std::vector<std::string> CaravanState::readOut() const {
         const auto& lifted = _room->liftedImage();
         lines.push_back("lifted=" + (lifted ? lifted->name() : std::string("none")));
         const auto& pending = _room->stashImage();
-        lines.push_back("pending=" + (pending ? pending->name() + (_room->isPending() ? " select" : " drag")
-                                              : std::string("none")));
+        lines.push_back("pending=" +
+                        (pending ? pending->name() + (_room->isPending() ? " select" : " drag") : std::string("none")));
         lines.push_back("saves=" + std::to_string(_room->saves()));
     }
     if (_stash) {
@@ -696,8 +700,8 @@ std::vector<std::string> CaravanState::readOut() const {
             overlay = "hold " + numbers({_overlay->bar()->progress()});
         lines.push_back("overlay=" + overlay);
     }
-    lines.push_back("postcard=" + (_postcard ? numbers({_postcard->y(), _postcard->rotation() / DEG})
-                                             : std::string("none")));
+    lines.push_back("postcard=" +
+                    (_postcard ? numbers({_postcard->y(), _postcard->rotation() / DEG}) : std::string("none")));
     lines.push_back("load_ms=" + numbers({_loadMs}));
     return lines;
 }

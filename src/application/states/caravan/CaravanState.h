@@ -1,10 +1,10 @@
 #pragma once
 
-#include "application/states/AbstractState.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "application/states/AbstractState.h"
 
 class CaravanRoom;
 class CaravanStateOverlay;
@@ -18,7 +18,7 @@ class Image;
 class MovieClip;
 class Quad;
 class Texture;
-} // namespace platform
+}  // namespace platform
 
 // The caravan: the player's room in its frame, zoomed in to be furnished, the stash strip along the bottom,
 // the roads to the calendar and the dress-up screen, the postcard camera and the hold-to-clear button.

@@ -1,15 +1,15 @@
 #include "application/states/caravan/CaravanStateOverlay.h"
 
-#include "application/components/progress/ProgressBar.h"
-#include "application/components/progress/ScrollBackground.h"
-#include "application/framework/assets/AssetStore.h"
-
 #include "platform/assets/TextureAtlas.h"
 #include "platform/display/DisplayTweens.h"
 #include "platform/display/Image.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/tween/TweenEngine.h"
+
+#include "application/components/progress/ProgressBar.h"
+#include "application/components/progress/ScrollBackground.h"
+#include "application/framework/assets/AssetStore.h"
 
 namespace {
 constexpr std::uint32_t WHITE = 0xFFFFFF;
@@ -25,7 +25,7 @@ std::shared_ptr<platform::Image> picture(const std::string& name) {
     image->setTouchable(false);
     return image;
 }
-} // namespace
+}  // namespace
 
 CaravanStateOverlay::CaravanStateOverlay(const GameServices& services) : _services(services) {
     const float width = services.stage.stageWidth(), height = services.stage.stageHeight();
@@ -34,9 +34,8 @@ CaravanStateOverlay::CaravanStateOverlay(const GameServices& services) : _servic
     addChild(_backdrop);
 
     auto atlas = AssetStore::getInstance().mainAssetsManager->getTextureAtlas("new_main");
-    auto fill = std::make_shared<ScrollBackground>(services.tweens, atlas ? atlas->getTexture("bar_black_and_white")
-                                                                          : nullptr,
-                                                   112, 13, true, false);
+    auto fill = std::make_shared<ScrollBackground>(
+        services.tweens, atlas ? atlas->getTexture("bar_black_and_white") : nullptr, 112, 13, true, false);
     fill->setColor(RED);
     auto frame = picture("sound_bar_frame");
     frame->setPosition(-2.0f, -2.0f);

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
+#include <memory>
 
 #include "platform/display/DisplayObjectContainer.h"
 
-#include <memory>
+#include "application/framework/GameServices.h"
 
 class ProgressBar;
 namespace platform {
 class Image;
 class Quad;
-} // namespace platform
+}  // namespace platform
 
 // Over the whole caravan screen: the camera's white blink, and the dark hold-to-clear overlay with its icon and
 // filling red bar. Its backdrop takes every new touch while it shows.

@@ -1,13 +1,13 @@
 #include "application/states/caravan/CleanAllBtn.h"
 
-#include "application/framework/assets/AssetStore.h"
+#include <stdexcept>
 
 #include "platform/assets/TextureAtlas.h"
 #include "platform/display/Image.h"
 #include "platform/tween/AnimationClock.h"
 #include "platform/tween/Tween.h"
 
-#include <stdexcept>
+#include "application/framework/assets/AssetStore.h"
 
 CleanAllBtn::CleanAllBtn(const GameServices& services) : _services(services) {
     auto atlas = AssetStore::getInstance().mainAssetsManager->getTextureAtlas("new_main");

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
+#include <memory>
+#include <string>
 
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObjectContainer.h"
 
-#include <memory>
-#include <string>
+#include "application/framework/GameServices.h"
 
 namespace platform {
 class Image;
 class Texture;
 class Tween;
-} // namespace platform
+}  // namespace platform
 
 // The hold-to-clear button: held for two seconds (wherever the finger slides) it completes; lifted earlier it
 // stops. Reports "STARTED", "RUNNING" with the progress, "STOPPED" and "COMPLETED".

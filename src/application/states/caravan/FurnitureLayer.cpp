@@ -1,8 +1,7 @@
 #include "application/states/caravan/FurnitureLayer.h"
 
-#include "application/data/GameConstants.h"
-#include "application/framework/assets/AssetStore.h"
-#include "application/framework/sound/SoundHandler.h"
+#include <algorithm>
+#include <cmath>
 
 #include "platform/assets/TextureAtlas.h"
 #include "platform/core/Random.h"
@@ -10,15 +9,16 @@
 #include "platform/display/Texture.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <algorithm>
-#include <cmath>
+#include "application/data/GameConstants.h"
+#include "application/framework/assets/AssetStore.h"
+#include "application/framework/sound/SoundHandler.h"
 
 namespace {
 constexpr double FADE_RISE = 100.0;
 constexpr double FADE_S = 0.6;
 constexpr double ENTRY_START_Y = 10.0;
 constexpr double ENTRY_S = 0.8;
-} // namespace
+}  // namespace
 
 std::optional<int> FurnitureLayer::layerIndexOf(std::string_view type) {
     if (type == "FLOOR") return FLOOR;
@@ -43,8 +43,9 @@ void FurnitureLayer::randomPosition(ImageExtended&) {}
 
 nlohmann::json& FurnitureLayer::aggregateItemArray(nlohmann::json& list) {
     for (const ImageExtendedPtr& item : _itemList)
-        list.push_back(PlacementRecord::flat(item->id, item->type, item->recordX(), item->recordY(), item->recordScale())
-                           .toJson());
+        list.push_back(
+            PlacementRecord::flat(item->id, item->type, item->recordX(), item->recordY(), item->recordScale())
+                .toJson());
     return list;
 }
 
@@ -113,11 +114,11 @@ void FurnitureLayer::gameAnimateInTween(const ImageExtendedPtr& item, double del
     item->setAlpha(0.0f);
     platform::TweenOptions drop;
     drop.ease = platform::Ease::CubicOut;
-    _services.tweens.sequence(item.get(),
-                              {platform::Tween::wait(delay + ENTRY_DELAY_S), startStep(item),
-                               platform::Tween(nullptr, ENTRY_S, {platform::tweens::y(item, static_cast<float>(y0))},
-                                               std::move(drop))},
-                              restingSequence(item));
+    _services.tweens.sequence(
+        item.get(),
+        {platform::Tween::wait(delay + ENTRY_DELAY_S), startStep(item),
+         platform::Tween(nullptr, ENTRY_S, {platform::tweens::y(item, static_cast<float>(y0))}, std::move(drop))},
+        restingSequence(item));
 }
 
 void FurnitureLayer::gameAnimateInTweenStart(ImageExtended& item) {
@@ -293,7 +294,8 @@ void FurnitureLayer::removeItemFromRoomList(const ImageExtendedPtr& item) {
 }
 
 bool FurnitureLayer::inList(const ImageExtended* item) const {
-    return std::any_of(_itemList.begin(), _itemList.end(), [item](const ImageExtendedPtr& i) { return i.get() == item; });
+    return std::any_of(_itemList.begin(), _itemList.end(),
+                       [item](const ImageExtendedPtr& i) { return i.get() == item; });
 }
 
 void FurnitureLayer::clampMarker(double x, double y, double left, double right, double top, double bottom) {

@@ -1,20 +1,19 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
-#include "application/states/caravan/ImageExtended.h"
-#include "application/states/caravan/PlacementRecord.h"
-
-#include "platform/display/DisplayObjectContainer.h"
-#include "platform/tween/TweenEngine.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/tween/TweenEngine.h"
+
+#include "application/framework/GameServices.h"
+#include "application/states/caravan/ImageExtended.h"
+#include "application/states/caravan/PlacementRecord.h"
 
 class AssetStore;
 class GameConstants;

@@ -1,16 +1,16 @@
 #include "application/states/caravan/FurnitureRoomLayer.h"
 
-#include "application/data/FurnitureData.h"
-#include "application/framework/assets/AssetStore.h"
-#include "application/states/character/Character.h"
+#include <algorithm>
+#include <stdexcept>
 
 #include "platform/assets/TextureAtlas.h"
 #include "platform/core/Random.h"
 #include "platform/display/DisplayTweens.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <algorithm>
-#include <stdexcept>
+#include "application/data/FurnitureData.h"
+#include "application/framework/assets/AssetStore.h"
+#include "application/states/character/Character.h"
 
 namespace {
 constexpr double DROP_START_Y = 30.0;
@@ -21,7 +21,7 @@ constexpr double DROP_DELAY_S = 0.005;
 constexpr double TAP_LEFT = 69.0;
 constexpr double TAP_RIGHT = 680.0;
 constexpr double TAP_LAST_ROW = 412.0;
-} // namespace
+}  // namespace
 
 double FurnitureRoomLayer::depthOf(double y) { return std::clamp((y - BACK_LINE) / DEPTH_RANGE, 0.0, 1.0); }
 
@@ -67,8 +67,10 @@ void FurnitureRoomLayer::updateCharacterPosition() {
     character->setScaleY(static_cast<float>(CHARACTER_SCALE_FACTOR * _characterImage->scaleY()));
     character->setX(_characterImage->x());
     character->setY(static_cast<float>(_characterImage->placeY() + CHARACTER_OFFSET_Y * _characterImage->scaleY()));
-    if (_characterImage->zPos > 0.0) character->hideShadow();
-    else character->showShadow();
+    if (_characterImage->zPos > 0.0)
+        character->hideShadow();
+    else
+        character->showShadow();
 }
 
 void FurnitureRoomLayer::reCreateCharacter(const PlacementRecord& record) {
@@ -225,8 +227,10 @@ void FurnitureRoomLayer::addCurrentItem(const ImageExtendedPtr& held) {
     removeMarker();
     addItemToRoom(held);
     depthSortingItems();
-    if (held->placeY() > held->spaceY()) held->renderY();
-    else fall(held);
+    if (held->placeY() > held->spaceY())
+        held->renderY();
+    else
+        fall(held);
 }
 
 void FurnitureRoomLayer::addNewItem(unsigned id, const std::string& type) {
@@ -262,7 +266,8 @@ void FurnitureRoomLayer::gameAnimateInTween(const ImageExtendedPtr& item, double
     if (item->zPos > 0.0) {
         // Stacked on nothing that is still there: it lands on its floor row.
         const bool supported = std::any_of(_itemList.begin(), _itemList.end(), [&](const ImageExtendedPtr& other) {
-            return other != item && other->visible() && other->yPos == item->yPos && overlapsHorizontally(*other, *item);
+            return other != item && other->visible() && other->yPos == item->yPos &&
+                   overlapsHorizontally(*other, *item);
         });
         if (!supported) target = item->yPos;
     }
@@ -307,9 +312,9 @@ void FurnitureRoomLayer::depthSortingItems() {
 
 nlohmann::json& FurnitureRoomLayer::aggregateItemArray(nlohmann::json& list) {
     for (const ImageExtendedPtr& item : _itemList)
-        list.push_back(
-            PlacementRecord::standing(item->id, item->type, item->recordX(), item->yPos, item->zPos, item->recordScale())
-                .toJson());
+        list.push_back(PlacementRecord::standing(item->id, item->type, item->recordX(), item->yPos, item->zPos,
+                                                 item->recordScale())
+                           .toJson());
     return list;
 }
 

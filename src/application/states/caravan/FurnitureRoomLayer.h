@@ -1,9 +1,9 @@
 #pragma once
 
-#include "application/states/caravan/FurnitureLayer.h"
-
 #include <memory>
 #include <vector>
+
+#include "application/states/caravan/FurnitureLayer.h"
 
 class Character;
 

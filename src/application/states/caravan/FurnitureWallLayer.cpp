@@ -18,20 +18,20 @@ void FurnitureWallLayer::gameAnimateInTween(const ImageExtendedPtr& item, double
     std::weak_ptr<ImageExtended> weak = item;
     platform::TweenOptions grow;
     grow.ease = platform::Ease::BackOut;
-    _services.tweens.sequence(
-        item.get(),
-        {platform::Tween::wait(delay + ENTRY_DELAY_S), platform::Tween::call([weak] {
-             auto image = weak.lock();
-             if (!image) return;
-             const platform::Rectangle bounds = image->localBounds();
-             // Pivot at the centre, moved up by half the height so the picture stays where it was.
-             image->setPivot(bounds.width / 2.0f, bounds.height / 2.0f);
-             image->setY(image->y() - bounds.height / 2.0f);
-             image->setScale(static_cast<float>(POP_START_SCALE));
-             gameAnimateInTweenStart(*image);
-         }),
-         platform::Tween(nullptr, POP_S, {platform::tweens::scale(item, 1.0f)}, std::move(grow))},
-        restingSequence(item));
+    _services.tweens.sequence(item.get(),
+                              {platform::Tween::wait(delay + ENTRY_DELAY_S), platform::Tween::call([weak] {
+                                   auto image = weak.lock();
+                                   if (!image) return;
+                                   const platform::Rectangle bounds = image->localBounds();
+                                   // Pivot at the centre, moved up by half the height so the picture stays where it
+                                   // was.
+                                   image->setPivot(bounds.width / 2.0f, bounds.height / 2.0f);
+                                   image->setY(image->y() - bounds.height / 2.0f);
+                                   image->setScale(static_cast<float>(POP_START_SCALE));
+                                   gameAnimateInTweenStart(*image);
+                               }),
+                               platform::Tween(nullptr, POP_S, {platform::tweens::scale(item, 1.0f)}, std::move(grow))},
+                              restingSequence(item));
 }
 
 std::shared_ptr<platform::Texture> FurnitureWallLayer::getTexture(unsigned id, const std::string& type) {

@@ -1,22 +1,22 @@
 #include "application/states/caravan/FurnitureWindowLayer.h"
 
-#include "application/data/AssetSizes.h"
-#include "application/framework/assets/AssetStore.h"
-#include "application/framework/sound/SoundHandler.h"
+#include <algorithm>
+#include <stdexcept>
 
 #include "platform/core/Trace.h"
 #include "platform/display/DisplayTweens.h"
 #include "platform/display/Quad.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <algorithm>
-#include <stdexcept>
+#include "application/data/AssetSizes.h"
+#include "application/framework/assets/AssetStore.h"
+#include "application/framework/sound/SoundHandler.h"
 
 namespace {
 constexpr unsigned DEFAULT_WINDOW = 24;
 constexpr double DEFAULT_X = 427.0;
 constexpr double DEFAULT_Y = 278.0;
-} // namespace
+}  // namespace
 
 FurnitureWindowLayer::FurnitureWindowLayer(const GameServices& services, float skyX, float skyY,
                                            const std::string& skyTexture)
@@ -128,7 +128,8 @@ void FurnitureWindowLayer::removeOverlaps(const std::shared_ptr<platform::Quad>&
     if (!mask || mask->parent() != _maskContainer.get()) return;
     // A window that is itself being removed takes no other with it.
     const auto owner = std::find(_skyMaskList.begin(), _skyMaskList.end(), mask);
-    if (owner != _skyMaskList.end() && isBeingRemoved(_itemList[static_cast<std::size_t>(owner - _skyMaskList.begin())].get()))
+    if (owner != _skyMaskList.end() &&
+        isBeingRemoved(_itemList[static_cast<std::size_t>(owner - _skyMaskList.begin())].get()))
         return;
     const platform::Rectangle bounds = mask->getBounds(_maskContainer.get());
     for (std::size_t i = 0; i < _itemList.size(); ++i) {

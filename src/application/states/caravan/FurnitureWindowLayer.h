@@ -1,18 +1,18 @@
 #pragma once
 
-#include "application/states/caravan/FurnitureLayer.h"
-
-#include "platform/core/Signal.h"
-
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/core/Signal.h"
+
+#include "application/states/caravan/FurnitureLayer.h"
+
 namespace platform {
 class Image;
 class Quad;
-} // namespace platform
+}  // namespace platform
 
 // Layer 1: the windows on the back wall. Behind each window's glass the layer shows its own copy of the room's
 // sky through one mask rectangle per window. Two windows never overlap: placing one fades out and removes every

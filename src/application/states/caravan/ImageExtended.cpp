@@ -1,18 +1,19 @@
 #include "application/states/caravan/ImageExtended.h"
 
+#include <stdexcept>
+
 #include "platform/display/Texture.h"
 #include "platform/tween/TweenEngine.h"
-
-#include <stdexcept>
 
 namespace {
 std::shared_ptr<platform::Texture> checked(std::shared_ptr<platform::Texture> texture) {
     if (!texture) throw std::invalid_argument("Texture cannot be null");
     return texture;
 }
-} // namespace
+}  // namespace
 
-ImageExtended::ImageExtended(std::shared_ptr<platform::Texture> texture) : platform::Image(checked(std::move(texture))) {}
+ImageExtended::ImageExtended(std::shared_ptr<platform::Texture> texture)
+    : platform::Image(checked(std::move(texture))) {}
 
 void ImageExtended::replaceTexture(std::shared_ptr<platform::Texture> texture) {
     setTexture(checked(std::move(texture)));

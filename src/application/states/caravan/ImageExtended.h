@@ -1,15 +1,15 @@
 #pragma once
 
-#include "platform/display/Image.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/display/Image.h"
+
 namespace platform {
 class Texture;
 class TweenEngine;
-} // namespace platform
+}  // namespace platform
 
 // A placed room item, a layer's marker or a drag picture: an image that always has a texture, with the
 // placement fields the room layers read and write. Its pivot is put at the bottom centre by the layers.
@@ -47,9 +47,18 @@ public:
     double placeX() const { return x() == static_cast<float>(_x) ? _x : x(); }
     double placeY() const { return y() == static_cast<float>(_y) ? _y : y(); }
     double placeScale() const { return scaleX() == static_cast<float>(_scale) ? _scale : scaleX(); }
-    void placeX(double v) { _x = v; setX(static_cast<float>(v)); }
-    void placeY(double v) { _y = v; setY(static_cast<float>(v)); }
-    void placeScale(double v) { _scale = v; setScale(static_cast<float>(v)); }
+    void placeX(double v) {
+        _x = v;
+        setX(static_cast<float>(v));
+    }
+    void placeY(double v) {
+        _y = v;
+        setY(static_cast<float>(v));
+    }
+    void placeScale(double v) {
+        _scale = v;
+        setScale(static_cast<float>(v));
+    }
     void pivotBottomCentre();
 
     // The place an entry animation or fade ends at, kept while one runs so that a record taken meanwhile, or a

@@ -1,20 +1,18 @@
 #include "application/states/caravan/MaterialFloorLayer.h"
 
-#include "application/framework/assets/AssetStore.h"
+#include <stdexcept>
 
 #include "platform/assets/TextureAtlas.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Image.h"
 
-#include <stdexcept>
+#include "application/framework/assets/AssetStore.h"
 
 namespace {
 constexpr const char* CARAVAN_ATLAS = "caravanstate";
 }
 
-MaterialFloorLayer::MaterialFloorLayer(const GameServices& services) : MaterialLayer(services) {
-    setTouchable(false);
-}
+MaterialFloorLayer::MaterialFloorLayer(const GameServices& services) : MaterialLayer(services) { setTouchable(false); }
 
 void MaterialFloorLayer::setUp(unsigned id) {
     auto texture = getStaticTexture(textureName(id));
@@ -43,7 +41,8 @@ void MaterialFloorLayer::setFloor(unsigned id) {
         return;
     }
     _floorId = id;
-    loadStaticTexture(textureName(id), [this] { setFloorTexture(); }, "jpg");
+    loadStaticTexture(
+        textureName(id), [this] { setFloorTexture(); }, "jpg");
 }
 
 void MaterialFloorLayer::setFloorTexture() {

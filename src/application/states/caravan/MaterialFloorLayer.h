@@ -1,13 +1,12 @@
 #pragma once
 
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "application/states/caravan/ImageExtended.h"
 #include "application/states/caravan/MaterialLayer.h"
 #include "application/states/caravan/PlacementRecord.h"
-
-#include <nlohmann/json.hpp>
-
-#include <memory>
-#include <string>
 
 namespace platform {
 class Image;

@@ -25,7 +25,8 @@ void MaterialLayer::loadStaticTexture(const std::string& name, std::function<voi
     }
     auto pending = _pending.find(name);
     if (pending == _pending.end() || !_assetStore->isLoadRunning(pending->second)) {
-        _assetStore->stateAssetsManager->enqueue(_assetStore->assetPathHelper->addPath(name + "." + fileType, TEXTURE_PATH));
+        _assetStore->stateAssetsManager->enqueue(
+            _assetStore->assetPathHelper->addPath(name + "." + fileType, TEXTURE_PATH));
         const AssetStore::LoadId id = _assetStore->loadStateAssets(_stateHandler->currentStateName());
         pending = _pending.insert_or_assign(name, id).first;
     }

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
-
-#include "platform/core/Signal.h"
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+
+#include "platform/core/Signal.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+#include "application/framework/GameServices.h"
 
 class AssetStore;
 class GameConstants;
@@ -35,7 +35,8 @@ public:
     std::shared_ptr<platform::Texture> getStaticTexture(const std::string& name) const;
     // Calls back at once when the picture is loaded; otherwise loads it into the current screen's set and calls
     // back when that load (and no other) completes, also when the file failed.
-    void loadStaticTexture(const std::string& name, std::function<void()> callback, const std::string& fileType = "jpg");
+    void loadStaticTexture(const std::string& name, std::function<void()> callback,
+                           const std::string& fileType = "jpg");
     virtual void destroy();
 
 protected:

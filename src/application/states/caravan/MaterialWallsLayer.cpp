@@ -1,13 +1,13 @@
 #include "application/states/caravan/MaterialWallsLayer.h"
 
-#include "application/data/UserData.h"
-#include "application/framework/assets/AssetStore.h"
+#include <stdexcept>
 
 #include "platform/assets/TextureAtlas.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Image.h"
 
-#include <stdexcept>
+#include "application/data/UserData.h"
+#include "application/framework/assets/AssetStore.h"
 
 namespace {
 constexpr const char* CARAVAN_ATLAS = "caravanstate";
@@ -16,7 +16,7 @@ constexpr float BACK_Y = 110.0f;
 constexpr double LEFT_BACK_EDGE = 97.0;
 constexpr double RIGHT_BACK_EDGE = 652.0;
 constexpr double BACK_LINE = 350.0;
-} // namespace
+}  // namespace
 
 MaterialWallsLayer::MaterialWallsLayer(const GameServices& services) : MaterialLayer(services) { setTouchable(false); }
 
@@ -40,7 +40,8 @@ void MaterialWallsLayer::setUp(const std::array<unsigned, 3>& ids) {
 }
 
 nlohmann::json& MaterialWallsLayer::aggregateItemArray(nlohmann::json& list) const {
-    for (int side = 0; side < 3; ++side) list.push_back(PlacementRecord::wallMaterial(side, _wallIdList[side]).toJson());
+    for (int side = 0; side < 3; ++side)
+        list.push_back(PlacementRecord::wallMaterial(side, _wallIdList[side]).toJson());
     return list;
 }
 
@@ -60,7 +61,8 @@ void MaterialWallsLayer::setWall(unsigned id, int side) {
     }
     _wallIdList[side] = id;
     if (side == 0 && _userData) _userData->setBackWall(static_cast<int>(id));
-    loadStaticTexture(textureName(id, side), [this, side] { setWallTexture(side); }, side == 0 ? "jpg" : "png");
+    loadStaticTexture(
+        textureName(id, side), [this, side] { setWallTexture(side); }, side == 0 ? "jpg" : "png");
 }
 
 void MaterialWallsLayer::setWallTexture(int side) {
@@ -100,8 +102,10 @@ void MaterialWallsLayer::trackItem(double x, double y) {
 void MaterialWallsLayer::dropItem(const ImageExtendedPtr& dragImage) {
     if (dragImage && dragImage->placeY() < DROP_LIMIT_Y) {
         const int side = hitTest(dragImage->placeX(), dragImage->placeY());
-        if (side >= 0) setWall(dragImage->id, side);
-        else setAllWalls(dragImage->id);
+        if (side >= 0)
+            setWall(dragImage->id, side);
+        else
+            setAllWalls(dragImage->id);
     }
     untintAll();
 }

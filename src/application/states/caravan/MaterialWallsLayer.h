@@ -1,14 +1,13 @@
 #pragma once
 
+#include <array>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
 #include "application/states/caravan/ImageExtended.h"
 #include "application/states/caravan/MaterialLayer.h"
 #include "application/states/caravan/PlacementRecord.h"
-
-#include <nlohmann/json.hpp>
-
-#include <array>
-#include <memory>
-#include <string>
 
 namespace platform {
 class Image;

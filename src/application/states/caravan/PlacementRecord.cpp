@@ -1,9 +1,9 @@
 #include "application/states/caravan/PlacementRecord.h"
 
-#include "application/data/GameConstants.h"
-
 #include <cmath>
 #include <cstdint>
+
+#include "application/data/GameConstants.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ json number(double v) {
     return v;
 }
 
-} // namespace
+}  // namespace
 
 PlacementRecord::Shape PlacementRecord::shape() const {
     if (type == "ROOM" || type == "CHARACTER") return Shape::Standing;
@@ -79,11 +79,16 @@ std::optional<PlacementRecord> PlacementRecord::read(const json& record, const G
     }
     const std::string& type = out.type;
     bool idValid = false;
-    if (type == "FLOOR" || type == "WALL" || type == "CEILING" || type == "ROOM") idValid = furnitureOfType(catalogue, *id, type);
-    else if (type == "STICKER") idValid = *id <= LAST_LEVEL;
-    else if (type == "WINDOW") idValid = *id <= LAST_LEVEL || *id == EXTRA_WINDOW;
-    else if (type == "FLOOR_MATERIAL" || type == "WALL_MATERIAL") idValid = *id <= LAST_MATERIAL;
-    else if (type == "CHARACTER") idValid = true;
+    if (type == "FLOOR" || type == "WALL" || type == "CEILING" || type == "ROOM")
+        idValid = furnitureOfType(catalogue, *id, type);
+    else if (type == "STICKER")
+        idValid = *id <= LAST_LEVEL;
+    else if (type == "WINDOW")
+        idValid = *id <= LAST_LEVEL || *id == EXTRA_WINDOW;
+    else if (type == "FLOOR_MATERIAL" || type == "WALL_MATERIAL")
+        idValid = *id <= LAST_MATERIAL;
+    else if (type == "CHARACTER")
+        idValid = true;
     else {
         whyNot = "unknown type";
         return std::nullopt;
@@ -96,8 +101,10 @@ std::optional<PlacementRecord> PlacementRecord::read(const json& record, const G
 
     auto need = [&](const char* key, double& field) {
         const auto v = real(record, key);
-        if (!v) whyNot = std::string("missing or non-finite ") + key;
-        else field = *v;
+        if (!v)
+            whyNot = std::string("missing or non-finite ") + key;
+        else
+            field = *v;
         return v.has_value();
     };
     switch (out.shape()) {
@@ -108,8 +115,7 @@ std::optional<PlacementRecord> PlacementRecord::read(const json& record, const G
         if (!need("x", out.x) || !need("yPos", out.yPos) || !need("zPos", out.zPos) || !need("scale", out.scale))
             return std::nullopt;
         break;
-    case Shape::FloorMaterial:
-        break;
+    case Shape::FloorMaterial: break;
     case Shape::WallMaterial: {
         const auto side = wholeNumber(record, "side");
         if (!side || *side > 2) {
@@ -162,15 +168,16 @@ PlacementRecord PlacementRecord::wallMaterial(int side, unsigned id) {
 
 json PlacementRecord::toJson() const {
     switch (shape()) {
-    case Shape::Flat:
-        return {{"id", id}, {"type", type}, {"x", number(x)}, {"y", number(y)}, {"scale", number(scale)}};
+    case Shape::Flat: return {{"id", id}, {"type", type}, {"x", number(x)}, {"y", number(y)}, {"scale", number(scale)}};
     case Shape::Standing:
-        return {{"id", id},           {"type", type},         {"x", number(x)},
-                {"yPos", number(yPos)}, {"zPos", number(zPos)}, {"scale", number(scale)}};
-    case Shape::FloorMaterial:
-        return {{"id", id}, {"type", type}};
-    case Shape::WallMaterial:
-        return {{"side", side}, {"id", id}, {"type", type}};
+        return {{"id", id},
+                {"type", type},
+                {"x", number(x)},
+                {"yPos", number(yPos)},
+                {"zPos", number(zPos)},
+                {"scale", number(scale)}};
+    case Shape::FloorMaterial: return {{"id", id}, {"type", type}};
+    case Shape::WallMaterial: return {{"side", side}, {"id", id}, {"type", type}};
     }
     return json::object();
 }

@@ -1,5 +1,12 @@
 #include "application/states/caravan/Room.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/Trace.h"
+#include "platform/display/Image.h"
+#include "platform/display/Texture.h"
+
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/assets/AssetStore.h"
@@ -13,13 +20,6 @@
 #include "application/states/caravan/PlacementRecord.h"
 #include "application/states/character/Character.h"
 
-#include "platform/core/Trace.h"
-#include "platform/display/Image.h"
-#include "platform/display/Texture.h"
-
-#include <stdexcept>
-#include <string>
-
 namespace {
 std::shared_ptr<platform::Image> statePicture(AssetStore& store, const std::string& name) {
     if (!store.stateAssetsManager->hasTexture(name)) throw std::invalid_argument("Room: " + name + " is not loaded");
@@ -28,7 +28,7 @@ std::shared_ptr<platform::Image> statePicture(AssetStore& store, const std::stri
     image->setName(name);
     return image;
 }
-} // namespace
+}  // namespace
 
 Room::Room(const GameServices& services)
     : _services(services), _assetStore(&AssetStore::getInstance()), _gameConstants(&GameConstants::getInstance()),
@@ -46,9 +46,8 @@ Room::Room(const GameServices& services)
         std::make_shared<FurnitureRoomLayer>(services),
         std::make_shared<FurnitureCeilingLayer>(services),
     };
-    static constexpr std::array<const char*, FurnitureLayer::NUM_LAYERS> names = {"floorLayer", "windowLayer",
-                                                                                  "wallLayer", "roomLayer",
-                                                                                  "ceilingLayer"};
+    static constexpr std::array<const char*, FurnitureLayer::NUM_LAYERS> names = {
+        "floorLayer", "windowLayer", "wallLayer", "roomLayer", "ceilingLayer"};
     addChild(_sky);
     addChild(_materialFloor);
     addChild(_materialWalls);
@@ -65,7 +64,9 @@ double Room::width() const { return static_cast<double>(scaleX()) * _sky->textur
 double Room::height() const { return static_cast<double>(scaleY()) * _sky->texture()->height(); }
 
 FurnitureLayer& Room::layer(int index) const { return *_furnitureLayerList.at(static_cast<std::size_t>(index)); }
-FurnitureFloorLayer& Room::floorLayer() const { return static_cast<FurnitureFloorLayer&>(layer(FurnitureLayer::FLOOR)); }
+FurnitureFloorLayer& Room::floorLayer() const {
+    return static_cast<FurnitureFloorLayer&>(layer(FurnitureLayer::FLOOR));
+}
 FurnitureWindowLayer& Room::windowLayer() const {
     return static_cast<FurnitureWindowLayer&>(layer(FurnitureLayer::WINDOW));
 }
@@ -89,10 +90,14 @@ void Room::reCreateScene(const nlohmann::json& list) {
             continue;
         }
         try {
-            if (record->type == "FLOOR_MATERIAL") _materialFloor->reCreateItem(*record);
-            else if (record->type == "WALL_MATERIAL") _materialWalls->reCreateItem(*record);
-            else if (record->type == "CHARACTER") roomLayer().reCreateCharacter(*record);
-            else layer(*FurnitureLayer::layerIndexOf(record->type)).reCreateItem(*record);
+            if (record->type == "FLOOR_MATERIAL")
+                _materialFloor->reCreateItem(*record);
+            else if (record->type == "WALL_MATERIAL")
+                _materialWalls->reCreateItem(*record);
+            else if (record->type == "CHARACTER")
+                roomLayer().reCreateCharacter(*record);
+            else
+                layer(*FurnitureLayer::layerIndexOf(record->type)).reCreateItem(*record);
         } catch (const std::invalid_argument& e) {
             platform::traceValues("Room: skipped record,", e.what() + std::string(":"), entry.dump());
         }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
+#include <array>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/display/DisplayObjectContainer.h"
 
-#include <nlohmann/json.hpp>
-
-#include <array>
-#include <memory>
-#include <vector>
+#include "application/framework/GameServices.h"
 
 class AssetStore;
 class Character;

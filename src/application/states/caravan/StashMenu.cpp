@@ -1,11 +1,7 @@
 #include "application/states/caravan/StashMenu.h"
 
-#include "application/components/progress/ScrollBackground.h"
-#include "application/data/FurnitureData.h"
-#include "application/data/GameConstants.h"
-#include "application/data/UserData.h"
-#include "application/framework/assets/AssetStore.h"
-#include "application/states/caravan/StashMenuItem.h"
+#include <algorithm>
+#include <map>
 
 #include "platform/assets/TextureAtlas.h"
 #include "platform/core/Trace.h"
@@ -13,15 +9,19 @@
 #include "platform/display/Stage.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <algorithm>
-#include <map>
+#include "application/components/progress/ScrollBackground.h"
+#include "application/data/FurnitureData.h"
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
+#include "application/framework/assets/AssetStore.h"
+#include "application/states/caravan/StashMenuItem.h"
 
 namespace {
 constexpr float ENTRY_Y = StashMenu::MENU_HEIGHT / 2.0f + 1.0f;
 constexpr float DIVIDER_Y = StashMenu::MENU_HEIGHT / 2.0f;
 constexpr float FURNITURE_ICON_OFFSET = 1.0f;
 constexpr int BONUS_LEVEL = 24;
-} // namespace
+}  // namespace
 
 StashMenu::StashMenu(const GameServices& services)
     : _services(services), _assetStore(&AssetStore::getInstance()), _gameConstants(&GameConstants::getInstance()),
@@ -34,9 +34,8 @@ StashMenu::StashMenu(const GameServices& services)
     _menu = std::make_shared<ScrollMenu>(services, width, MENU_HEIGHT);
     _menu->setName("stashMenu");
     _menu->setScrollVertical(false);
-    _menu->setBackground(std::make_shared<ScrollBackground>(services.tweens, picture("stash_bg"),
-                                                            static_cast<int>(width), static_cast<int>(MENU_HEIGHT),
-                                                            true, false));
+    _menu->setBackground(std::make_shared<ScrollBackground>(
+        services.tweens, picture("stash_bg"), static_cast<int>(width), static_cast<int>(MENU_HEIGHT), true, false));
     _menu->setPosition(0.0f, _topFrame->height() - 1.0f);
     addChild(_menu);
     addChild(_topFrame);
@@ -89,8 +88,9 @@ void StashMenu::setUp(const std::vector<int>& levels, const std::vector<int>& fu
         std::shared_ptr<StashMenuItem> item;
         try {
             item = std::make_shared<StashMenuItem>(
-                static_cast<unsigned>(uid), row->type, picture("furniture_menus/" + _gameConstants->getFurnitureMenuTextureName(uid)),
-                _services.random, picture("furniture_menus/furniture_menu_bg"), FURNITURE_ICON_OFFSET,
+                static_cast<unsigned>(uid), row->type,
+                picture("furniture_menus/" + _gameConstants->getFurnitureMenuTextureName(uid)), _services.random,
+                picture("furniture_menus/furniture_menu_bg"), FURNITURE_ICON_OFFSET,
                 isNew ? optionalPicture("star_new") : nullptr);
         } catch (const std::invalid_argument& e) {
             platform::traceValues("StashMenu: skipped furniture", uid, e.what());
@@ -144,12 +144,12 @@ void StashMenu::scrollToLastestItem() {
     options.onComplete = [weak] {
         if (auto menu = weak.lock()) menu->enable(true);
     };
-    _services.tweens.to(_menu.get(), SCROLL_S,
-                        {platform::TweenProperty::of(
-                            _menu, _menu->position() + SCROLL_SHIFT,
-                            [](ScrollMenu& menu, float v) { menu.setPosition(v); },
-                            [](const ScrollMenu& menu) { return menu.position(); })},
-                        std::move(options));
+    _services.tweens.to(
+        _menu.get(), SCROLL_S,
+        {platform::TweenProperty::of(
+            _menu, _menu->position() + SCROLL_SHIFT, [](ScrollMenu& menu, float v) { menu.setPosition(v); },
+            [](const ScrollMenu& menu) { return menu.position(); })},
+        std::move(options));
 }
 
 void StashMenu::scrollToLastestItemComplete() { _menu->enable(true); }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "application/components/scrollmenu/ScrollMenu.h"
-#include "application/framework/GameServices.h"
-
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/display/DisplayObjectContainer.h"
+
+#include "application/components/scrollmenu/ScrollMenu.h"
+#include "application/framework/GameServices.h"
 
 class AssetStore;
 class GameConstants;
@@ -16,7 +16,7 @@ class StashMenuItem;
 namespace platform {
 class Image;
 class Texture;
-} // namespace platform
+}  // namespace platform
 
 // The strip along the caravan's bottom edge: per cleared level its sticker, floor, wallpaper and window, then
 // the furniture won in it, each group closed by a divider. It glides to the furniture won last when it opens.

@@ -1,18 +1,18 @@
 #include "application/states/caravan/StashMenuItem.h"
 
-#include "platform/core/Random.h"
-#include "platform/display/Image.h"
-
 #include <cmath>
 #include <numbers>
+
+#include "platform/core/Random.h"
+#include "platform/display/Image.h"
 
 namespace {
 constexpr float STAR_AT = 2.5f;
 }
 
 StashMenuItem::StashMenuItem(unsigned id, const std::string& itemType, std::shared_ptr<platform::Texture> icon,
-                             platform::Random& random, std::shared_ptr<platform::Texture> background,
-                             float iconOffset, std::shared_ptr<platform::Texture> star) {
+                             platform::Random& random, std::shared_ptr<platform::Texture> background, float iconOffset,
+                             std::shared_ptr<platform::Texture> star) {
     this->id = static_cast<int>(id);
     type = itemType;
     _container = std::make_shared<platform::Sprite>();

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "application/components/scrollmenu/ScrollMenuItem.h"
-
 #include <memory>
 #include <string>
+
+#include "application/components/scrollmenu/ScrollMenuItem.h"
 
 namespace platform {
 class Image;
 class Random;
 class Texture;
-} // namespace platform
+}  // namespace platform
 
 // A stash entry: an icon over an optional background, tilted 2 to 8 whole degrees either way, with a star on
 // the background's corner for furniture won since the player last left the caravan.

@@ -1,9 +1,9 @@
 #include "application/states/character/Character.h"
 
-#include "application/data/ClothesData.h"
-#include "application/data/GameConstants.h"
-#include "application/data/UserData.h"
-#include "application/framework/assets/AssetStore.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <stdexcept>
 
 #include "platform/assets/TextureAtlas.h"
 #include "platform/core/Random.h"
@@ -16,10 +16,10 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
-#include <stdexcept>
+#include "application/data/ClothesData.h"
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
+#include "application/framework/assets/AssetStore.h"
 
 using platform::Image;
 using platform::MovieClip;
@@ -50,7 +50,7 @@ Character::Channels channelsOf(std::uint32_t color) {
 
 std::string hairName(int style) { return Character::HAIR_PREFIX + std::to_string(style); }
 
-} // namespace
+}  // namespace
 
 Character::Character(const GameServices& services) : _services(services) {
     AssetStore& store = AssetStore::getInstance();
@@ -196,11 +196,8 @@ void Character::setPart(int slot, const std::string& textureName, bool fadeIn) {
         hidePart(BOTTOM);
         hidePart(BOTTOM_OVER);
         break;
-    case HAT:
-        showHairCut();
-        break;
-    default:
-        break;
+    case HAT: showHairCut(); break;
+    default: break;
     }
     _bounds[at(slot)] = boundsOf(*texture);
     _textureNames[at(slot)] = textureName;
@@ -209,8 +206,10 @@ void Character::setPart(int slot, const std::string& textureName, bool fadeIn) {
         if (auto cut = partTexture(HAIR, textureName + CUT_SUFFIX)) texture = cut;
     }
     image->setTexture(texture);
-    if (fadeIn) fadeInPart(image);
-    else image->setAlpha(1.0f);
+    if (fadeIn)
+        fadeInPart(image);
+    else
+        image->setAlpha(1.0f);
     image->setVisible(true);
 }
 
@@ -381,12 +380,15 @@ void Character::onMoodComplete() {
     }
     _moodState = MoodState::Resting;
     const double rest = MOOD_REST_MAX_S * _services.random.next();
-    _rest = _services.clock.delayedCall(rest, [this, alive = std::weak_ptr<char>(_alive)] {
-        if (alive.expired()) return;
-        _rest.reset();
-        _moodState = MoodState::Stopped;
-        animateMood();
-    }, this);
+    _rest = _services.clock.delayedCall(
+        rest,
+        [this, alive = std::weak_ptr<char>(_alive)] {
+            if (alive.expired()) return;
+            _rest.reset();
+            _moodState = MoodState::Stopped;
+            animateMood();
+        },
+        this);
 }
 
 void Character::cancelRest() {

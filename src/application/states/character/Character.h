@@ -1,11 +1,5 @@
 #pragma once
 
-#include "application/data/ClothesSettings.h"
-#include "application/framework/GameServices.h"
-
-#include "platform/core/Geometry.h"
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -13,6 +7,12 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/core/Geometry.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+#include "application/data/ClothesSettings.h"
+#include "application/framework/GameServices.h"
 
 struct ClothesData;
 struct UserCharacterSettings;
@@ -22,7 +22,7 @@ class Image;
 class MovieClip;
 class Texture;
 class Tween;
-} // namespace platform
+}  // namespace platform
 
 // The avatar: a shadow, a tinted body, an animated mood face and fifteen part slots drawn in slot order, all on
 // one canvas whose origin is the body picture's top-left corner. A new avatar wears the current player's look
@@ -66,8 +66,8 @@ public:
     // Constant, shared by every avatar: the slot names are the keys of the clothes settings record.
     static constexpr const std::array<std::string_view, NUM_SLOTS>& partNames = ClothesSettings::SLOT_NAMES;
     static constexpr std::array<std::string_view, NUM_MOODS> moodNames = {
-        "flirty", "happy", "love", "dissapointed", "standard", "worried", "blush", "cat",
-        "clown", "crazy", "dead", "redlips", "roboteyes", "supersad", "surprised"};
+        "flirty", "happy", "love", "dissapointed", "standard",  "worried",  "blush",    "cat",
+        "clown",  "crazy", "dead", "redlips",      "roboteyes", "supersad", "surprised"};
 
     static constexpr float MOOD_FPS = 12.0f;
     static constexpr double MOOD_REST_MAX_S = 8.0;

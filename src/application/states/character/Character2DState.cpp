@@ -1,5 +1,18 @@
 #include "application/states/character/Character2DState.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets/TextureAtlas.h"
+#include "platform/core/Random.h"
+#include "platform/core/Trace.h"
+#include "platform/display/Button.h"
+#include "platform/display/DisplayTweens.h"
+#include "platform/display/Image.h"
+#include "platform/display/Texture.h"
+#include "platform/host/Host.h"
+#include "platform/tween/TweenEngine.h"
+
 #include "application/components/progress/ProgressBar.h"
 #include "application/components/progress/ScrollBackground.h"
 #include "application/components/scrollmenu/ScrollMenu.h"
@@ -8,6 +21,7 @@
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/AbstractTracking.h"
+#include "application/framework/ReadOuts.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
@@ -20,20 +34,6 @@
 #include "application/states/character/HairMenu.h"
 #include "application/states/character/HairMenuItem.h"
 #include "application/states/character/MoodMenu.h"
-#include "application/framework/ReadOuts.h"
-
-#include "platform/assets/TextureAtlas.h"
-#include "platform/core/Random.h"
-#include "platform/core/Trace.h"
-#include "platform/display/Button.h"
-#include "platform/display/DisplayTweens.h"
-#include "platform/display/Image.h"
-#include "platform/display/Texture.h"
-#include "platform/host/Host.h"
-#include "platform/tween/TweenEngine.h"
-
-#include <algorithm>
-#include <cmath>
 
 using platform::Ease;
 using platform::Point;
@@ -51,7 +51,9 @@ constexpr double CARD_ANGLE_RANGE = 0.245;
 // The fraction goes, toward zero: -26.5 is -26.
 int cut(double value) { return static_cast<int>(value); }
 
-bool isBottom(int slot) { return slot == Character::LEGS || slot == Character::BOTTOM || slot == Character::BOTTOM_OVER; }
+bool isBottom(int slot) {
+    return slot == Character::LEGS || slot == Character::BOTTOM || slot == Character::BOTTOM_OVER;
+}
 
 std::string slotName(int slot) { return std::string(Character::partNames[static_cast<std::size_t>(slot)]); }
 
@@ -67,7 +69,7 @@ platform::TweenProperty listPosition(const std::shared_ptr<ScrollMenu>& menu, fl
             end};
 }
 
-} // namespace
+}  // namespace
 
 Character2DState::Character2DState(const GameServices& services)
     : AbstractState(services), _isIntro(!_userdata->hasSeenAvatarIntro()) {
@@ -155,12 +157,12 @@ void Character2DState::initialize() {
 
 void Character2DState::buildVoiceOverBar() {
     AssetManagerExtended& main = *_assetstore->mainAssetsManager;
-    auto stripes = std::make_shared<ScrollBackground>(services().tweens, main.getTexture("sound_bar_blue"), 109, 13, true,
-                                                      false);
+    auto stripes =
+        std::make_shared<ScrollBackground>(services().tweens, main.getTexture("sound_bar_blue"), 109, 13, true, false);
     auto frame = std::make_shared<platform::Image>(main.getTexture("sound_bar_frame"));
     frame->setPosition(-3.0f, -2.0f);
-    auto bar = std::make_shared<ProgressBar>(stripes, std::make_shared<platform::Image>(main.getTexture("sound_bar_bg")),
-                                             frame);
+    auto bar = std::make_shared<ProgressBar>(stripes,
+                                             std::make_shared<platform::Image>(main.getTexture("sound_bar_bg")), frame);
     bar->setProgress(0.0f);
     _voProgress = std::make_shared<VOProgress>(services().tweens, *_soundHandler, bar);
     _voProgress->setName("voBar");
@@ -222,9 +224,12 @@ void Character2DState::show() {
             // The bar is done for this visit: it never shows or clicks again, once its own fade-out is over.
             _voDone = true;
             _voProgress->setTouchable(false);
-            services().tweens.delayedCall(VO_BAR_FADE, [this] {
-                if (_voProgress) _voProgress->setVisible(false);
-            }, platform::TweenTarget(&_voDone, lifetime()));
+            services().tweens.delayedCall(
+                VO_BAR_FADE,
+                [this] {
+                    if (_voProgress) _voProgress->setVisible(false);
+                },
+                platform::TweenTarget(&_voDone, lifetime()));
         });
         _voProgress->playVO(VOICE_OVER);
         _voProgress->progressbar()->startAnimation(0.4f);
@@ -246,9 +251,9 @@ void Character2DState::playButtonSound() {
     if (_soundHandler) _soundHandler->playSound(BUTTON_SOUND);
 }
 
-void Character2DState::tweenTo(platform::TweenTarget target, double duration, std::vector<platform::TweenProperty> properties,
-                               Ease ease, double delay, std::function<void()> onComplete,
-                               std::function<void()> onStart) {
+void Character2DState::tweenTo(platform::TweenTarget target, double duration,
+                               std::vector<platform::TweenProperty> properties, Ease ease, double delay,
+                               std::function<void()> onComplete, std::function<void()> onStart) {
     platform::TweenOptions options;
     options.ease = ease;
     options.delay = delay;
@@ -259,11 +264,16 @@ void Character2DState::tweenTo(platform::TweenTarget target, double duration, st
 
 void Character2DState::setMenuState(const std::string& id) {
     if (id == _currentState) return;
-    if (_currentState == STATE_TOPMENU) hideTopMenu();
-    else if (_currentState == STATE_CLOTHES) hideClothesMenu();
-    else if (_currentState == STATE_MOOD) hideMoodMenu();
-    else if (_currentState == STATE_COLOR) hideColorMenu();
-    else if (_currentState == STATE_HAIR) hideHairMenu();
+    if (_currentState == STATE_TOPMENU)
+        hideTopMenu();
+    else if (_currentState == STATE_CLOTHES)
+        hideClothesMenu();
+    else if (_currentState == STATE_MOOD)
+        hideMoodMenu();
+    else if (_currentState == STATE_COLOR)
+        hideColorMenu();
+    else if (_currentState == STATE_HAIR)
+        hideHairMenu();
     _currentState = id;
 
     const char* page = nullptr;
@@ -278,7 +288,8 @@ void Character2DState::setMenuState(const std::string& id) {
         page = AbstractTracking::VAL_CLOTHESMENU;
     } else if (id == STATE_COLOR) {
         showColorMenu();
-        placeCloseButton(static_cast<float>(STAGEWIDTH) - 40.0f, static_cast<float>(STAGEHEIGHT) - stripHeight() - 40.0f);
+        placeCloseButton(static_cast<float>(STAGEWIDTH) - 40.0f,
+                         static_cast<float>(STAGEHEIGHT) - stripHeight() - 40.0f);
         page = AbstractTracking::VAL_COLORMENU;
     } else if (id == STATE_HAIR) {
         showHairMenu();
@@ -286,7 +297,8 @@ void Character2DState::setMenuState(const std::string& id) {
         page = AbstractTracking::VAL_HAIRMENU;
     } else if (id == STATE_MOOD) {
         showMoodMenu();
-        placeCloseButton(static_cast<float>(STAGEWIDTH) - 40.0f, static_cast<float>(STAGEHEIGHT) - stripHeight() - 40.0f);
+        placeCloseButton(static_cast<float>(STAGEWIDTH) - 40.0f,
+                         static_cast<float>(STAGEHEIGHT) - stripHeight() - 40.0f);
         page = AbstractTracking::VAL_MOODMENU;
     } else {
         platform::traceValues("Character2DState: no menu state", id);
@@ -328,7 +340,8 @@ void Character2DState::zoomOut() {
              platform::tweens::scale(_container, float(s))},
             Ease::QuartOut);
     // The avatar's x has a key of its own: its colour and part tweens go on.
-    tweenTo({&_characterPosX, lifetime()}, 0.3, {platform::tweens::x(_character, float(_characterPosX))}, Ease::QuartOut);
+    tweenTo({&_characterPosX, lifetime()}, 0.3, {platform::tweens::x(_character, float(_characterPosX))},
+            Ease::QuartOut);
 }
 
 void Character2DState::zoomIn() {
@@ -340,7 +353,8 @@ void Character2DState::zoomIn() {
                 {platform::tweens::x(_container, x), platform::tweens::y(_container, y),
                  platform::tweens::scale(_container, 1.0f)},
                 Ease::QuartOut, 0.2);
-        tweenTo({&_characterPosX, lifetime()}, 0.5, {platform::tweens::x(_character, float(_characterPosX))}, Ease::QuartOut, 0.2);
+        tweenTo({&_characterPosX, lifetime()}, 0.5, {platform::tweens::x(_character, float(_characterPosX))},
+                Ease::QuartOut, 0.2);
         return;
     }
     tweenTo(_container.get(), 0.5,
@@ -351,11 +365,13 @@ void Character2DState::zoomIn() {
 
 void Character2DState::showTopMenu() {
     _container->addChild(_topMenu);
-    _topMenuListening += _topMenu->onTriggered.add([this](platform::DisplayObject* button) { onTopMenuSelect(button); });
+    _topMenuListening +=
+        _topMenu->onTriggered.add([this](platform::DisplayObject* button) { onTopMenuSelect(button); });
     services().tweens.killTweensOf(_closeBtn.get());
     _closeBtn->removeFromParent();
     _caravanBtn->setVisible(true);
-    static constexpr std::array<Point, 4> PLACES = {{{-122.0f, -90.0f}, {132.0f, 80.0f}, {-132.0f, 90.0f}, {122.0f, -80.0f}}};
+    static constexpr std::array<Point, 4> PLACES = {
+        {{-122.0f, -90.0f}, {132.0f, 80.0f}, {-132.0f, 90.0f}, {122.0f, -80.0f}}};
     for (std::size_t i = 0; i < _topButtons.size(); ++i) {
         const auto& button = _topButtons[i];
         std::weak_ptr<platform::Button> weak = button;
@@ -461,7 +477,8 @@ void Character2DState::hideClothesMenu() {
 
 void Character2DState::showColorMenu() {
     if (!_colorMenu) {
-        _colorMenu = std::make_shared<ColorMenu>(services(), _atlas, float(STAGEWIDTH), _userdata->characterSettings().bodycolor);
+        _colorMenu = std::make_shared<ColorMenu>(services(), _atlas, float(STAGEWIDTH),
+                                                 _userdata->characterSettings().bodycolor);
         _colorMenu->setPosition(0.0f, float(STAGEHEIGHT));
     }
     connectList(*_colorMenu->menu, _colorListening, &Character2DState::onSelectBodyColor,
@@ -507,7 +524,8 @@ void Character2DState::hideHairMenu() {
 
 void Character2DState::showMoodMenu() {
     if (!_moodMenu) {
-        _moodMenu = std::make_shared<MoodMenu>(services(), _atlas, float(STAGEWIDTH), _userdata->characterSettings().mood);
+        _moodMenu =
+            std::make_shared<MoodMenu>(services(), _atlas, float(STAGEWIDTH), _userdata->characterSettings().mood);
         _moodMenu->setPosition(0.0f, float(STAGEHEIGHT));
     }
     connectList(*_moodMenu->menu, _moodListening, &Character2DState::onSelectMood, &Character2DState::onPickMood);
@@ -622,9 +640,9 @@ void Character2DState::onSelectItem(const std::shared_ptr<ScrollMenuItem>& item)
     if (!row) return;
     card->setSelectedState(true);
     const int slot = card->slot();
-    const std::vector<int> group =
-        isBottom(slot) ? std::vector<int>{Character::BOTTOM, Character::BOTTOM_OVER, Character::LEGS}
-                       : std::vector<int>{slot};
+    const std::vector<int> group = isBottom(slot)
+                                       ? std::vector<int>{Character::BOTTOM, Character::BOTTOM_OVER, Character::LEGS}
+                                       : std::vector<int>{slot};
     dropWornCards(group, card.get());
     _selectedClothes->push_back(card);
     _character->setPart(slot, Character::getTextureNameFromClothesData(*row));
@@ -785,14 +803,16 @@ void Character2DState::onTouchCharacter(platform::TouchEvent& event) {
     case platform::TouchPhase::Ended: {
         if (_characterTouchPart < 0) return;
         releaseDragPicture();
-        const double d = std::hypot(double(at.x) - double(_characterTouchPos.x), double(at.y) - double(_characterTouchPos.y));
+        const double d =
+            std::hypot(double(at.x) - double(_characterTouchPos.x), double(at.y) - double(_characterTouchPos.y));
         // A touch cut by focus loss is no release: the item goes back.
-        if (touch->cancelled || d < TAKE_OFF_DISTANCE) putLiftedBack();
-        else takeLiftedOff();
+        if (touch->cancelled || d < TAKE_OFF_DISTANCE)
+            putLiftedBack();
+        else
+            takeLiftedOff();
         return;
     }
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -851,10 +871,9 @@ void Character2DState::hide() {
     releaseDragPicture();
     if (_uiContainer) _uiContainer->setVisible(false);
     if (_container) _container->setVisible(false);
-    for (platform::Sprite* panel : {static_cast<platform::Sprite*>(_clothesMenu.get()),
-                                    static_cast<platform::Sprite*>(_colorMenu.get()),
-                                    static_cast<platform::Sprite*>(_hairMenu.get()),
-                                    static_cast<platform::Sprite*>(_moodMenu.get())})
+    for (platform::Sprite* panel :
+         {static_cast<platform::Sprite*>(_clothesMenu.get()), static_cast<platform::Sprite*>(_colorMenu.get()),
+          static_cast<platform::Sprite*>(_hairMenu.get()), static_cast<platform::Sprite*>(_moodMenu.get())})
         if (panel) panel->removeFromParent();
     redrawIcon();
     if (_character) _character->hide();
@@ -967,8 +986,8 @@ std::string markOf(const ScrollMenu::ItemPtr& item) { return item ? std::to_stri
 // Shown and where, with the lists' scroll positions.
 std::string panelLine(const std::shared_ptr<platform::Sprite>& panel, std::initializer_list<ScrollMenu*> lists) {
     if (!panel) return "none";
-    std::string line = "shown=" + flag(panel->stage() != nullptr) + " x=" + number(panel->x()) +
-                       " y=" + number(panel->y());
+    std::string line =
+        "shown=" + flag(panel->stage() != nullptr) + " x=" + number(panel->x()) + " y=" + number(panel->y());
     bool enabled = true;
     std::string positions;
     for (ScrollMenu* list : lists) {
@@ -978,7 +997,7 @@ std::string panelLine(const std::shared_ptr<platform::Sprite>& panel, std::initi
     return line + " enabled=" + flag(enabled) + " list=" + positions;
 }
 
-} // namespace
+}  // namespace
 
 std::vector<std::string> Character2DState::describe() const {
     std::vector<std::string> lines;
@@ -995,7 +1014,8 @@ std::vector<std::string> Character2DState::describe() const {
         std::string texture;
         if (b->numChildren() > 0)
             if (auto* contents = b->getChildAt(0)->asContainer(); contents && contents->numChildren() > 0)
-                if (auto* image = dynamic_cast<platform::Image*>(contents->getChildAt(0).get()); image && image->texture())
+                if (auto* image = dynamic_cast<platform::Image*>(contents->getChildAt(0).get());
+                    image && image->texture())
                     texture = image->texture()->name();
         lines.push_back(b->name() + "=bounds " + number(r.x) + " " + number(r.y) + " " + number(r.width) + " " +
                         number(r.height) + " centre " + number(r.x + r.width / 2.0f) + " " +
@@ -1063,7 +1083,7 @@ const Character* findAvatar(platform::DisplayObject& object) {
     return nullptr;
 }
 
-} // namespace
+}  // namespace
 
 void Character2DState::addReadOuts(ReadOuts& readOuts) {
     readOuts.add("avatar", "an avatar", [](const std::vector<std::string>&) -> ReadOuts::Answer {

@@ -1,12 +1,5 @@
 #pragma once
 
-#include "application/states/AbstractState.h"
-
-#include "platform/core/Geometry.h"
-#include "platform/core/Signal.h"
-#include "platform/tween/Easing.h"
-#include "platform/tween/TweenTarget.h"
-
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -14,6 +7,13 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Geometry.h"
+#include "platform/core/Signal.h"
+#include "platform/tween/Easing.h"
+#include "platform/tween/TweenTarget.h"
+
+#include "application/states/AbstractState.h"
 
 class Character;
 class ClothesMenu;
@@ -30,7 +30,7 @@ class Button;
 class Image;
 class TextureAtlas;
 struct TweenProperty;
-} // namespace platform
+}  // namespace platform
 
 // The dress-up screen: the current player's avatar on a large background, four buttons around it that open
 // the clothes, body-colour, hair and mood panels, and touches on the avatar that lift a worn item off. Every

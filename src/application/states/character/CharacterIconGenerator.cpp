@@ -1,10 +1,9 @@
 #include "application/states/character/CharacterIconGenerator.h"
 
-#include "application/data/GameConstants.h"
-#include "application/data/UserData.h"
-#include "application/framework/assets/AssetStore.h"
-#include "application/states/character/Character.h"
-#include "application/utils/DisplayCapture.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
 
 #include "platform/core/Trace.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -12,10 +11,11 @@
 #include "platform/display/Texture.h"
 #include "platform/image/Bitmap.h"
 
-#include <algorithm>
-#include <array>
-#include <cstdio>
-#include <cmath>
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
+#include "application/framework/assets/AssetStore.h"
+#include "application/states/character/Character.h"
+#include "application/utils/DisplayCapture.h"
 
 CharacterIconGenerator::CharacterIconGenerator(const GameServices& services)
     : _services(services), _strip(std::make_shared<platform::Sprite>()) {
@@ -56,7 +56,7 @@ std::uint64_t digestOf(const platform::Bitmap& bitmap) {
     return hash;
 }
 
-} // namespace
+}  // namespace
 
 const CharacterIconGenerator::Drawing& CharacterIconGenerator::lastDrawing(int playerIndex) {
     static const Drawing none;
@@ -115,7 +115,8 @@ void CharacterIconGenerator::drawIcons() {
         }
     }
     const float scale = static_cast<float>(GameConstants::getInstance().scaleFactor);
-    std::shared_ptr<platform::Bitmap> capture = DisplayCapture::copyAsBitmapData(_services.renderer, *_strip, _strip->clipRect(), true);
+    std::shared_ptr<platform::Bitmap> capture =
+        DisplayCapture::copyAsBitmapData(_services.renderer, *_strip, _strip->clipRect(), true);
     if (!capture) {
         platform::trace("CharacterIconGenerator: the strip could not be captured");
         return;

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "application/framework/GameServices.h"
+
 class Character;
 namespace platform {
 class Bitmap;
 class Sprite;
-} // namespace platform
+}  // namespace platform
 
 // Draws players' icons: their avatars side by side in 115-unit cells of a strip, captured once and cut through the
 // button's mask onto its background. Writes an up and a darker, smaller down picture per player into UserData's

@@ -1,12 +1,12 @@
 #include "application/states/character/ClothesMenu.h"
 
-#include "application/components/progress/ScrollBackground.h"
-#include "application/components/scrollmenu/ScrollMenu.h"
+#include <stdexcept>
 
 #include "platform/assets/TextureAtlas.h"
 #include "platform/display/Image.h"
 
-#include <stdexcept>
+#include "application/components/progress/ScrollBackground.h"
+#include "application/components/scrollmenu/ScrollMenu.h"
 
 ClothesMenu::ClothesMenu(const GameServices& services, const std::shared_ptr<platform::TextureAtlas>& atlas)
     : menu(std::make_shared<ScrollMenu>(services, MENU_WIDTH, MENU_HEIGHT)) {

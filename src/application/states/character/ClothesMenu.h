@@ -1,10 +1,10 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
+#include <memory>
 
 #include "platform/display/DisplayObjectContainer.h"
 
-#include <memory>
+#include "application/framework/GameServices.h"
 
 class ScrollMenu;
 namespace platform {

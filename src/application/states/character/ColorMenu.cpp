@@ -1,9 +1,9 @@
 #include "application/states/character/ColorMenu.h"
 
+#include "platform/assets/TextureAtlas.h"
+
 #include "application/states/character/ColorMenuItem.h"
 #include "application/states/character/LowerStrip.h"
-
-#include "platform/assets/TextureAtlas.h"
 
 ColorMenu::ColorMenu(const GameServices& services, const std::shared_ptr<platform::TextureAtlas>& atlas,
                      float stageWidth, int savedColor)

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
-#include "application/states/character/MarkToggle.h"
-
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <array>
 #include <cstdint>
 #include <memory>
+
+#include "platform/display/DisplayObjectContainer.h"
+
+#include "application/framework/GameServices.h"
+#include "application/states/character/MarkToggle.h"
 
 class ScrollMenu;
 namespace platform {

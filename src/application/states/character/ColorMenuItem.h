@@ -1,8 +1,8 @@
 #pragma once
 
-#include "application/states/character/DressUpMenuItem.h"
-
 #include <cstdint>
+
+#include "application/states/character/DressUpMenuItem.h"
 
 // A colour swatch: id is the palette index, color the 24-bit RGB it stands for.
 class ColorMenuItem final : public DressUpMenuItem {

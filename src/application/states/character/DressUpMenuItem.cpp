@@ -5,8 +5,7 @@
 
 DressUpMenuItem::DressUpMenuItem(int itemId, std::shared_ptr<platform::Texture> shadow,
                                  std::shared_ptr<platform::Texture> glow, platform::Point glowAt)
-    : _group(std::make_shared<platform::Sprite>()),
-      _shadow(std::make_shared<platform::Image>(std::move(shadow))),
+    : _group(std::make_shared<platform::Sprite>()), _shadow(std::make_shared<platform::Image>(std::move(shadow))),
       _glow(std::make_shared<platform::Image>(std::move(glow))) {
     id = itemId;
     addChild(_group);

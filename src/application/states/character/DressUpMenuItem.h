@@ -1,13 +1,13 @@
 #pragma once
 
-#include "application/components/scrollmenu/ScrollMenuItem.h"
-
 #include <memory>
+
+#include "application/components/scrollmenu/ScrollMenuItem.h"
 
 namespace platform {
 class Image;
 class Texture;
-} // namespace platform
+}  // namespace platform
 
 // An entry of the dress-up panels: a group of pictures centred on the item's origin, with a shadow that a glow
 // replaces while the item is marked. A marked item can be tapped but not dragged.

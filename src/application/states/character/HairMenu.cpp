@@ -1,14 +1,14 @@
 #include "application/states/character/HairMenu.h"
 
-#include "application/components/progress/ScrollBackground.h"
-#include "application/components/scrollmenu/ScrollMenu.h"
-#include "application/states/character/ColorMenuItem.h"
-#include "application/states/character/HairMenuItem.h"
+#include <stdexcept>
 
 #include "platform/assets/TextureAtlas.h"
 #include "platform/display/Image.h"
 
-#include <stdexcept>
+#include "application/components/progress/ScrollBackground.h"
+#include "application/components/scrollmenu/ScrollMenu.h"
+#include "application/states/character/ColorMenuItem.h"
+#include "application/states/character/HairMenuItem.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ std::shared_ptr<ScrollMenu> verticalList(const GameServices& services, const pla
     return menu;
 }
 
-} // namespace
+}  // namespace
 
 HairMenu::HairMenu(const GameServices& services, const std::shared_ptr<platform::TextureAtlas>& atlas, int savedStyle,
                    int savedColor) {

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
-#include "application/states/character/MarkToggle.h"
-
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/display/DisplayObjectContainer.h"
+
+#include "application/framework/GameServices.h"
+#include "application/states/character/MarkToggle.h"
 
 class HairMenuItem;
 class ScrollMenu;
 namespace platform {
 class Image;
 class TextureAtlas;
-} // namespace platform
+}  // namespace platform
 
 // The hair panel: a list of the twelve styles in rows of two and a list of hair colours, side by side in a
 // frame that reaches 115 units above them. The saved style and colour are marked.

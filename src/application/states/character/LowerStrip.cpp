@@ -1,14 +1,14 @@
 #include "application/states/character/LowerStrip.h"
 
-#include "application/components/progress/ScrollBackground.h"
-#include "application/components/scrollmenu/ScrollMenu.h"
-#include "application/framework/GameServices.h"
-#include "application/states/character/MarkToggle.h"
+#include <stdexcept>
 
 #include "platform/assets/TextureAtlas.h"
 #include "platform/display/Image.h"
 
-#include <stdexcept>
+#include "application/components/progress/ScrollBackground.h"
+#include "application/components/scrollmenu/ScrollMenu.h"
+#include "application/framework/GameServices.h"
+#include "application/states/character/MarkToggle.h"
 
 std::shared_ptr<ScrollMenu> LowerStrip::build(const GameServices& services, platform::Sprite& panel,
                                               const std::shared_ptr<platform::TextureAtlas>& atlas, float width,

@@ -9,7 +9,7 @@ class ScrollMenu;
 namespace platform {
 class Sprite;
 class TextureAtlas;
-} // namespace platform
+}  // namespace platform
 
 // What the body-colour and mood strips share: the backdrop whose top shows above a horizontal list as wide as
 // the stage, and the enabling of a list with its own marks.

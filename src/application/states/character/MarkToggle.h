@@ -1,10 +1,10 @@
 #pragma once
 
-#include "application/components/scrollmenu/ScrollMenu.h"
+#include <memory>
 
 #include "platform/core/Signal.h"
 
-#include <memory>
+#include "application/components/scrollmenu/ScrollMenu.h"
 
 // The own marks of a dress-up list: one remembered item at most. Choosing another item moves the mark to it;
 // choosing the marked one leaves nothing marked. Listens to the list's onSelect only while enabled, after the

@@ -1,13 +1,13 @@
 #include "application/states/character/MoodMenu.h"
 
+#include "platform/assets/TextureAtlas.h"
+
 #include "application/states/character/Character.h"
 #include "application/states/character/LowerStrip.h"
 #include "application/states/character/MoodMenuItem.h"
 
-#include "platform/assets/TextureAtlas.h"
-
-MoodMenu::MoodMenu(const GameServices& services, const std::shared_ptr<platform::TextureAtlas>& atlas,
-                   float stageWidth, int savedMood)
+MoodMenu::MoodMenu(const GameServices& services, const std::shared_ptr<platform::TextureAtlas>& atlas, float stageWidth,
+                   int savedMood)
     : menu(LowerStrip::build(services, *this, atlas, stageWidth, MENU_HEIGHT)) {
     setName("moodMenu");
     for (int mood = 0; mood < Character::NUM_MOODS; ++mood) {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
-#include "application/states/character/MarkToggle.h"
+#include <memory>
 
 #include "platform/display/DisplayObjectContainer.h"
 
-#include <memory>
+#include "application/framework/GameServices.h"
+#include "application/states/character/MarkToggle.h"
 
 class ScrollMenu;
 namespace platform {

@@ -1,14 +1,5 @@
 #include "application/states/experiment/ExperimentState.h"
 
-#include "application/components/progress/ProgressBar.h"
-#include "application/components/progress/ScrollBackground.h"
-#include "application/data/GameConstants.h"
-#include "application/framework/AbstractTracking.h"
-#include "application/framework/assets/AssetStore.h"
-#include "application/states/character/Character.h"
-#include "application/states/character/CharacterIconGenerator.h"
-#include "application/utils/DisplayCapture.h"
-
 #include "platform/assets/TextureAtlas.h"
 #include "platform/core/Trace.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -18,6 +9,15 @@
 #include "platform/display/Texture.h"
 #include "platform/host/Host.h"
 #include "platform/image/Bitmap.h"
+
+#include "application/components/progress/ProgressBar.h"
+#include "application/components/progress/ScrollBackground.h"
+#include "application/data/GameConstants.h"
+#include "application/framework/AbstractTracking.h"
+#include "application/framework/assets/AssetStore.h"
+#include "application/states/character/Character.h"
+#include "application/states/character/CharacterIconGenerator.h"
+#include "application/utils/DisplayCapture.h"
 
 namespace {
 constexpr const char* NEW_MAIN = "new_main";
@@ -38,7 +38,7 @@ constexpr std::uint32_t B_BODY = 0x3F7EBB;
 constexpr float A_X = 60.0f;
 constexpr float B_X = 175.0f;
 constexpr float AVATAR_Y = 112.0f;
-} // namespace
+}  // namespace
 
 ExperimentState::ExperimentState(const GameServices& services) : AbstractState(services) { setName(STATENAME); }
 
@@ -69,8 +69,8 @@ void ExperimentState::show() {
     if (!services().host.isPlaying()) services().host.setPlaying(true);
     AbstractState::show();
     if (isDestroyed) return;
-    auto background = std::make_shared<platform::Quad>(static_cast<float>(STAGEWIDTH),
-                                                       static_cast<float>(STAGEHEIGHT), BACKGROUND_COLOR);
+    auto background = std::make_shared<platform::Quad>(static_cast<float>(STAGEWIDTH), static_cast<float>(STAGEHEIGHT),
+                                                       BACKGROUND_COLOR);
     background->setName("experiment_bg");
     show(background);
 
@@ -105,8 +105,8 @@ void ExperimentState::showProgressBar() {
     AssetManagerExtended& main = *_assetstore->mainAssetsManager;
     auto atlas = main.getTextureAtlas(NEW_MAIN);
     auto texture = [&](const char* name) { return atlas ? atlas->getTexture(name) : main.getTexture(name); };
-    auto stripes = std::make_shared<ScrollBackground>(services().tweens, texture(BAR_STRIPES), STRIPES_WIDTH,
-                                                      STRIPES_HEIGHT);
+    auto stripes =
+        std::make_shared<ScrollBackground>(services().tweens, texture(BAR_STRIPES), STRIPES_WIDTH, STRIPES_HEIGHT);
     auto frame = std::make_shared<platform::Image>(texture(BAR_FRAME));
     frame->setPosition(FRAME_X, FRAME_Y);
     _bar = std::make_shared<ProgressBar>(stripes, std::make_shared<platform::Image>(texture(BAR_BACKGROUND)), frame);
@@ -138,7 +138,8 @@ void ExperimentState::showIconStrip() {
     }
 
     const auto scale = static_cast<float>(_gameconstants->scaleFactor);
-    std::shared_ptr<platform::Bitmap> capture = DisplayCapture::copyAsBitmapData(services().renderer, *_strip, clip, true);
+    std::shared_ptr<platform::Bitmap> capture =
+        DisplayCapture::copyAsBitmapData(services().renderer, *_strip, clip, true);
     if (!capture || capture->width() <= 0) {
         platform::trace("ExperimentState: the strip could not be captured");
         return;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "application/states/AbstractState.h"
-
-#include "platform/tween/TweenEngine.h"
-
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/tween/TweenEngine.h"
+
+#include "application/states/AbstractState.h"
 
 class Character;
 class ProgressBar;
@@ -15,7 +15,7 @@ namespace platform {
 class Bitmap;
 class DisplayObject;
 class Sprite;
-} // namespace platform
+}  // namespace platform
 
 // A developer's bench: two avatars captured into player-button pictures, a progress bar with moving stripes,
 // and the dress-up and caravan page views. Registered but reached by no road of the game.

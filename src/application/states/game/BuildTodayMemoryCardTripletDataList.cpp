@@ -1,15 +1,15 @@
 #include "application/states/game/BuildTodayMemoryCardTripletDataList.h"
 
-#include "application/data/GameConstants.h"
-#include "application/data/UserData.h"
-#include "application/states/game/GetAnswersFromLevels.h"
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 #include "platform/core/Random.h"
 #include "platform/core/Trace.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
+#include "application/states/game/GetAnswersFromLevels.h"
 
 namespace {
 
@@ -30,15 +30,14 @@ const Kind FURNITURE_KIND{
     },
     [](const GameConstants& gc, int, int, int uid) { return gc.getFurnitureCardTextureName(uid); }};
 
-const Kind CLOTHES_KIND{
-    MemoryCardTripletData::CLOTHES, &LevelData::clothesLibFirstPos, &LevelData::clothesLibItems,
-    [](const GameConstants& gc, int uid) {
-        const ClothesData* row = gc.clothesByUid(uid);
-        return row && row->inGame;
-    },
-    [](const GameConstants&, int level, int id, int) {
-        return "clothes_card_" + std::to_string(level) + "_" + std::to_string(id);
-    }};
+const Kind CLOTHES_KIND{MemoryCardTripletData::CLOTHES, &LevelData::clothesLibFirstPos, &LevelData::clothesLibItems,
+                        [](const GameConstants& gc, int uid) {
+                            const ClothesData* row = gc.clothesByUid(uid);
+                            return row && row->inGame;
+                        },
+                        [](const GameConstants&, int level, int id, int) {
+                            return "clothes_card_" + std::to_string(level) + "_" + std::to_string(id);
+                        }};
 
 // The integer nearest to x, halves upwards.
 unsigned nearest(double x) { return static_cast<unsigned>(std::floor(x + 0.5)); }
@@ -71,7 +70,7 @@ void buildQuestions(std::vector<MemoryCardTripletData>& out, const GameConstants
     }
 }
 
-} // namespace
+}  // namespace
 
 BuildTodayMemoryCardTripletDataList::BuildTodayMemoryCardTripletDataList(const GameConstants& catalogue,
                                                                          const UserData& userData,

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "application/states/game/LayoutRecord.h"
-#include "application/states/game/MemoryCardTripletData.h"
-
 #include <string>
 #include <vector>
+
+#include "application/states/game/LayoutRecord.h"
+#include "application/states/game/MemoryCardTripletData.h"
 
 class GameConstants;
 class UserData;

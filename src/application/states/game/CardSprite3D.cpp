@@ -1,6 +1,8 @@
 #include "application/states/game/CardSprite3D.h"
 
-#include "application/framework/assets/AssetManagerExtended.h"
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
 
 #include "platform/core/Trace.h"
 #include "platform/display/DisplayTweens.h"
@@ -9,9 +11,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <cmath>
-#include <numbers>
-#include <stdexcept>
+#include "application/framework/assets/AssetManagerExtended.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ std::shared_ptr<platform::Texture> needed(const AssetManagerExtended& assets, co
     return texture;
 }
 
-} // namespace
+}  // namespace
 
 CardSprite3D::CardSprite3D(const GameServices& services, const AssetManagerExtended& assets, int level)
     : _services(services), _assets(&assets) {

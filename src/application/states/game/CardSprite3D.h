@@ -1,21 +1,21 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
-
-#include "platform/core/Geometry.h"
-#include "platform/display/Sprite3D.h"
-#include "platform/tween/Easing.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/Geometry.h"
+#include "platform/display/Sprite3D.h"
+#include "platform/tween/Easing.h"
+
+#include "application/framework/GameServices.h"
+
 class AssetManagerExtended;
 namespace platform {
 class Image;
 class Tween;
-} // namespace platform
+}  // namespace platform
 
 // A card that turns over about its vertical axis: a picture face (the card background with an item picture on
 // it) and the level's card back, both centred on the card's origin. The face that looks at the viewer is the

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "application/states/game/MemoryCardTripletData.h"
-
 #include <memory>
 #include <vector>
+
+#include "application/states/game/MemoryCardTripletData.h"
 
 class Character;
 

@@ -1,10 +1,6 @@
 #include "application/states/game/GameRoom.h"
 
-#include "application/data/FurnitureData.h"
-#include "application/data/GameConstants.h"
-#include "application/states/caravan/FurnitureLayer.h"
-#include "application/states/caravan/MaterialFloorLayer.h"
-#include "application/states/caravan/MaterialWallsLayer.h"
+#include <algorithm>
 
 #include "platform/core/Trace.h"
 #include "platform/display/DisplayTweens.h"
@@ -12,14 +8,18 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <algorithm>
+#include "application/data/FurnitureData.h"
+#include "application/data/GameConstants.h"
+#include "application/states/caravan/FurnitureLayer.h"
+#include "application/states/caravan/MaterialFloorLayer.h"
+#include "application/states/caravan/MaterialWallsLayer.h"
 
 namespace {
 constexpr double OVERLAY_FADE_S = 0.5;
 constexpr double FADE_AWAY_STEP_S = 0.25;
 constexpr double LIFT_DELAY_S = 0.05;
 constexpr double LIFT_HOLD_S = 0.9;
-} // namespace
+}  // namespace
 
 GameRoom::GameRoom(const GameServices& services, unsigned level) : Room(services) {
     _materialFloor->setUp(level);
@@ -47,7 +47,7 @@ FurnitureLayer* layerOf(const Room& room, const FurnitureData& row) {
     const std::optional<int> index = FurnitureLayer::layerIndexOf(row.type);
     return index ? &room.layer(*index) : nullptr;
 }
-} // namespace
+}  // namespace
 
 void GameRoom::fadeAwayItemsToRemember() {
     // Last question first, so the stacked items of the second group go before the items they stand on.
@@ -60,9 +60,9 @@ void GameRoom::fadeAwayItemsToRemember() {
 }
 
 void GameRoom::showFurniture(unsigned uid, double delay) {
-    const auto found = std::find_if(_itemsToRemember.rbegin(), _itemsToRemember.rend(), [uid](const FurnitureData* row) {
-        return row->libraryUID == static_cast<int>(uid);
-    });
+    const auto found =
+        std::find_if(_itemsToRemember.rbegin(), _itemsToRemember.rend(),
+                     [uid](const FurnitureData* row) { return row->libraryUID == static_cast<int>(uid); });
     if (found == _itemsToRemember.rend()) {
         platform::traceValues("GameRoom: no item to remember with uid", uid);
         return;
@@ -95,12 +95,14 @@ void GameRoom::hideAndShowRoomOverlay() {
     const float from = 0.0f;
     std::vector<platform::Tween> steps;
     steps.push_back(platform::Tween::wait(LIFT_DELAY_S));
-    steps.emplace_back(nullptr, OVERLAY_FADE_S, std::vector<platform::TweenProperty>{platform::tweens::alpha(_roomOverlay, from)},
+    steps.emplace_back(nullptr, OVERLAY_FADE_S,
+                       std::vector<platform::TweenProperty>{platform::tweens::alpha(_roomOverlay, from)},
                        platform::TweenOptions{.ease = platform::Ease::Linear});
     steps.push_back(platform::Tween::wait(LIFT_HOLD_S));
-    steps.emplace_back(nullptr, OVERLAY_FADE_S,
-                       std::vector<platform::TweenProperty>{platform::tweens::alpha(_roomOverlay, ROOM_OVERLAY_ALPHA_VALUE)},
-                       platform::TweenOptions{.ease = platform::Ease::Linear});
+    steps.emplace_back(
+        nullptr, OVERLAY_FADE_S,
+        std::vector<platform::TweenProperty>{platform::tweens::alpha(_roomOverlay, ROOM_OVERLAY_ALPHA_VALUE)},
+        platform::TweenOptions{.ease = platform::Ease::Linear});
     _services.tweens.sequence(_roomOverlay, std::move(steps));
 }
 

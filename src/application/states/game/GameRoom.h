@@ -1,10 +1,10 @@
 #pragma once
 
-#include "application/states/caravan/Room.h"
-#include "application/states/game/MemoryCardTripletData.h"
-
 #include <memory>
 #include <vector>
+
+#include "application/states/caravan/Room.h"
+#include "application/states/game/MemoryCardTripletData.h"
 
 struct FurnitureData;
 namespace platform {

@@ -1,5 +1,23 @@
 #include "application/states/game/GameState.h"
 
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <pugixml.hpp>
+#include <stdexcept>
+
+#include "platform/core/Trace.h"
+#include "platform/display/Button.h"
+#include "platform/display/DisplayTweens.h"
+#include "platform/display/Image.h"
+#include "platform/display/ParticleConfig.h"
+#include "platform/display/ParticleSystem.h"
+#include "platform/display/Quad.h"
+#include "platform/host/Host.h"
+#include "platform/tween/AnimationClock.h"
+#include "platform/tween/Tween.h"
+#include "platform/tween/TweenEngine.h"
+
 #include "application/components/progress/ProgressBar.h"
 #include "application/components/progress/ScrollBackground.h"
 #include "application/components/sound/VOProgress.h"
@@ -20,33 +38,13 @@
 #include "application/states/game/MemoryGame.h"
 #include "application/states/game/ScoreBoard.h"
 
-#include "platform/core/Trace.h"
-#include "platform/display/Button.h"
-#include "platform/display/DisplayTweens.h"
-#include "platform/display/Image.h"
-#include "platform/display/ParticleConfig.h"
-#include "platform/display/ParticleSystem.h"
-#include "platform/display/Quad.h"
-#include "platform/host/Host.h"
-#include "platform/tween/AnimationClock.h"
-#include "platform/tween/Tween.h"
-#include "platform/tween/TweenEngine.h"
-
-#include <pugixml.hpp>
-
-#include <charconv>
-#include <chrono>
-#include <cstdio>
-#include <stdexcept>
-
 namespace {
 constexpr double ZOOM_S = 0.75;
 constexpr float OVERLAY_WIDTH = 775.0f;
 constexpr float OVERLAY_HEIGHT = 562.5f;
-constexpr const char* SCREEN_SOUNDS[] = {"husen_spela_svar_fel",         "husen_spela_svar_ratt",
-                                             "husen_spela_tiden_ute",        "husen_spela_svar_borja",
-                                             "husen_spela_timer_sista_5sek", "husen_spela_resultatscreen",
-                                             "husen_btn_pling"};
+constexpr const char* SCREEN_SOUNDS[] = {
+    "husen_spela_svar_fel",         "husen_spela_svar_ratt",      "husen_spela_tiden_ute", "husen_spela_svar_borja",
+    "husen_spela_timer_sista_5sek", "husen_spela_resultatscreen", "husen_btn_pling"};
 
 double wallMs() {
     using namespace std::chrono;
@@ -58,7 +56,7 @@ nlohmann::json sceneOf(const std::vector<LayoutRecord>& layout) {
     for (const LayoutRecord& record : layout) list.push_back(nlohmann::json::parse(record.toJson().dump()));
     return list;
 }
-} // namespace
+}  // namespace
 
 GameState::GameState(const GameServices& services) : AbstractState(services) { setName(STATENAME); }
 
@@ -66,16 +64,27 @@ GameState::~GameState() = default;
 
 std::string GameState::musicOf(int level) {
     switch (level) {
-    case 0: case 2: case 5: return "game_loop_level_0_5_rich";
-    case 1: case 3: case 4: return "game_loop_level_0_5_poor";
-    case 6: case 9: return "game_loop_level_6_10_poor";
-    case 7: case 8: case 10: return "game_loop_level_6_10_rich";
-    case 11: case 12: return "game_loop_level_11-12_1850s";
-    case 13: case 14: return "game_loop_level_13-14_10s_20s";
-    case 15: case 16: return "game_loop_level_15-16_40s";
+    case 0:
+    case 2:
+    case 5: return "game_loop_level_0_5_rich";
+    case 1:
+    case 3:
+    case 4: return "game_loop_level_0_5_poor";
+    case 6:
+    case 9: return "game_loop_level_6_10_poor";
+    case 7:
+    case 8:
+    case 10: return "game_loop_level_6_10_rich";
+    case 11:
+    case 12: return "game_loop_level_11-12_1850s";
+    case 13:
+    case 14: return "game_loop_level_13-14_10s_20s";
+    case 15:
+    case 16: return "game_loop_level_15-16_40s";
     case 17: return "game_loop_level_17_50s";
     case 18: return "game_loop_level_18_60s";
-    case 19: case 20: return "game_loop_level_19_20_70s";
+    case 19:
+    case 20: return "game_loop_level_19_20_70s";
     case 21: return "game_loop_level_21_80s";
     case 22: return "game_loop_level_22";
     case 23: return "game_loop_level_23";
@@ -107,9 +116,9 @@ std::vector<std::string> GameState::assetFiles(int level, bool night, bool lowSp
     files.push_back("audio/game/vo/game_vo_level_" + l + ".mp3");
     files.push_back("audio/game/loop/" + musicOf(level) + ".mp3");
     for (const char* fx : {"stars", "result", "scorecards3"}) files.push_back(std::string("fx/game/") + fx + ".pex");
-    for (const char* sound : {"husen_spela_svar_borja", "husen_spela_svar_fel", "husen_spela_svar_ratt",
-                              "husen_spela_tiden_ute", "husen_spela_timer_sista_5sek", "husen_spela_resultatscreen",
-                              "husen_btn_pling"})
+    for (const char* sound :
+         {"husen_spela_svar_borja", "husen_spela_svar_fel", "husen_spela_svar_ratt", "husen_spela_tiden_ute",
+          "husen_spela_timer_sista_5sek", "husen_spela_resultatscreen", "husen_btn_pling"})
         files.push_back(std::string("audio/game/sfx/") + sound + ".mp3");
     return files;
 }
@@ -176,7 +185,8 @@ void GameState::build() {
     for (const char* sound : SCREEN_SOUNDS)
         _soundHandler->addSound(sound, assets.getSound(sound), SoundHandler::FX_SOUNDGROUP);
 
-    const std::vector<LayoutRecord> layout = GetTodayRoomItemPositions::roomItemPositions(static_cast<unsigned>(_level));
+    const std::vector<LayoutRecord> layout =
+        GetTodayRoomItemPositions::roomItemPositions(static_cast<unsigned>(_level));
     {
         BuildTodayMemoryCardTripletDataList builder(*_gameconstants, *_userdata, services().random);
         _memoryCardTripletDataList = builder.todayCardInGameList(layout);
@@ -198,8 +208,8 @@ void GameState::build() {
 
     _memoryGame = std::make_shared<MemoryGame>(services(), assets, *_soundHandler, _level, w, h);
     _memoryGame->setMemoryCardTripletDataList(_memoryCardTripletDataList);
-    _connections += _memoryGame->answerSignal.add(
-        [this](bool right, unsigned id, const std::string& type, int index, int pressed) {
+    _connections +=
+        _memoryGame->answerSignal.add([this](bool right, unsigned id, const std::string& type, int index, int pressed) {
             if (right)
                 gameNexus("CORRECT_ANSWER", id, type, index, pressed);
             else
@@ -218,7 +228,8 @@ void GameState::build() {
     _connections += _gameTimeCountDown->countDownTimeIsOutSignal.add([this] { gameNexus("COUNT_DOWN_TIME_IS_OUT"); });
     view().addChild(_gameTimeCountDown);
 
-    _scoreBoard = std::make_shared<ScoreBoard>(services(), *_assetstore, *_soundHandler, *_userdata, *_gameconstants, w, h);
+    _scoreBoard =
+        std::make_shared<ScoreBoard>(services(), *_assetstore, *_soundHandler, *_userdata, *_gameconstants, w, h);
     _connections += _scoreBoard->replayGameSignal.add([this] { gameNexus("REPLAY_GAME"); });
     _connections += _scoreBoard->showParticlesSignal.add([this] { gameNexus("SHOW_SCOREBOARD_PARTICLES"); });
     _connections += _scoreBoard->showWonParticlesSignal.add([this] { gameNexus("SHOW_WON_ITEMS_PARTICLES"); });
@@ -253,7 +264,8 @@ void GameState::build() {
     view().addChild(_closeVoAndPlayBtn);
 
     const AssetManagerExtended& main = *_assetstore->mainAssetsManager;
-    auto strip = std::make_shared<ScrollBackground>(services().tweens, main.getTexture("sound_bar_blue"), 111, 13, true, false);
+    auto strip =
+        std::make_shared<ScrollBackground>(services().tweens, main.getTexture("sound_bar_blue"), 111, 13, true, false);
     platform::DisplayObjectPtr background;
     if (auto texture = main.getTexture("sound_bar_bg")) background = std::make_shared<platform::Image>(texture);
     auto bar = std::make_shared<ProgressBar>(strip, background);
@@ -363,7 +375,8 @@ void GameState::zoomIn(bool firstRun) {
         _overlay->setVisible(false);
         gameNexus(firstRun ? "FIRST_RUN_ZOOM_IN_COMPLETE" : "ZOOM_IN_COMPLETE");
     };
-    _zoomTween = services().clock.tween(_gameRoom, ZOOM_S, {platform::tweens::scale(_gameRoom, 1.0f)}, std::move(options));
+    _zoomTween =
+        services().clock.tween(_gameRoom, ZOOM_S, {platform::tweens::scale(_gameRoom, 1.0f)}, std::move(options));
 }
 
 void GameState::zoomOut() {
@@ -371,9 +384,9 @@ void GameState::zoomOut() {
     platform::TweenOptions options;
     options.ease = platform::transition("easeOut");
     options.onUpdate = [this] { followRoom(); };
-    _zoomTween = services().clock.tween(_gameRoom, ZOOM_S,
-                                        {platform::tweens::scale(_gameRoom, static_cast<float>(ZOOMED_OUT_SCALE_VALUE))},
-                                        std::move(options));
+    _zoomTween = services().clock.tween(
+        _gameRoom, ZOOM_S, {platform::tweens::scale(_gameRoom, static_cast<float>(ZOOMED_OUT_SCALE_VALUE))},
+        std::move(options));
 }
 
 void GameState::startEffect(Effect& effect, float x, float screenY) {
@@ -435,7 +448,8 @@ void GameState::gameNexus(const std::string& thisState, unsigned thisId, const s
         _gameTimeCountDown->addTimeBonus();
         if (thisIndexPressed >= 0 && thisIndexPressed < static_cast<int>(MemoryGame::CARDS)) {
             const unsigned pressed = static_cast<unsigned>(thisIndexPressed);
-            startEffect(_barStarsEffectFX, _memoryGame->cardPositionX(pressed), h - _memoryGame->cardPositionY(pressed));
+            startEffect(_barStarsEffectFX, _memoryGame->cardPositionX(pressed),
+                        h - _memoryGame->cardPositionY(pressed));
         }
     } else if (phase == "WRONG_ANSWER") {
         _characterWrapper->beSad();
@@ -474,7 +488,8 @@ void GameState::gameNexus(const std::string& thisState, unsigned thisId, const s
     } else if (phase == "SHOW_OVERLAY") {
         platform::TweenOptions options;
         options.ease = platform::Ease::Linear;
-        _services.tweens.to(_overlay, 0.5, {platform::tweens::alpha(_overlay, OVERLAY_ALPHA_VALUE)}, std::move(options));
+        _services.tweens.to(_overlay, 0.5, {platform::tweens::alpha(_overlay, OVERLAY_ALPHA_VALUE)},
+                            std::move(options));
     } else if (phase == "SHOW_SCOREBOARD_PARTICLES") {
         startEffect(_resultStarsEffectFX, w / 2.0f, h / 2.0f - 50.0f);
     } else if (phase == "SHOW_WON_ITEMS_PARTICLES") {
@@ -537,13 +552,14 @@ std::string fixed(double value, int decimals) {
     std::snprintf(text, sizeof text, "%.*f", decimals, value);
     return text;
 }
-} // namespace
+}  // namespace
 
 void GameState::addReadOuts(ReadOuts& readOuts) {
     readOuts.add("layout", "level layouts", [](const std::vector<std::string>& args) -> ReadOuts::Answer {
         const std::optional<int> level = wholeNumber(args);
         if (!level || *level < 0) return std::vector<std::string>{"error=layout takes one level number"};
-        const std::vector<LayoutRecord> records = GetTodayRoomItemPositions::roomItemPositions(static_cast<unsigned>(*level));
+        const std::vector<LayoutRecord> records =
+            GetTodayRoomItemPositions::roomItemPositions(static_cast<unsigned>(*level));
         std::vector<std::string> lines;
         lines.reserve(records.size() + 1);
         lines.push_back("records=" + std::to_string(records.size()));
@@ -591,7 +607,7 @@ void GameState::addReadOuts(ReadOuts& readOuts) {
         },
         [](const std::vector<std::string>& args) -> std::string {
             return args.size() == 1 && (args[0] == "right" || args[0] == "wrong") ? std::string()
-                                                                                   : "answer takes right or wrong";
+                                                                                  : "answer takes right or wrong";
         });
 
     readOuts.add("deck", "today's deck", [](const std::vector<std::string>&) -> ReadOuts::Answer {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "application/states/AbstractState.h"
-#include "application/states/game/MemoryCardTripletData.h"
-
-#include "platform/core/Signal.h"
-
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/core/Signal.h"
+
+#include "application/states/AbstractState.h"
+#include "application/states/game/MemoryCardTripletData.h"
 
 class CharacterWrapper;
 class GameRoom;
@@ -23,7 +23,7 @@ class Image;
 class ParticleSystem;
 class Quad;
 class Tween;
-} // namespace platform
+}  // namespace platform
 
 // One level's memory game: the furnished room with the dressed avatar, the voice-over, then plays of twelve
 // questions against the time bar, the result screen and replays. All flow goes through gameNexus.

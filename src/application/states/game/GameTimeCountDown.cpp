@@ -1,9 +1,6 @@
 #include "application/states/game/GameTimeCountDown.h"
 
-#include "application/components/progress/ProgressBar.h"
-#include "application/components/progress/ScrollBackground.h"
-#include "application/framework/assets/AssetManagerExtended.h"
-#include "application/framework/sound/SoundHandler.h"
+#include <stdexcept>
 
 #include "platform/display/DisplayTweens.h"
 #include "platform/display/Image.h"
@@ -11,7 +8,10 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <stdexcept>
+#include "application/components/progress/ProgressBar.h"
+#include "application/components/progress/ScrollBackground.h"
+#include "application/framework/assets/AssetManagerExtended.h"
+#include "application/framework/sound/SoundHandler.h"
 
 namespace {
 
@@ -28,13 +28,13 @@ constexpr float PULSE_ALPHA = 0.25f;
 constexpr double PULSE_HALF = 0.5;
 constexpr double PULSE_PAUSE = 0.2;
 
-} // namespace
+}  // namespace
 
 GameTimeCountDown::GameTimeCountDown(const GameServices& services, const AssetManagerExtended& assets,
                                      SoundHandler& sounds)
     : _services(services), _sounds(sounds) {
-    _bar = std::make_shared<ScrollBackground>(services.tweens, pictureOf(assets, "bar_big_black_and_white"), int(WIDTH), int(HEIGHT),
-                                              true, false);
+    _bar = std::make_shared<ScrollBackground>(services.tweens, pictureOf(assets, "bar_big_black_and_white"), int(WIDTH),
+                                              int(HEIGHT), true, false);
     _bar->setColor(GREEN_COLOR);
     auto background = std::make_shared<platform::Image>(pictureOf(assets, "bar_big_bg"));
     _progressbar = std::make_shared<ProgressBar>(_bar, background);
@@ -59,9 +59,7 @@ GameTimeCountDown::~GameTimeCountDown() { destroy(); }
 
 float GameTimeCountDown::progress() const { return _progressbar ? _progressbar->progress() : 0.0f; }
 
-bool GameTimeCountDown::isCountingDown() const {
-    return _countingDown && _countTween && !_countTween->isFinished();
-}
+bool GameTimeCountDown::isCountingDown() const { return _countingDown && _countTween && !_countTween->isFinished(); }
 
 void GameTimeCountDown::fadeIn(bool) {
     if (_destroyed) return;
@@ -114,16 +112,15 @@ void GameTimeCountDown::addTimeBonus() {
     if (_destroyed) return;
     _yellowBar->setAlpha(1.0f);
     _yellowBar->setVisible(true);
-    _services.tweens.to(_yellowBar.get(), YELLOW_FADE_TIME, {platform::tweens::alpha(_yellowBar, 0.0f)},
-                        {});
+    _services.tweens.to(_yellowBar.get(), YELLOW_FADE_TIME, {platform::tweens::alpha(_yellowBar, 0.0f)}, {});
     if (!isCountingDown()) {
         clipYellowBar(1.0 - progress());
         return;
     }
     const double elapsed = _countTween->currentTime();
     // Never beyond full: within the first 2.5 s the count-down starts over.
-    const double rewind = _countDownTime - elapsed + BONUS_COUNT_DOWN_TIME >= _countDownTime ? elapsed
-                                                                                             : BONUS_COUNT_DOWN_TIME;
+    const double rewind =
+        _countDownTime - elapsed + BONUS_COUNT_DOWN_TIME >= _countDownTime ? elapsed : BONUS_COUNT_DOWN_TIME;
     clipYellowBar(_countTween->progress());
     _countTween->advanceTime(-rewind);
 }
@@ -185,8 +182,7 @@ void GameTimeCountDown::stopCountDown() {
 void GameTimeCountDown::stopAndHide() {
     if (_destroyed) return;
     stopCountDown();
-    _services.tweens.to(this, FADE_TIME, {platform::tweens::alpha(shared_from_this(), 0.0f)},
-                        {});
+    _services.tweens.to(this, FADE_TIME, {platform::tweens::alpha(shared_from_this(), 0.0f)}, {});
 }
 
 void GameTimeCountDown::resetCountDown() {

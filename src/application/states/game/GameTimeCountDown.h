@@ -1,12 +1,12 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
+#include <cstdint>
+#include <memory>
 
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObjectContainer.h"
 
-#include <cstdint>
-#include <memory>
+#include "application/framework/GameServices.h"
 
 class AssetManagerExtended;
 class ProgressBar;
@@ -15,7 +15,7 @@ class SoundHandler;
 namespace platform {
 class Image;
 class Tween;
-} // namespace platform
+}  // namespace platform
 
 // The memory game's time bar: fills in 3 s while the room is memorised, then empties over 21.6 s while the child
 // answers. A right answer gives 2.5 s back (a yellow flash over what is left); the last five seconds are red,

@@ -338,7 +338,7 @@ constexpr std::array<std::span<const Row>, GetTodayRoomItemPositions::NUM_ROOMS>
     LEVEL_16, LEVEL_17, LEVEL_18, LEVEL_19, LEVEL_20, LEVEL_21, LEVEL_22, LEVEL_23,
 };
 
-} // namespace
+}  // namespace
 
 std::vector<LayoutRecord> GetTodayRoomItemPositions::roomItemPositions(unsigned level) {
     std::vector<LayoutRecord> list;

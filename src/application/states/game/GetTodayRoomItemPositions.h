@@ -1,8 +1,8 @@
 #pragma once
 
-#include "application/states/game/LayoutRecord.h"
-
 #include <vector>
+
+#include "application/states/game/LayoutRecord.h"
 
 // The fixed, furnished room of each playable level 0-23: the level's eight question items, its windows and the
 // avatar's place.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 // One placement record of a level's fixed room: a flat item (window, wall, ceiling or floor item) placed by its
@@ -10,9 +9,9 @@ struct LayoutRecord final {
     int id = 0;
     std::string type;
     double x = 0.0;
-    double y = 0.0;    // flat records only
-    double yPos = 0.0; // standing records only
-    double zPos = 0.0; // standing records only
+    double y = 0.0;     // flat records only
+    double yPos = 0.0;  // standing records only
+    double zPos = 0.0;  // standing records only
     double scale = 1.0;
 
     bool isStanding() const { return type == "ROOM" || type == "CHARACTER"; }

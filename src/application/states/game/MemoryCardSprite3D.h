@@ -1,8 +1,8 @@
 #pragma once
 
-#include "application/states/game/CardSprite3D.h"
-
 #include "platform/core/Signal.h"
+
+#include "application/states/game/CardSprite3D.h"
 
 // A card of the card play: dealt from below the stage, turned to show its item and animated after an answer.
 class MemoryCardSprite3D final : public CardSprite3D {

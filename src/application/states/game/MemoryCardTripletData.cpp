@@ -1,8 +1,8 @@
 #include "application/states/game/MemoryCardTripletData.h"
 
-#include "application/data/GameConstants.h"
-
 #include <utility>
+
+#include "application/data/GameConstants.h"
 
 MemoryCardTripletData::MemoryCardTripletData(std::string type, const GameConstants& catalogue)
     : type(std::move(type)), _catalogue(&catalogue) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "application/states/game/MemoryCardData.h"
-
 #include <string>
 #include <vector>
+
+#include "application/states/game/MemoryCardData.h"
 
 class GameConstants;
 
@@ -18,7 +18,7 @@ public:
     MemoryCardTripletData(std::string type, const GameConstants& catalogue);
 
     std::string type;
-    unsigned orderIndex = 0; // group 1 or 2: every group 2 question is asked before every group 1 one
+    unsigned orderIndex = 0;  // group 1 or 2: every group 2 question is asked before every group 1 one
 
     unsigned correctId() const { return _correctId; }
     const std::string& correctTextureName() const { return _correctTextureName; }

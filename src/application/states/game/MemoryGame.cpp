@@ -1,9 +1,9 @@
 #include "application/states/game/MemoryGame.h"
 
+#include "platform/core/Trace.h"
+
 #include "application/framework/sound/SoundHandler.h"
 #include "application/states/game/MemoryCardSprite3D.h"
-
-#include "platform/core/Trace.h"
 
 MemoryGame::MemoryGame(const GameServices& services, const AssetManagerExtended& assets, SoundHandler& sounds,
                        int level, float stageWidth, float stageHeight)
@@ -13,9 +13,8 @@ MemoryGame::MemoryGame(const GameServices& services, const AssetManagerExtended&
         card->setName("card" + std::to_string(i));
         card->setUp(i, {stageWidth / 2.0f, stageHeight + CARD_SIZE},
                     {160.0f + 150.0f * static_cast<float>(i), stageHeight / 2.0f});
-        _listeners += card->onTouch.add([this, raw = card.get()](platform::TouchEvent& event) {
-            onCardTouch(*raw, event);
-        });
+        _listeners +=
+            card->onTouch.add([this, raw = card.get()](platform::TouchEvent& event) { onCardTouch(*raw, event); });
         addChild(card);
         _cards[i] = std::move(card);
     }

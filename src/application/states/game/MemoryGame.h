@@ -1,15 +1,15 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
-#include "application/states/game/MemoryCardTripletData.h"
-
-#include "platform/core/Signal.h"
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/core/Signal.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+#include "application/framework/GameServices.h"
+#include "application/states/game/MemoryCardTripletData.h"
 
 class AssetManagerExtended;
 class MemoryCardSprite3D;
@@ -20,7 +20,7 @@ class SoundHandler;
 // the last one dealt, paces the play.
 class MemoryGame final : public platform::Sprite {
 public:
-    static constexpr float CARD_SIZE = 115.0f; // how far below the stage the cards start
+    static constexpr float CARD_SIZE = 115.0f;  // how far below the stage the cards start
     static constexpr unsigned CARDS = 3;
     static constexpr const char* RIGHT_SOUND = "husen_spela_svar_ratt";
     static constexpr const char* WRONG_SOUND = "husen_spela_svar_fel";

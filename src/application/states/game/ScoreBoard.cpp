@@ -1,12 +1,8 @@
 #include "application/states/game/ScoreBoard.h"
 
-#include "application/data/GameConstants.h"
-#include "application/data/UserData.h"
-#include "application/framework/StateHandler.h"
-#include "application/framework/assets/AssetStore.h"
-#include "application/framework/sound/SoundHandler.h"
-#include "application/states/game/ScoreCardSprite3D.h"
-#include "application/states/game/WonItemCard.h"
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
 
 #include "platform/core/Trace.h"
 #include "platform/display/Button.h"
@@ -16,9 +12,13 @@
 #include "platform/display/TextField.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <algorithm>
-#include <cmath>
-#include <stdexcept>
+#include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
+#include "application/framework/StateHandler.h"
+#include "application/framework/assets/AssetStore.h"
+#include "application/framework/sound/SoundHandler.h"
+#include "application/states/game/ScoreCardSprite3D.h"
+#include "application/states/game/WonItemCard.h"
 
 namespace {
 constexpr const char* FONT = "Populaire";
@@ -45,13 +45,13 @@ std::shared_ptr<platform::TextField> makeText(const std::string& text, const cha
 bool listHolds(const std::vector<int>& list, unsigned uid) {
     return std::find(list.begin(), list.end(), static_cast<int>(uid)) != list.end();
 }
-} // namespace
+}  // namespace
 
 ScoreBoard::ScoreBoard(const GameServices& services, AssetStore& assets, SoundHandler& sounds, UserData& userData,
                        const GameConstants& catalogue, float stageWidth, float stageHeight)
     : btnContainer(std::make_shared<platform::Sprite>()), wonScoreCardsContainer(std::make_shared<platform::Sprite>()),
-      _services(services), _assets(assets), _sounds(sounds), _userData(userData), _catalogue(catalogue),
-      _w(stageWidth), _h(stageHeight) {
+      _services(services), _assets(assets), _sounds(sounds), _userData(userData), _catalogue(catalogue), _w(stageWidth),
+      _h(stageHeight) {
     btnContainer->setName("btnContainer");
     wonScoreCardsContainer->setTouchable(false);
 }
@@ -66,7 +66,8 @@ void ScoreBoard::setMemoryCardTripletDataList(const std::vector<MemoryCardTriple
     _newItemCollectedList.assign(_num_of_cards, false);
     for (std::size_t k = 0; k < _num_of_cards; ++k) {
         const bool furniture = deck[k].type == MemoryCardTripletData::FURNITURE;
-        _resultScoreList[k] = listHolds(furniture ? _userData.furnitureList() : _userData.clothesList(), deck[k].correctId());
+        _resultScoreList[k] =
+            listHolds(furniture ? _userData.furnitureList() : _userData.clothesList(), deck[k].correctId());
     }
     _allItemsCollected = allOwned();
 }
@@ -75,7 +76,8 @@ bool ScoreBoard::allOwned() const {
     return std::all_of(_resultScoreList.begin(), _resultScoreList.end(), [](bool owned) { return owned; });
 }
 
-std::shared_ptr<platform::Button> ScoreBoard::makeButton(const std::string& up, const std::string& down, const char* name) {
+std::shared_ptr<platform::Button> ScoreBoard::makeButton(const std::string& up, const std::string& down,
+                                                         const char* name) {
     auto pick = [this](const std::string& texture) {
         for (const auto* manager : {_assets.stateAssetsManager.get(), _assets.mainAssetsManager.get()})
             if (manager->hasTexture(texture)) return manager->getTexture(texture);
@@ -114,7 +116,7 @@ void ScoreBoard::setUp() {
         card->setIndex(static_cast<unsigned>(k));
         card->setStartPoint({_w / 2.0f, _h + CARD_SIZE});
         card->setEndPoint({_w / 2.0f - 1.5f * CARD_SIZE - 1.5f * CARD_PADDING + column * (CARD_SIZE + CARD_PADDING),
-                     _h / 2.0f - CARD_SIZE - CARD_PADDING + (CARD_SIZE + CARD_PADDING) * row});
+                           _h / 2.0f - CARD_SIZE - CARD_PADDING + (CARD_SIZE + CARD_PADDING) * row});
         card->setUpTextures(question.type, question.correctTextureName());
         addChild(card);
         card->setFocalLength();
@@ -136,15 +138,12 @@ void ScoreBoard::setUp() {
     _replayBtn = makeButton("btn_replay_up", "btn_replay_down", "btnReplay");
     _caravanBtn = makeButton("btn_van_big_up", "btn_van_big_down", "btnCaravan");
     _timelineBtn = makeButton("btn_timeline_up", "btn_timeline_down", "btnTimeline");
-    _connections += _replayBtn->onTriggered.add([this](platform::DisplayObject*) {
-        press([this] { replayGameSignal.dispatch(); });
-    });
-    _connections += _caravanBtn->onTriggered.add([this](platform::DisplayObject*) {
-        press([] { StateHandler::getInstance().setState("CaravanState"); });
-    });
-    _connections += _timelineBtn->onTriggered.add([this](platform::DisplayObject*) {
-        press([] { StateHandler::getInstance().setState("CalendarState"); });
-    });
+    _connections += _replayBtn->onTriggered.add(
+        [this](platform::DisplayObject*) { press([this] { replayGameSignal.dispatch(); }); });
+    _connections += _caravanBtn->onTriggered.add(
+        [this](platform::DisplayObject*) { press([] { StateHandler::getInstance().setState("CaravanState"); }); });
+    _connections += _timelineBtn->onTriggered.add(
+        [this](platform::DisplayObject*) { press([] { StateHandler::getInstance().setState("CalendarState"); }); });
     auto row = std::make_shared<platform::Sprite>();
     _replayBtn->setPosition(0.0f, 0.0f);
     _caravanBtn->setPosition(_replayBtn->width() + BUTTON_GAP, 0.0f);
@@ -186,7 +185,7 @@ void ScoreBoard::setUp() {
 void ScoreBoard::hideTexts() {
     // Hidden means invisible and untouchable: the panel lies over the cards all through a play.
     for (const auto& object : {std::static_pointer_cast<platform::DisplayObject>(_scoreTextField),
-                               std::static_pointer_cast<platform::DisplayObject>(_congratsTextField), 
+                               std::static_pointer_cast<platform::DisplayObject>(_congratsTextField),
                                std::static_pointer_cast<platform::DisplayObject>(btnContainer)}) {
         if (!object) continue;
         _services.tweens.killTweensOf(object.get());
@@ -287,13 +286,16 @@ void ScoreBoard::showScoreBoard() {
         showParticlesSignal.dispatch();
         _sounds.playSound(RESULT_SOUND);
     };
-    _services.tweens.to(_scoreTextField, 0.75,
-                        {platform::tweens::scale(_scoreTextField, 1.0f), platform::tweens::y(_scoreTextField, _h / 2.0f)},
-                        std::move(grow));
+    _services.tweens.to(
+        _scoreTextField, 0.75,
+        {platform::tweens::scale(_scoreTextField, 1.0f), platform::tweens::y(_scoreTextField, _h / 2.0f)},
+        std::move(grow));
     platform::TweenOptions congrats;
     congrats.delay = 0.6;
-    _services.tweens.to(_congratsTextField, 1.0, {platform::tweens::alpha(_congratsTextField, 1.0f)}, std::move(congrats));
-    _services.tweens.delayedCall(3.1, [this] { showLeatherBoard(); }, this);
+    _services.tweens.to(_congratsTextField, 1.0, {platform::tweens::alpha(_congratsTextField, 1.0f)},
+                        std::move(congrats));
+    _services.tweens.delayedCall(
+        3.1, [this] { showLeatherBoard(); }, this);
 }
 
 void ScoreBoard::sendWonCard(const std::shared_ptr<WonItemCard>& card, int& j) {

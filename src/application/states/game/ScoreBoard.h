@@ -1,15 +1,15 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
-#include "application/states/game/MemoryCardTripletData.h"
-
-#include "platform/core/Signal.h"
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/core/Signal.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+#include "application/framework/GameServices.h"
+#include "application/states/game/MemoryCardTripletData.h"
 
 class AssetStore;
 class GameConstants;
@@ -21,7 +21,7 @@ namespace platform {
 class Button;
 class Image;
 class TextField;
-} // namespace platform
+}  // namespace platform
 
 // The count of right answers during a play and the result screen after it. Saves every item a right answer wins
 // and, once per visit, the level's bonus items when a play completes the level's set.

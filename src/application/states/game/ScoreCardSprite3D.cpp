@@ -1,9 +1,9 @@
 #include "application/states/game/ScoreCardSprite3D.h"
 
+#include <numbers>
+
 #include "platform/display/Sprite3D.h"
 #include "platform/tween/Tween.h"
-
-#include <numbers>
 
 ScoreCardSprite3D::ScoreCardSprite3D(const GameServices& services, const AssetManagerExtended& assets, int level)
     : CardSprite3D(services, assets, level) {

@@ -6,9 +6,9 @@
 class ScoreCardSprite3D final : public CardSprite3D {
 public:
     // How the card arrives.
-    static constexpr int FULL_TURN = 0;       // face down, turned face up after the move
-    static constexpr int TURNED_ON_START = 1; // face up all the way
-    static constexpr int HALF_TURN = 2;       // face down, half turned and back
+    static constexpr int FULL_TURN = 0;        // face down, turned face up after the move
+    static constexpr int TURNED_ON_START = 1;  // face up all the way
+    static constexpr int HALF_TURN = 2;        // face down, half turned and back
     static constexpr float CARD_SIZE = 60.0f;
 
     // Hidden and not touchable from the start.

@@ -7,7 +7,7 @@
 namespace StandingDepth {
 
 inline constexpr double BACK_LINE = 350.0;
-inline constexpr double FRONT_LINE = 450.0; // M: the slanted bounds are measured from it
+inline constexpr double FRONT_LINE = 450.0;  // M: the slanted bounds are measured from it
 inline constexpr double DEPTH_RANGE = 102.0;
 inline constexpr double K1 = -2.914285714285714;
 inline constexpr double K2 = 2.914285714285714;
@@ -36,4 +36,4 @@ constexpr double topOf(double zPos, double height, double zHeightOffset, double 
     return zPos + (height - zHeightOffset) * scale;
 }
 
-} // namespace StandingDepth
+}  // namespace StandingDepth

@@ -1,14 +1,14 @@
 #include "application/states/game/WonItemCard.h"
 
-#include "application/framework/assets/AssetManagerExtended.h"
-#include "application/states/game/CardSprite3D.h"
+#include <numbers>
 
 #include "platform/core/Random.h"
 #include "platform/display/DisplayTweens.h"
 #include "platform/display/Image.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <numbers>
+#include "application/framework/assets/AssetManagerExtended.h"
+#include "application/states/game/CardSprite3D.h"
 
 namespace {
 constexpr double FIRST_DELAY_S = 3.95;
@@ -17,7 +17,7 @@ constexpr double FALL_S = 0.8;
 constexpr float START_SCALE = 1.3f;
 constexpr float END_SCALE = 0.2f;
 constexpr float TILT = 30.0f * std::numbers::pi_v<float> / 180.0f;
-} // namespace
+}  // namespace
 
 WonItemCard::WonItemCard(const GameServices& services)
     : _services(services), _container(std::make_shared<platform::Sprite>()) {

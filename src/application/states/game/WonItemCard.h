@@ -1,13 +1,13 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
+#include <memory>
+#include <string>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObjectContainer.h"
 
-#include <memory>
-#include <string>
+#include "application/framework/GameServices.h"
 
 class AssetManagerExtended;
 

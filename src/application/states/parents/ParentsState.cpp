@@ -1,19 +1,19 @@
 #include "application/states/parents/ParentsState.h"
 
-#include "application/data/GameConstants.h"
-#include "application/framework/StateHandler.h"
-#include "application/framework/assets/AssetStore.h"
-
-#include "platform/display/Button.h"
-#include "platform/device/DeviceFacts.h"
-#include "platform/display/Quad.h"
-#include "platform/host/Host.h"
-#include "platform/webview/WebViews.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <optional>
+
+#include "platform/device/DeviceFacts.h"
+#include "platform/display/Button.h"
+#include "platform/display/Quad.h"
+#include "platform/host/Host.h"
+#include "platform/webview/WebViews.h"
+
+#include "application/data/GameConstants.h"
+#include "application/framework/StateHandler.h"
+#include "application/framework/assets/AssetStore.h"
 
 #ifndef DUVA_PARENTS_URL
 #define DUVA_PARENTS_URL ""
@@ -43,7 +43,7 @@ std::string fileUrl(const std::filesystem::path& path) {
     }
     return url;
 }
-} // namespace
+}  // namespace
 
 ParentsState::ParentsState(const GameServices& services) : AbstractState(services) { setName(STATENAME); }
 

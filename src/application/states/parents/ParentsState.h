@@ -1,20 +1,20 @@
 #pragma once
 
-#include "application/states/AbstractState.h"
-
-#include "platform/core/Signal.h"
-
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/core/Signal.h"
+
+#include "application/states/AbstractState.h"
 
 namespace platform {
 class Button;
 class Quad;
 class WebView;
 struct WebViewport;
-} // namespace platform
+}  // namespace platform
 
 // The parents' information page: a white page with a close button in its top-left corner and, where the
 // platform has web views, the page shown natively over everything below the top 66 units. It loads nothing,

@@ -1,6 +1,7 @@
 #include "application/states/start/PlayerSelectMenu.h"
 
-#include "application/data/UserData.h"
+#include <algorithm>
+#include <charconv>
 
 #include "platform/display/Button.h"
 #include "platform/display/DisplayTweens.h"
@@ -8,8 +9,7 @@
 #include "platform/display/Texture.h"
 #include "platform/tween/TweenEngine.h"
 
-#include <algorithm>
-#include <charconv>
+#include "application/data/UserData.h"
 
 PlayerSelectMenu::Layout PlayerSelectMenu::layout(int players, int current) {
     Layout result;
@@ -63,8 +63,8 @@ void PlayerSelectMenu::addPlayer(int index, bool current) {
     const float scale = current ? 1.0f : OTHER_SCALE;
     button->setScale(scale);
 
-    auto label = std::make_shared<platform::TextField>(LABEL_WIDTH, LABEL_HEIGHT, nameOf(index), FONT, LABEL_SIZE,
-                                                       0xFFFFFF);
+    auto label =
+        std::make_shared<platform::TextField>(LABEL_WIDTH, LABEL_HEIGHT, nameOf(index), FONT, LABEL_SIZE, 0xFFFFFF);
     label->setName("label" + std::to_string(index));
     label->setPivot(LABEL_WIDTH / 2.0f, LABEL_HEIGHT / 2.0f);
     label->setScale(scale);
@@ -87,8 +87,7 @@ std::shared_ptr<platform::Texture> PlayerSelectMenu::pictureOf(int index) const 
 
 std::string PlayerSelectMenu::nameOf(int index) const {
     const std::optional<UserCharacterSettings> look = _userdata.getUserCharacterSettings(index);
-    if (look && look->characterSettings && !look->characterSettings->name.empty())
-        return look->characterSettings->name;
+    if (look && look->characterSettings && !look->characterSettings->name.empty()) return look->characterSettings->name;
     return "Spelare " + std::to_string(index + 1);
 }
 
@@ -140,8 +139,8 @@ void PlayerSelectMenu::onPlayersChanged() {
         const float x = static_cast<float>(places.buttonX[i]);
         const float labelY = (isCurrent ? CURRENT_HALF_WIDTH : OTHER_HALF_WIDTH) + LABEL_GAP;
         const double time = isCurrent ? CURRENT_MOVE : OTHER_MOVE;
-        tweens.to(_buttons[i].get(), time, {platform::tweens::x(_buttons[i], x), platform::tweens::scale(_buttons[i], scale)},
-                  elastic);
+        tweens.to(_buttons[i].get(), time,
+                  {platform::tweens::x(_buttons[i], x), platform::tweens::scale(_buttons[i], scale)}, elastic);
         tweens.to(_labels[i].get(), time,
                   {platform::tweens::x(_labels[i], x), platform::tweens::y(_labels[i], labelY),
                    platform::tweens::scale(_labels[i], scale)},

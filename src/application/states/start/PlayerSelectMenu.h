@@ -1,21 +1,21 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
-
-#include "platform/core/Signal.h"
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/core/Signal.h"
+#include "platform/display/DisplayObjectContainer.h"
+
+#include "application/framework/GameServices.h"
 
 class UserData;
 namespace platform {
 class Button;
 class TextField;
 class Texture;
-} // namespace platform
+}  // namespace platform
 
 // The start screen's players menu: one button per stored player ("p" + index) with its name under it, and the add
 // button ("add") while there are fewer than four. Centred on its own origin. A choice switches or adds the

@@ -1,5 +1,17 @@
 #include "application/states/start/StartState.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/display/Button.h"
+#include "platform/display/DisplayTweens.h"
+#include "platform/display/Image.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Texture.h"
+#include "platform/host/Host.h"
+#include "platform/tween/TweenEngine.h"
+
 #include "application/components/progress/ScrollBackground.h"
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
@@ -10,18 +22,6 @@
 #include "application/states/character/CharacterIconGenerator.h"
 #include "application/states/start/PlayerSelectMenu.h"
 #include "application/states/start/StartVan.h"
-
-#include "platform/display/Button.h"
-#include "platform/display/DisplayTweens.h"
-#include "platform/display/Image.h"
-#include "platform/display/Quad.h"
-#include "platform/display/Texture.h"
-#include "platform/host/Host.h"
-#include "platform/tween/TweenEngine.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 
 namespace {
 constexpr const char* ATLAS = "textures/start/{0}x/startstate";
@@ -44,7 +44,7 @@ std::string number(double value) {
     std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
-} // namespace
+}  // namespace
 
 StartState::StartState(const GameServices& services) : AbstractState(services) { setName(STATENAME); }
 
@@ -89,7 +89,8 @@ void StartState::initialize() {
     takePlayerPictures();
 
     // Lets touches through to what lies under it; the buttons wait for its fade anyway.
-    _cover = std::make_shared<platform::Quad>(static_cast<float>(STAGEWIDTH), static_cast<float>(STAGEHEIGHT), 0x000000);
+    _cover =
+        std::make_shared<platform::Quad>(static_cast<float>(STAGEWIDTH), static_cast<float>(STAGEHEIGHT), 0x000000);
     _cover->setName("cover");
     _cover->setTouchable(false);
     view().addChild(_cover);
@@ -115,7 +116,8 @@ void StartState::buildScene() {
 
     const int sceneWidth = static_cast<int>(SCENE_WIDTH);
     auto strip = [&](const char* region, float y, const char* name) {
-        auto made = std::make_shared<ScrollBackground>(services().tweens, ownTexture(region), sceneWidth, 0, true, false);
+        auto made =
+            std::make_shared<ScrollBackground>(services().tweens, ownTexture(region), sceneWidth, 0, true, false);
         made->setName(name);
         made->setY(y);
         return made;
@@ -366,8 +368,8 @@ void StartState::destroy() {
     _ready = false;
     _connections.disconnectAll();
     platform::TweenEngine& tweens = services().tweens;
-    for (const void* owner : std::initializer_list<const void*>{
-             _startupImage.get(), _cover.get(), _uiLayer.get(), _playButton.get(), _playerButton.get()})
+    for (const void* owner : std::initializer_list<const void*>{_startupImage.get(), _cover.get(), _uiLayer.get(),
+                                                                _playButton.get(), _playerButton.get()})
         if (owner) tweens.killTweensOf(owner);
     if (_showedStartupImage) {
         // Later visits start from the cover alone.

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "application/states/AbstractState.h"
-
-#include "platform/core/Signal.h"
-
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "platform/core/Signal.h"
+
+#include "application/states/AbstractState.h"
 
 class PlayerSelectMenu;
 class ReadOuts;
@@ -17,7 +17,7 @@ class Button;
 class Image;
 class Quad;
 class Texture;
-} // namespace platform
+}  // namespace platform
 
 // The first screen of every run and the app's home: a village scrolling past a parked van, the logo, the play
 // button beside the current player's picture, and buttons for the players menu, the parents' page and, once the

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/display/DisplayObjectContainer.h"
-
 #include <memory>
+
+#include "platform/display/DisplayObjectContainer.h"
 
 namespace platform {
 class Image;
 class Texture;
-} // namespace platform
+}  // namespace platform
 
 // The parked van of the start screen with its headlight beam. It never moves: the strips behind it scroll.
 class StartVan final : public platform::Sprite {

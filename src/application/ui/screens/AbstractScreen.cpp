@@ -1,15 +1,15 @@
 #include "application/ui/screens/AbstractScreen.h"
 
+#include <algorithm>
+#include <cctype>
+
+#include "platform/host/Host.h"
+
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
-
-#include "platform/host/Host.h"
-
-#include <algorithm>
-#include <cctype>
 
 AbstractScreen::AbstractScreen(std::string screenId, const GameServices& services)
     : id(std::move(screenId)), _services(services), _host(&services.host) {}
@@ -63,9 +63,9 @@ void AbstractScreen::loadTexture(const std::string& name, const std::string& fol
         return;
     }
     std::string ending = fileType;
-    std::transform(ending.begin(), ending.end(), ending.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    _assetstore->stateAssetsManager->enqueue(_assetstore->assetPathHelper->addPath(name + "." + ending, folderTemplate));
+    std::transform(ending.begin(), ending.end(), ending.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    _assetstore->stateAssetsManager->enqueue(
+        _assetstore->assetPathHelper->addPath(name + "." + ending, folderTemplate));
     loadStateFiles(std::move(callback));
 }
 

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "application/framework/GameServices.h"
-#include "application/framework/SingletonPointers.h"
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObjectContainer.h"
 
-#include <functional>
-#include <memory>
-#include <string>
+#include "application/framework/GameServices.h"
+#include "application/framework/SingletonPointers.h"
 
 namespace platform {
 class Host;
 class Texture;
 class TextureAtlas;
-} // namespace platform
+}  // namespace platform
 
 // Base of the overlay screens that WindowManager shows above the current screen. A subclass may animate in
 // show() and hide() before calling the base, which reports onShow and onHide.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/sound/SoundManager.h"
-
 #include <string>
+
+#include "platform/sound/SoundManager.h"
 
 // A group of the sound manager made under a given id, at the manager's default group volume.
 class NamedSoundGroup final {
