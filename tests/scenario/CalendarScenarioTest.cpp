@@ -297,7 +297,7 @@ TEST_F(CalendarScenarioTest, LowSpecDevicesKeepTheZoomAndSteadyLights) {
     device.gpu = "baseline";
     launch(device, {2016, 1, 15, 9, 0, 0, 0});
     toCalendar();
-    hold("right", 40);  // low-spec throttle: full speed in 27 frames, into the night past house 0
+    hold("right", 40);  // weak-device throttle: full speed in 27 frames, into the night past house 0
     seconds(3);
     auto road = ask("calendar");
     EXPECT_EQ(road["day"], "false");

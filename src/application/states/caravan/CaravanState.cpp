@@ -96,7 +96,7 @@ bool CaravanState::loadAssets() {
     files.push_back("images/room/{0}x/floor_" + std::to_string(_userdata->currentFloorId()) + ".jpg");
     if (!_userdata->hasSeenCaravanIntro()) files.push_back("audio/caravan/vo/caravan_vo_intro.mp3");
     for (const std::string& file : files) assets.enqueue(paths.addPath(file));
-    // Low-spec devices take the 1x furniture whatever the scale factor.
+    // Weak devices (isLowSpec) take the 1x furniture whatever the scale factor.
     if (_gameconstants->isLowSpec) {
         assets.enqueueWithName(paths.addPath("textures/room/1x/furniture.png"), "furniture", 1.0f);
         assets.enqueue(paths.addPath("textures/room/1x/furniture.xml"));

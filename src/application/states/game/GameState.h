@@ -50,7 +50,7 @@ public:
 
     // The music of a level; any level without one of its own gets the poor 0-5 loop.
     static std::string musicOf(int level);
-    // Every file the screen loads for a level, with "{0}" for the scale factor; the low-spec furniture as its
+    // Every file the screen loads for a level, with "{0}" for the scale factor; the weak devices' furniture as its
     // own pair. Empty for a level outside 0-23.
     static std::vector<std::string> assetFiles(int level, bool night, bool lowSpec);
 
