@@ -18,6 +18,7 @@
 #include "application/setup/LaunchOptions.h"
 #include "application/states/character/Character2DState.h"
 #include "application/states/character/ClothesMenu.h"
+#include "bench/HeadlessHostConfig.h"
 
 namespace {
 
@@ -35,17 +36,8 @@ struct DressUp {
     DressUp() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        platform::DeviceProfile profile;
-        profile.width = 1024;
-        profile.height = 768;
-        profile.installDirectory = DUVA_SHARE_DIR;
-        platform::HostConfig config;
-        config.headless = true;
-        config.width = 1024;
-        config.height = 768;
-        config.clock = clock;
+        platform::HostConfig config = headlessHostConfig(1024, 768, clock);
         config.random = std::make_shared<platform::SeededRandom>(7);
-        config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
         LaunchOptions options;
         options.width = 1024;
         options.height = 768;

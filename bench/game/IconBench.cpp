@@ -16,6 +16,7 @@
 #include "application/framework/assets/Assets.h"
 #include "application/states/character/Character.h"
 #include "application/states/character/CharacterIconGenerator.h"
+#include "bench/HeadlessHostConfig.h"
 
 namespace {
 
@@ -30,16 +31,7 @@ struct Game {
     Game() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        platform::DeviceProfile profile;
-        profile.width = 2048;
-        profile.height = 1536;
-        profile.installDirectory = DUVA_SHARE_DIR;
-        platform::HostConfig config;
-        config.headless = true;
-        config.width = 1024;
-        config.height = 768;
-        config.clock = clock;
-        config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
+        platform::HostConfig config = headlessHostConfig(2048, 1536, clock);
         host = std::make_unique<platform::Host>(config);
         host->setStageSize(640.0f, 480.0f);
         GameServices::install(*host);

@@ -31,6 +31,7 @@
 #include "application/states/caravan/MaterialWallsLayer.h"
 #include "application/states/caravan/Room.h"
 #include "application/states/character/Character.h"
+#include "bench/HeadlessHostConfig.h"
 
 namespace {
 
@@ -55,16 +56,7 @@ struct World {
         folder = std::filesystem::temp_directory_path() / "room-bench";
         std::filesystem::remove_all(folder);
         clock = std::make_shared<platform::ManualClock>(platform::LocalDateTime{2015, 12, 10, 12, 0, 0, 0});
-        platform::DeviceProfile profile;
-        profile.width = 1024;
-        profile.height = 768;
-        profile.installDirectory = DUVA_SHARE_DIR;
-        platform::HostConfig config;
-        config.headless = true;
-        config.width = 1024;
-        config.height = 768;
-        config.clock = clock;
-        config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
+        platform::HostConfig config = headlessHostConfig(1024, 768, clock);
         host = std::make_unique<platform::Host>(config);
         host->setStageSize(640.0f, 480.0f);
         GameServices::install(*host);
