@@ -40,6 +40,18 @@
 #include "application/utils/AbstractPhotosave.h"
 
 namespace {
+
+// An untouchable picture of the screen's own set on top of the view; nothing when it is not loaded.
+std::shared_ptr<platform::Image> addPicture(platform::Sprite& view, AssetManagerExtended& assets,
+                                            const std::string& texture, const std::string& name) {
+    if (!assets.hasTexture(texture)) return nullptr;
+    auto picture = std::make_shared<platform::Image>(assets.getTexture(texture));
+    picture->setTouchable(false);
+    picture->setName(name);
+    view.addChild(picture);
+    return picture;
+}
+
 constexpr const char* MAIN_ATLAS = "new_main";
 constexpr const char* BUTTON_SOUND = "generic_button_bassy";
 constexpr const char* REMOVE_SOUND = "husbilen_ta_bort_object";
@@ -126,12 +138,7 @@ void CaravanState::initialize() {
     if (_hasVO) _soundHandler->addSound(INTRO_VO, state.getSound(INTRO_VO), SoundHandler::VO_SOUNDGROUP);
 
     const std::string skyName = _night ? "sky_night" : "sky_day";
-    if (state.hasTexture(skyName)) {
-        _sky = std::make_shared<platform::Image>(state.getTexture(skyName));
-        _sky->setTouchable(false);
-        _sky->setName("sky");
-        view().addChild(_sky);
-    }
+    _sky = addPicture(view(), state, skyName, "sky");
 
     try {
         _room = std::make_shared<CaravanRoom>(services());
@@ -157,12 +164,7 @@ void CaravanState::initialize() {
         view().addChild(_room);
 
         const std::string frameName = _night ? "caravan_frame_night" : "caravan_frame_day";
-        if (state.hasTexture(frameName)) {
-            _frame = std::make_shared<platform::Image>(state.getTexture(frameName));
-            _frame->setTouchable(false);
-            _frame->setName("frame");
-            view().addChild(_frame);
-        }
+        _frame = addPicture(view(), state, frameName, "frame");
     }
 
     try {
