@@ -25,6 +25,7 @@ function(duva_tests name folder)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_compile_definitions(${name} PRIVATE DUVA_SHARE_DIR="${DUVA_SHARE_DIR}" DUVA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  # The tests' environment (headless drivers, one rasteriser thread a test, leak suppressions) is the test
+  # presets' own: a list given here would reach ctest cut at its first separator.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()
