@@ -37,6 +37,46 @@ SDL_BlendMode sdlBlendMode(BlendMode mode) {
     return NORMAL;
 }
 
+// Area of a triangle inside an axis-aligned rectangle: the triangle clipped edge by edge (at most 7 corners).
+double clippedTriangleArea(const Vertex& a, const Vertex& b, const Vertex& c, float l, float t, float r, float btm) {
+    const float minX = std::min({a.x, b.x, c.x}), maxX = std::max({a.x, b.x, c.x});
+    const float minY = std::min({a.y, b.y, c.y}), maxY = std::max({a.y, b.y, c.y});
+    if (maxX <= l || minX >= r || maxY <= t || minY >= btm) return 0.0;
+    struct P {
+        float x, y;
+    };
+    P poly[10] = {{a.x, a.y}, {b.x, b.y}, {c.x, c.y}};
+    int n = 3;
+    if (minX < l || maxX > r || minY < t || maxY > btm) {
+        P next[10];
+        // Each pass keeps the side where inside(p) >= 0.
+        auto clip = [&](auto inside, auto cut) {
+            int m = 0;
+            for (int i = 0; i < n; ++i) {
+                const P& p = poly[i];
+                const P& q = poly[(i + 1) % n];
+                const float dp = inside(p), dq = inside(q);
+                if (dp >= 0) next[m++] = p;
+                if ((dp >= 0) != (dq >= 0)) next[m++] = cut(p, q, dp / (dp - dq));
+            }
+            n = m;
+            std::copy(next, next + m, poly);
+        };
+        auto lerp = [](const P& p, const P& q, float k) { return P{p.x + (q.x - p.x) * k, p.y + (q.y - p.y) * k}; };
+        clip([&](const P& p) { return p.x - l; }, lerp);
+        clip([&](const P& p) { return r - p.x; }, lerp);
+        clip([&](const P& p) { return p.y - t; }, lerp);
+        clip([&](const P& p) { return btm - p.y; }, lerp);
+    }
+    double twice = 0.0;
+    for (int i = 0; i < n; ++i) {
+        const P& p = poly[i];
+        const P& q = poly[(i + 1) % n];
+        twice += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
+    }
+    return std::abs(twice) * 0.5;
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {
@@ -260,7 +300,7 @@ void Painter::flush() {
     const int vertexCount = _vertexCount, indexCount = _indexCount;
     _vertexCount = _indexCount = 0;
     if (_batchClip.on && (_batchClip.w <= 0 || _batchClip.h <= 0)) return;
-    ++_drawCalls;
+    countBatch(indexCount);
     if (!_renderer) return;
     applyClip(_batchClip);
     const SDL_BlendMode mode = sdlBlendMode(_batchBlend);
@@ -270,6 +310,31 @@ void Painter::flush() {
         SDL_SetRenderDrawBlendMode(_renderer, mode);
     SDL_RenderGeometry(_renderer, _batchTexture, reinterpret_cast<const SDL_Vertex*>(_vertices.data()), vertexCount,
                        _indices.data(), indexCount);
+}
+
+void Painter::countBatch(int indexCount) {
+    ++_stats.drawCalls;
+    _stats.quads += indexCount / 6;
+    const TextureSource* target = _targetStack.empty() ? nullptr : _targetStack.back().texture;
+    float l = 0.0f, t = 0.0f;
+    float r = static_cast<float>(target ? target->pixelWidth() : _outputWidth);
+    float b = static_cast<float>(target ? target->pixelHeight() : _outputHeight);
+    if (_batchClip.on) {
+        l = std::max(l, static_cast<float>(_batchClip.x));
+        t = std::max(t, static_cast<float>(_batchClip.y));
+        r = std::min(r, static_cast<float>(_batchClip.x + _batchClip.w));
+        b = std::min(b, static_cast<float>(_batchClip.y + _batchClip.h));
+    }
+    if (r <= l || b <= t) return;
+    const bool blendedMode = _batchBlend == BlendMode::Add || _batchBlend == BlendMode::Multiply;
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        const Vertex& v0 = _vertices[static_cast<std::size_t>(_indices[i])];
+        const Vertex& v1 = _vertices[static_cast<std::size_t>(_indices[i + 1])];
+        const Vertex& v2 = _vertices[static_cast<std::size_t>(_indices[i + 2])];
+        const double area = clippedTriangleArea(v0, v1, v2, l, t, r, b);
+        _stats.pixelsCovered += area;
+        if (blendedMode || v0.a < 255 || v1.a < 255 || v2.a < 255) _stats.pixelsBlended += area;
+    }
 }
 
 void Painter::finish() {

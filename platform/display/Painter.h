@@ -26,6 +26,16 @@ struct VertexColor final {
     std::uint8_t r, g, b, a;
 };
 
+// What a frame asked of the GPU: fill is what costs on a fill-limited device, so it is counted in pixels of the
+// target each draw covers (after clips), not in objects.
+struct DrawStats final {
+    int drawCalls = 0;
+    int quads = 0;  // triangles / 2
+    double pixelsCovered = 0.0;
+    // Covered with a vertex alpha below 1 or in the add or multiply mode: the draws that read what lies below.
+    double pixelsBlended = 0.0;
+};
+
 // Draw state while walking the tree: everything an object needs to emit its vertices.
 struct RenderState final {
     Matrix matrix;  // object units -> target pixels
@@ -89,8 +99,14 @@ public:
     void flush();
     // Flushes and leaves SDL without a clip, so the renderer can present or read back.
     void finish();
-    int drawCallsThisFrame() const { return _drawCalls; }
-    void resetFrameStats() { _drawCalls = 0; }
+    int drawCallsThisFrame() const { return _stats.drawCalls; }
+    const DrawStats& statsThisFrame() const { return _stats; }
+    // outputWidth/Height: the pixels of the default target (the window), which bound draws made outside any target.
+    void resetFrameStats(int outputWidth = 0, int outputHeight = 0) {
+        _stats = {};
+        _outputWidth = outputWidth;
+        _outputHeight = outputHeight;
+    }
 
 private:
     struct PixelRect {
@@ -105,6 +121,7 @@ private:
     };
 
     void startBatch(SDL_Texture* texture);
+    void countBatch(int indexCount);
     void reserve(int vertices, int indices);
     void renderContent(DisplayObject& object);
     void renderMasked(DisplayObject& object);
@@ -134,7 +151,9 @@ private:
     std::vector<int> _indices;
     int _vertexCount = 0;
     int _indexCount = 0;
-    int _drawCalls = 0;
+    DrawStats _stats;
+    int _outputWidth = 0;
+    int _outputHeight = 0;
 };
 
 // The two triangles of a quad from its corners: one winding for every quad the display list draws.

@@ -156,7 +156,7 @@ std::shared_ptr<TextureSource> Renderer::createRenderTarget(int pixelWidth, int 
 void Renderer::render(Stage& stage, bool present) {
     _lastStage = stage.weak_from_this();
     Painter& p = *_painter;
-    p.resetFrameStats();
+    p.resetFrameStats(stage.pixelWidth(), stage.pixelHeight());
     RenderState& state = p.state();
     state.matrix = {stage.contentScaleX(), 0.0f, 0.0f, stage.contentScaleY(), 0.0f, 0.0f};
     state.alpha = 1.0f;
@@ -164,7 +164,7 @@ void Renderer::render(Stage& stage, bool present) {
     p.clearTarget(stage.color(), 1.0f);
     p.renderObject(stage, stage.localMatrix(), stage.alpha());
     p.finish();
-    _drawCallsLastFrame = p.drawCallsThisFrame();
+    _statsLastFrame = p.statsThisFrame();
     if (present) this->present();
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Lifetime.h"
+#include "platform/display/Painter.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -16,7 +17,6 @@ namespace platform {
 
 class Bitmap;
 class DisplayObject;
-class Painter;
 class Stage;
 class TextureSource;
 
@@ -55,7 +55,9 @@ public:
     // Shows the frame drawn and hands it to the GPU. A hidden window's swap hands nothing on, and a driver left
     // unflushed queues every frame's commands and buffers: memory and frame times then grow with each frame.
     void present();
-    int drawCallsLastFrame() const { return _drawCallsLastFrame; }
+    int drawCallsLastFrame() const { return _statsLastFrame.drawCalls; }
+    // The last stage frame's draws, captures and render textures drawn during it included.
+    const DrawStats& drawStatsLastFrame() const { return _statsLastFrame; }
 
     // Renders one object alone into an offscreen target: its bounds in its own units (or region, in the same
     // units) times scale give the size in whole pixels, any size up to maxTextureSize. The region's corner lands
@@ -88,7 +90,7 @@ private:
     std::string _backend;
     std::unique_ptr<Painter> _painter;
     int _maxTextureSize = 0;
-    int _drawCallsLastFrame = 0;
+    DrawStats _statsLastFrame;
     void (*_glFlush)() = nullptr;
     std::weak_ptr<DisplayObject> _lastStage;
     // Texture sources watch it: SDL frees their textures with the renderer.

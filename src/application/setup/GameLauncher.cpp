@@ -1,10 +1,13 @@
 #include "application/setup/GameLauncher.h"
 
+#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "platform/device/DeviceFacts.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Stage.h"
 #include "platform/host/Host.h"
 #include "platform/webview/WebViews.h"
 
@@ -155,6 +158,23 @@ void GameLauncher::addSetupReadOuts() {
         lines.push_back("title=" + status.title);
         lines.push_back("disposed=" + text(status.disposed));
         return lines;
+    });
+    _readOuts.add("drawstats", "the last frame's draws", [this](const std::vector<std::string>&) -> ReadOuts::Answer {
+        if (!_main || !_host) return std::nullopt;
+        const platform::DrawStats& s = _host->renderer().drawStatsLastFrame();
+        const platform::Stage& stage = _host->stage();
+        const double screen = static_cast<double>(stage.pixelWidth()) * stage.pixelHeight();
+        auto screens = [&](double pixels) {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.2f", screen > 0.0 ? pixels / screen : 0.0);
+            return std::string(buf);
+        };
+        return std::vector<std::string>{
+            "drawCalls=" + std::to_string(s.drawCalls),
+            "quads=" + std::to_string(s.quads),
+            "fill=" + screens(s.pixelsCovered),
+            "blended=" + screens(s.pixelsBlended),
+        };
     });
     _readOuts.add("store", "the players' store as one line of JSON",
                   [this](const std::vector<std::string>&) -> ReadOuts::Answer {

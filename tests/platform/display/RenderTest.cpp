@@ -1,5 +1,6 @@
 #include <SDL2/SDL.h>
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <unistd.h>
@@ -386,6 +387,64 @@ TEST_F(Render, OneAtlasInNestedContainersIsOneDrawCall) {
     stage->addChildAt(std::make_shared<Quad>(4, 4), 5);
     renderer().render(*stage);
     EXPECT_EQ(renderer().drawCallsLastFrame(), 3);
+}
+
+// Fill counts target pixels after clipping: what lies off the target, under a clip or behind a rotation's
+// corners is not paid for; translucent and add/multiply draws count as blended too.
+TEST_F(Render, DrawStatsCountTheFillOfTheFrame) {
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<DisplayObject>()> make;
+        double covered, blended;  // in pixels of the 64 x 64 target
+    };
+    const Case cases[] = {
+        {"the whole stage", [] { return quad(0, 0, 32, 32, 0xFFFFFF); }, 4096, 0},
+        {"half off the stage", [] { return quad(16, 0, 32, 32, 0xFFFFFF); }, 2048, 0},
+        {"wholly off the stage", [] { return quad(40, 0, 8, 8, 0xFFFFFF); }, 0, 0},
+        {"translucent",
+         [] {
+             auto q = quad(0, 0, 16, 16, 0xFFFFFF);
+             q->setAlpha(0.5f);
+             return q;
+         },
+         1024, 1024},
+        {"multiplied",
+         [] {
+             auto q = quad(0, 0, 16, 16, 0xFFFFFF);
+             q->setBlendMode(BlendMode::Multiply);
+             return q;
+         },
+         1024, 1024},
+        {"clipped to a quarter",
+         [] {
+             auto box = std::make_shared<Sprite>();
+             box->addChild(quad(0, 0, 32, 32, 0xFFFFFF));
+             box->setClipRect(Rectangle{0, 0, 16, 16});
+             return box;
+         },
+         1024, 0},
+        {"turned a quarter about the centre",
+         [] {
+             auto q = quad(-8, -8, 16, 16, 0xFFFFFF);
+             auto box = std::make_shared<Sprite>();
+             box->addChild(q);
+             box->setPosition(16, 16);
+             box->setRotation(0.78539816f);
+             return box;
+         },
+         1024, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stage = std::make_shared<Stage>(32.0f, 32.0f);
+        stage->setPixelSize(64, 64);
+        stage->addChild(c.make());
+        renderer().render(*stage, false);
+        const DrawStats& stats = renderer().drawStatsLastFrame();
+        EXPECT_NEAR(stats.pixelsCovered, c.covered, 2.0);
+        EXPECT_NEAR(stats.pixelsBlended, c.blended, 2.0);
+        EXPECT_EQ(stats.quads, 1);
+    }
 }
 
 }  // namespace
