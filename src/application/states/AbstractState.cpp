@@ -39,6 +39,7 @@ void AbstractState::onInitComplete() {
 void AbstractState::destroy() {
     if (isDestroyed) return;
     isDestroyed = true;
+    onDestroy();
     _lifetime.end();
     _slots.disconnectAll();
     _view->removeChildren(true);

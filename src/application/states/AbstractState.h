@@ -38,8 +38,9 @@ public:
     virtual bool loadAssets();
     virtual void show();
     virtual void hide();
-    // A subclass releases its own objects first unless isDestroyed is set, then calls this last. It ends the
-    // screen's life and drops the slots the screen added through slots(), and no other listener.
+    // Acts once: runs onDestroy(), then ends the screen's life (its tweens and delayed calls with it), drops the
+    // slots the screen added through slots() and no other listener, disposes the view and hides the overlays.
+    // A subclass that still overrides it releases its own objects first unless isDestroyed is set, then calls this.
     virtual void destroy();
     const platform::Lifetime& lifetime() const { return _lifetime; }
 
@@ -53,6 +54,9 @@ public:
     platform::Signal<> onHide;
 
 protected:
+    // The screen's own teardown: only steps with effects beyond the screen (sounds, store writes, icon redraws) or
+    // that break a shared-pointer cycle; what the lifetime and the view's dispose() end needs nothing here.
+    virtual void onDestroy() {}
     // Sets isInitialized and dispatches onInitialized.
     void onInitComplete();
     platform::Sprite& view() { return *_view; }
