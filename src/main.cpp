@@ -1,4 +1,4 @@
-// The desktop game: a window on this machine's own facts, running until it is closed.
+// The desktop game: a window on this machine's own facts, running until it is closed or SIGTERM or SIGINT ends it.
 #include <exception>
 #include <iostream>
 
@@ -13,9 +13,9 @@ int main() {
         platform::HostConfig config;
         config.application = game.application(LaunchOptions{});
         platform::Host host(config);
+        const GameStopGuard stopGame(game);
         game.start(host, LaunchOptions{});
         host.run();
-        game.stop();
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "duvazuzizu: " << e.what() << '\n';

@@ -58,7 +58,7 @@ const char* DriveArguments::usage() {
            "  --steps \"cmd; ...\"  commands on the command line\n"
            "commands: wait S, frames N, tap X Y, tap NAME, press X Y, move X Y, release X Y,\n"
            "  drag X1 Y1 X2 Y2 S, key NAME, hold KEY N, focus lost|gained, shot FILE, quit, tree [NAME],\n"
-           "  pixel X Y, goto ID, and the game's read-outs (state, facts, today, store, ...)\n";
+           "  pixel X Y, goto ID, fault, and the game's read-outs (state, facts, today, store, ...)\n";
 }
 
 DriveArguments DriveArguments::parse(const std::vector<std::string>& args) {

@@ -38,7 +38,7 @@ constexpr Syntax SYNTAX[] = {
     {"hold", CommandKind::Hold, Shape::RestCount, 1}, {"focus", CommandKind::Focus, Shape::Word, 0},
     {"shot", CommandKind::Shot, Shape::Rest, 0},      {"quit", CommandKind::Quit, Shape::None, 0},
     {"tree", CommandKind::Tree, Shape::OptRest, 0},   {"pixel", CommandKind::Pixel, Shape::Numbers, 2},
-    {"goto", CommandKind::Goto, Shape::Word, 0},
+    {"goto", CommandKind::Goto, Shape::Word, 0},      {"fault", CommandKind::Fault, Shape::None, 0},
 };
 
 bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }

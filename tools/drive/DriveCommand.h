@@ -26,6 +26,7 @@ enum class CommandKind {
     Tree,
     Pixel,
     Goto,
+    Fault,
     Query
 };
 

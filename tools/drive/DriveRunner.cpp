@@ -13,6 +13,12 @@ bool DriveRunner::run(const std::vector<Command>& commands) {
     _quit = false;
     for (const Command& command : commands) {
         runOne(command);
+        // Each command's lines go out as it ends, for whoever watches a long run.
+        _out.flush();
+        if (_target.quitRequested()) {
+            fail(command, "the game was asked to quit; the rest of the script did not run");
+            break;
+        }
         if (_quit) break;
     }
     _out.flush();
@@ -99,6 +105,10 @@ void DriveRunner::runOne(const Command& c) {
         if (!_target.screenshot(c.text)) fail(c, "could not write " + c.text);
         break;
     case CommandKind::Quit: _quit = true; break;
+    case CommandKind::Fault:
+        _target.faultNextFrame();
+        _target.advanceFrames(1);
+        break;
     case CommandKind::Tree:
         if (auto lines = _target.tree(c.text))
             printLines(*lines);

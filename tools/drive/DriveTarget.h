@@ -41,6 +41,11 @@ public:
                                                         const std::vector<std::string>& args) = 0;
     // What a read-out reads, for the line that says nothing of it is on view.
     virtual std::string about(const std::string& name) = 0;
+
+    // The next frame throws, as a fault of the game would: for tests of the way out.
+    virtual void faultNextFrame() {}
+    // The game was asked to end (SIGTERM, SIGINT, the window closed): frames stop and the script with them.
+    virtual bool quitRequested() const { return false; }
 };
 
 }  // namespace drive

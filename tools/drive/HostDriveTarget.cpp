@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <stdexcept>
 #include <thread>
 
 #include "platform/display/Stage.h"
@@ -16,7 +17,7 @@ void HostDriveTarget::advanceFrames(int n) {
     auto due = std::chrono::steady_clock::now();
     const auto step =
         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(STEP));
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n && !_host.quitRequested(); ++i) {
         _clock.advance(STEP);
         _host.advanceFrame(STEP);
         if (_realTime) {
@@ -24,6 +25,10 @@ void HostDriveTarget::advanceFrames(int n) {
             std::this_thread::sleep_until(due);
         }
     }
+}
+
+void HostDriveTarget::faultNextFrame() {
+    _fault = _host.addFrameHook([](double) { throw std::runtime_error("a fault the script asked for"); });
 }
 
 void HostDriveTarget::touch(TouchAction action, float x, float y) {

@@ -34,11 +34,15 @@ public:
     }
     std::string about(const std::string& name) override { return _game.readOutAbout(name); }
 
+    void faultNextFrame() override;
+    bool quitRequested() const override { return _host.quitRequested(); }
+
 private:
     platform::Host& _host;
     platform::ManualClock& _clock;
     GameHooks& _game;
     bool _realTime;
+    platform::ScopedConnection _fault;
 };
 
 }  // namespace drive

@@ -67,11 +67,11 @@ int main(int argc, char** argv) {
         profile.installDirectory = platform::DesktopDeviceFacts::defaultInstallDirectory(config.application.name);
         config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
         platform::Host host(config);
+        const GameStopGuard stopGame(*game);
 
         game->start(host, options);
         if (args.calendarVariant && !drive::useCalendarVariant()) {
             std::cerr << "duvazuzizu-drive: the calendar was registered before the variant could be\n";
-            game->stop();
             return 1;
         }
         drive::HostDriveTarget target(host, *clock, *game, args.window);

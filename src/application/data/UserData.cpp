@@ -68,6 +68,8 @@ UserData& UserData::getInstance() {
     return *slot;
 }
 
+bool UserData::hasInstance() { return instanceSlot() != nullptr; }
+
 void UserData::resetInstanceForTests() {
     instanceSlot().reset();
     config() = {};

@@ -60,6 +60,7 @@ public:
     // Sets the clock and store folder the instance will be made with; only before the first getInstance().
     static void configure(const platform::Clock& clock, std::filesystem::path dataRoot = {});
     static UserData& getInstance();
+    static bool hasInstance();
     // Test-only: drops the instance and the configuration.
     static void resetInstanceForTests();
 
@@ -77,6 +78,8 @@ public:
     std::array<LevelScore, NUM_LEVELS>& playerlevels() { return _playerlevels; }
     const std::array<LevelScore, NUM_LEVELS>& playerlevels() const { return _playerlevels; }
     void saveProgress();
+    // The store flush alone: the data record as it stands, with the current player's lists and look records.
+    void flushStore() { _flush(); }
     // Records won items under currentLevel; returns the uids that were new. Writes nothing to disk.
     std::vector<int> saveCollectedFurniture(const std::vector<int>& uids);
     std::vector<int> saveCollectedClothes(const std::vector<int>& uids);

@@ -37,3 +37,16 @@ public:
     // that names no screen or before the game runs.
     virtual bool gotoScreen(const std::string& id) = 0;
 };
+
+// Stops the game when its scope ends, however it ends. Made right after the host, it goes before the host, so an
+// exception leaving the frame loop still lets the game go while the host it uses exists.
+class GameStopGuard final {
+public:
+    explicit GameStopGuard(GameHooks& game) : _game(game) {}
+    ~GameStopGuard() { _game.stop(); }
+    GameStopGuard(const GameStopGuard&) = delete;
+    GameStopGuard& operator=(const GameStopGuard&) = delete;
+
+private:
+    GameHooks& _game;
+};

@@ -66,6 +66,7 @@ void GameLauncher::stop() {
     _loadWatchHook.disconnect();
     _loadWatch.disconnectAll();
     if (!_main) return;
+    if (_host && _host->quitRequested() && UserData::hasInstance()) UserData::getInstance().flushStore();
     if (_tracking) _tracking->waitIdle(ANALYTICS_DRAIN_MS);
     _main.reset();
     _host = nullptr;

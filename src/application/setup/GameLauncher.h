@@ -32,6 +32,7 @@ public:
     platform::Application application(const LaunchOptions& options) const override;
     // Store folder, analytics server and clock from the options and the host, then the start-up sequence.
     void start(platform::Host& host, const LaunchOptions& options) override;
+    // When the host was asked to quit (the window closed, SIGTERM, SIGINT), the store is flushed first.
     void stop() override;
 
     bool hasReadOut(const std::string& name) const override { return _readOuts.has(name); }
