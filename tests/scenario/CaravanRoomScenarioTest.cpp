@@ -377,12 +377,12 @@ TEST_F(CaravanRoomScenarioTest, APostcardThatCannotBeSavedShowsTheMessageUntilIt
         // The cover takes the touches meant for the screen below.
         ASSERT_TRUE(runUntil([&] { return live(); }));
         tap("btnAvatar");
-        seconds(1.0);
-        EXPECT_TRUE(onScreen("CaravanState"));
+        EXPECT_FALSE(states().isSwitching());
         tap("saveFailClose");
         frames(2);
         EXPECT_EQ(findNamed("saveFailMessage"), nullptr);
-        leaveTo("btnTimeline", "CalendarState");
+        EXPECT_TRUE(tapNamed("btnAvatar")) << "the screen below works again";
+        EXPECT_TRUE(states().isSwitching());
         stopGame();
     }
 }
