@@ -1,6 +1,7 @@
 // The room's costs on a headless 1024 x 768 host at scale factor 2: rebuilding and writing a caravan of 60
 // records, tracking a held item among 60 standing items, the depth sort of 60, loading the caravan room's
-// files, and the caravan's drag move, drop save and postcard picture.
+// files, the caravan's drag move, drop save and postcard picture, and a frame of a large caravan (up to 4,096
+// records, and up to 1,024 windows over one sky) to show its cost stays linear in the number of records.
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <memory>
@@ -306,6 +307,61 @@ void BM_PostcardPictureAt1024x768(benchmark::State& state) {
     dropCaravan(w, room, interactive);
 }
 BENCHMARK(BM_PostcardPictureAt1024x768)->Unit(benchmark::kMillisecond);
+
+// A stored caravan of n records (standing furniture, rugs, wall items, stickers, ceiling items and windows, all
+// valid), drawn zoomed in: a large room must cost no more than linear time a frame.
+json largeCaravan(int n) {
+    json list = sixtyRecords();
+    list.erase(list.end() - 4, list.end());
+    json items = json::array();
+    for (const json& record : list)
+        if (record["type"] != "CHARACTER") items.push_back(record);
+    for (int i = static_cast<int>(list.size()); i < n; ++i) {
+        json record = items[static_cast<std::size_t>(i) % items.size()];
+        record["x"] = 80.0 + (i * 37) % 480;
+        list.push_back(std::move(record));
+    }
+    list.push_back({{"id", 24}, {"type", "FLOOR_MATERIAL"}});
+    for (int side = 0; side < 3; ++side) list.push_back({{"side", side}, {"id", 24}, {"type", "WALL_MATERIAL"}});
+    return list;
+}
+
+// n windows spread over the wall, each overlapping its neighbours: the sky shows through all of their glass.
+json windowWall(int n) {
+    json list = json::array();
+    for (int i = 0; i < n; ++i) list.push_back(flat(i % 24, "WINDOW", 150 + (i * 53) % 450, 200 + (i * 31) % 140));
+    return list;
+}
+
+// Frames of a caravan room built from the records; the counter is the last frame's draw calls.
+void frameOfRoom(benchmark::State& state, const json& records) {
+    World& w = world();
+    auto room = std::make_shared<CaravanRoom>(GameServices::of(*w.host));
+    w.host->stage().addChild(room);
+    room->reCreateScene(records);
+    w.frame();
+    platform::Renderer& renderer = GameServices::of(*w.host).renderer;
+    for (auto _ : state) w.frame();
+    state.counters["draw_calls"] = renderer.drawCallsLastFrame();
+    state.SetComplexityN(state.range(0));
+    room->destroy();
+    room->removeFromParent(true);
+    w.frame();
+}
+
+void BM_CaravanFrameOfWindowWall(benchmark::State& state) {
+    frameOfRoom(state, windowWall(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_CaravanFrameOfWindowWall)
+    ->RangeMultiplier(4)
+    ->Range(16, 1024)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
+void BM_CaravanFrameOfLargeRoom(benchmark::State& state) {
+    frameOfRoom(state, largeCaravan(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_CaravanFrameOfLargeRoom)->RangeMultiplier(4)->Range(64, 4096)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 

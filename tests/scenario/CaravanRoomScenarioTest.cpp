@@ -3,12 +3,16 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/display/Button.h"
+#include "platform/display/Image.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TextField.h"
 #include "platform/display/Texture.h"
 #include "platform/image/Bitmap.h"
 
 #include "GameScenarioFixture.h"
 #include "application/data/GameConstants.h"
+#include "application/data/UserData.h"
 #include "application/framework/ReadOuts.h"
 #include "application/states/caravan/CaravanRoom.h"
 #include "application/states/caravan/CaravanState.h"
@@ -293,7 +297,11 @@ TEST_F(CaravanRoomScenarioTest, APostcardIsSavedWithItsBorderAndTheCameraReturns
     EXPECT_EQ(screen.at("strip"), "480");
     EXPECT_NE(screen.at("postcard"), "none");
     EXPECT_EQ(screen.at("btn.btnTimeline").substr(0, 1), "0");
-    seconds(1.2);
+    seconds(0.8);
+    EXPECT_EQ(caravan().at("btn.btnCamera").substr(0, 2), "1 ") << "fading back in";
+    EXPECT_EQ(caravan().at("btn.btnCamera").back(), '0') << "no second postcard while the first is on view";
+    tap("btnCamera");
+    seconds(0.4);
     screen = caravan();
     EXPECT_EQ(screen.at("enabled"), "1");
     EXPECT_EQ(screen.at("btn.btnCamera"), "1 1 0") << "back in view, but not yet usable";
@@ -306,6 +314,7 @@ TEST_F(CaravanRoomScenarioTest, APostcardIsSavedWithItsBorderAndTheCameraReturns
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder / "pictures"))
         if (entry.is_regular_file()) pictures.push_back(entry.path());
     ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(ask("pages").size(), 1u) << "one foto page";
     auto picture = platform::Bitmap::loadFile(pictures[0]);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width(), 1024);
@@ -315,6 +324,67 @@ TEST_F(CaravanRoomScenarioTest, APostcardIsSavedWithItsBorderAndTheCameraReturns
     // The border is only in the saved picture.
     EXPECT_EQ(findNamed("postcardStamp"), nullptr);
     EXPECT_EQ(findNamed("postcardBorder"), nullptr);
+}
+
+TEST_F(CaravanRoomScenarioTest, TheAvatarButtonShowsThePlayersIconAndItsNewClothesStarOnScreen) {
+    writeStore(PREPARED, true);
+    launch();
+    UserData& user = UserData::getInstance();
+    ASSERT_FALSE(user.saveCollectedClothes({5}).empty());
+    goToCaravan();
+    ASSERT_TRUE(user.player_icons_up[0]) << "the start screen draws the icons";
+    auto* button = dynamic_cast<platform::Button*>(findNamed("btnAvatar"));
+    ASSERT_TRUE(button);
+    auto* body = dynamic_cast<platform::Image*>(button->contents().children().at(0).get());
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->texture(), user.player_icons_up[0]);
+    EXPECT_NEAR(body->getBounds(&host->stage()).width, 75.0f, 1e-3f);
+
+    platform::DisplayObject* star = findNamed("avatarStar");
+    ASSERT_TRUE(star);
+    const platform::Rectangle bounds = star->getBounds(&host->stage());
+    EXPECT_NEAR(bounds.x, -5.0f, 1e-4f);
+    EXPECT_NEAR(bounds.y, -5.0f, 1e-4f);
+    const auto& starTexture = dynamic_cast<platform::Image&>(*star).texture();
+    EXPECT_NEAR(bounds.width, starTexture->width(), 1e-3f) << "at its own size";
+    EXPECT_GT(bounds.x + bounds.width, bounds.width * 0.5f) << "mostly on the screen";
+}
+
+// A save that fails is shown on every system: the photo folder here is a file, so nothing can be written.
+TEST_F(CaravanRoomScenarioTest, APostcardThatCannotBeSavedShowsTheMessageUntilItsCloseButton) {
+    for (const char* os : {"Linux 6.1.0 x86_64", "iPhone OS 8.1 iPhone7,2"}) {
+        SCOPED_TRACE(os);
+        std::filesystem::remove_all(folder);
+        writeStore(PREPARED, true);
+        std::ofstream(folder / "pictures") << "not a folder";
+        Device device;
+        device.os = os;
+        launch(device);
+        goToCaravan();
+        ASSERT_TRUE(runUntil([&] { return live(); }));
+        tap("btnCamera");
+        ASSERT_TRUE(runUntil([&] { return findNamed("saveFailMessage") != nullptr; }));
+        auto* message = findNamed("saveFailMessage");
+        auto* text = dynamic_cast<platform::TextField*>(findNamed("saveFailText"));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(text->text(), "Ojdå, det verkar som att din bild inte sparades!\n\nPröva att navigera till "
+                                "Inställningar> Integritetsskydd > Bilder och tillåt Davaduvazo att spara dina "
+                                "vykort!");
+        EXPECT_EQ(message->getBounds(&host->stage()).width, 640.0f);
+        const platform::Rectangle close = findNamed("saveFailClose")->getBounds(&host->stage());
+        EXPECT_NEAR(close.x + close.width, 635.0f, 1e-3f);
+        EXPECT_NEAR(close.y, 5.0f, 1e-3f);
+        // The cover takes the touches meant for the screen below.
+        ASSERT_TRUE(runUntil([&] { return live(); }));
+        tap("btnAvatar");
+        EXPECT_FALSE(states().isSwitching());
+        tap("saveFailClose");
+        frames(2);
+        EXPECT_EQ(findNamed("saveFailMessage"), nullptr);
+        EXPECT_TRUE(tapNamed("btnAvatar")) << "the screen below works again";
+        EXPECT_TRUE(states().isSwitching());
+        stopGame();
+    }
 }
 
 TEST_F(CaravanRoomScenarioTest, OnceOneButtonLeadsAwayNothingElseOnTheScreenActs) {

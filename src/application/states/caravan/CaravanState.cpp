@@ -31,6 +31,7 @@
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/states/caravan/CameraSaveFailMessage.h"
 #include "application/states/caravan/CaravanRoom.h"
 #include "application/states/caravan/CaravanStateOverlay.h"
 #include "application/states/caravan/CleanAllBtn.h"
@@ -262,11 +263,16 @@ void CaravanState::buildButtons() {
         _connections += _btnTimeline->onTriggered.add([this](platform::DisplayObject*) { leaveTo("CalendarState"); });
     }
 
-    auto& icons = *_assetstore->mainAssetsManager;
-    const bool hasIcon = icons.hasTexture("player_icons_up") && icons.hasTexture("player_icons_down");
-    _btnAvatar =
-        hasIcon ? makeButton("btnAvatar", icons.getTexture("player_icons_up"), icons.getTexture("player_icons_down"))
-                : makeButton("btnAvatar", main("btn_player_default_up"), main("btn_player_default_down"));
+    // The icon pair the generator drew for the current player, while this run has drawn one.
+    std::shared_ptr<platform::Texture> iconUp, iconDown;
+    const int player = _userdata->currentUser();
+    if (player >= 0 && player < UserData::NUM_PLAYER_ICONS) {
+        iconUp = _userdata->player_icons_up[static_cast<std::size_t>(player)];
+        iconDown = _userdata->player_icons_down[static_cast<std::size_t>(player)];
+    }
+    _btnAvatar = iconUp && iconDown
+                     ? makeButton("btnAvatar", iconUp, iconDown)
+                     : makeButton("btnAvatar", main("btn_player_default_up"), main("btn_player_default_down"));
     if (_btnAvatar) {
         const float w = _btnAvatar->width(), h = _btnAvatar->height();
         if (w > 0.0f && h > 0.0f) {
@@ -277,7 +283,7 @@ void CaravanState::buildButtons() {
             auto stateAtlas = _assetstore->stateAssetsManager->getTextureAtlas(StashMenu::ATLAS);
             if (auto starTexture = stateAtlas ? stateAtlas->getTexture("star_new") : nullptr) {
                 auto star = std::make_shared<platform::Image>(starTexture);
-                star->alignPivot();
+                // Its top-left corner 5 units outside the button's, so the star stays on the screen.
                 star->setTouchable(false);
                 star->setName("avatarStar");
                 star->setScaleX(1.0f / _btnAvatar->scaleX());
@@ -552,12 +558,12 @@ void CaravanState::takePicture() {
     }
     if (_gameconstants->photoSave) {
         if (!_saveFail.connected())
-            _saveFail = _gameconstants->photoSave->onSaveFail.add(
-                [] { platform::trace("CaravanState: the postcard was not saved"); });
+            _saveFail = _gameconstants->photoSave->onSaveFail.add([this] { showSaveFailMessage(); });
         _gameconstants->photoSave->saveBitmapdata(bitmap);
     }
 
-    removeTakenPicture();
+    // The earlier postcard goes, but the camera stays off until this one has fallen.
+    dropPostcard();
     _postcard = std::make_shared<platform::Image>(
         platform::Texture::fromBitmap(*bitmap, static_cast<float>(_gameconstants->scaleFactor)));
     _postcard->setTouchable(false);
@@ -603,10 +609,26 @@ void CaravanState::zoomInAfterPicture() {
 
 void CaravanState::removeTakenPicture() {
     if (_btnCamera && !_leaving) _btnCamera->setEnabled(true);
+    dropPostcard();
+}
+
+void CaravanState::dropPostcard() {
     if (!_postcard) return;
     services().tweens.killTweensOf(_postcard.get());
     _postcard->removeFromParent(true);
     _postcard.reset();
+}
+
+void CaravanState::showSaveFailMessage() {
+    // A failure the child and the parent must see: they would believe the postcard exists.
+    platform::trace("CaravanState: the postcard was not saved");
+    if (isDestroyed || (_saveFailMessage && _saveFailMessage->parent())) return;
+    try {
+        _saveFailMessage = std::make_shared<CameraSaveFailMessage>(services());
+        view().addChild(_saveFailMessage);
+    } catch (const std::invalid_argument& e) {
+        platform::traceValues("CaravanState: no save failure message,", e.what());
+    }
 }
 
 void CaravanState::destroy() {
@@ -619,11 +641,8 @@ void CaravanState::destroy() {
             _voProgress->removeFromParent();
             _voProgress.reset();
         }
-        if (_postcard) {
-            services().tweens.killTweensOf(_postcard.get());
-            _postcard->removeFromParent(true);
-            _postcard.reset();
-        }
+        dropPostcard();
+        _saveFailMessage.reset();
         _soundHandler->fadeOutAndRemoveAllSounds(1.0);
         if (_room) services().tweens.killTweensOf(_room.get());
         if (_stash) services().tweens.killTweensOf(_stash.get());

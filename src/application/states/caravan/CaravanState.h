@@ -6,6 +6,7 @@
 
 #include "application/states/AbstractState.h"
 
+class CameraSaveFailMessage;
 class CaravanRoom;
 class CaravanStateOverlay;
 class CleanAllBtn;
@@ -68,6 +69,8 @@ private:
     void takePicture();
     void zoomInAfterPicture();
     void removeTakenPicture();
+    void dropPostcard();
+    void showSaveFailMessage();
     std::vector<std::string> readOut() const;
     std::vector<std::string> stashReadOut() const;
 
@@ -85,6 +88,7 @@ private:
     std::shared_ptr<CaravanStateOverlay> _overlay;
     std::shared_ptr<VOProgress> _voProgress;
     std::shared_ptr<platform::Image> _postcard;
+    std::shared_ptr<CameraSaveFailMessage> _saveFailMessage;
     double _fullWidth = 0.0, _fullHeight = 0.0;
     double _zoomOutX = 0.0, _zoomOutY = 0.0;
     double _loadMs = 0.0;
