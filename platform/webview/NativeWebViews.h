@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 
 #include "platform/webview/WebViews.h"
@@ -12,5 +13,8 @@ namespace platform {
 // (also under XWayland). Without that backend in the build, without a display or on another video driver, the
 // views it gives are unsupported.
 std::shared_ptr<WebViews> makeNativeWebViews(SDL_Window* window);
+
+// Where those views' plugin lies, beside the executable; empty when the build has none.
+std::filesystem::path webViewPluginPath();
 
 }  // namespace platform

@@ -19,7 +19,21 @@ public:
     void load(const std::string& url) override {
         if (_status.disposed) return;
         _status.url = url;
+        _home = url;
         _calls->push_back("load " + url);
+    }
+    NavigationVerdict follow(const Navigation& navigation) override {
+        if (_status.disposed) return NavigationVerdict::Refuse;
+        const NavigationVerdict verdict = decideNavigation(_home, navigation);
+        switch (verdict) {
+        case NavigationVerdict::Keep:
+            _status.url = navigation.url;
+            _calls->push_back("keep " + navigation.url);
+            break;
+        case NavigationVerdict::HandOut: _calls->push_back("hand out " + navigation.url); break;
+        case NavigationVerdict::Refuse: _calls->push_back("refuse " + navigation.url); break;
+        }
+        return verdict;
     }
     void detach() override {
         if (_status.disposed) return;
@@ -37,6 +51,7 @@ public:
 private:
     std::shared_ptr<std::vector<std::string>> _calls;
     WebViewStatus _status;
+    std::string _home;
 };
 
 }  // namespace

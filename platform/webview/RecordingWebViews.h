@@ -17,7 +17,8 @@ public:
     bool isSupported() override { return _supported; }
     std::shared_ptr<WebView> create() override;
 
-    // Every call of every view made, in order: "attach 0,132,1280,828", "load URL", "detach", "dispose".
+    // Every call of every view made, in order: "attach 0,132,1280,828", "load URL", "detach", "dispose", and
+    // where its page went: "keep URL", "hand out URL", "refuse URL".
     const std::vector<std::string>& calls() const { return *_calls; }
     int viewsMade() const { return _made; }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/webview/NavigationPolicy.h"
+
 namespace platform {
 
 // A rectangle of the window in native pixels, y downwards.
@@ -31,7 +33,11 @@ public:
 
     // Shows the view at the viewport; a second attach moves it.
     virtual void attach(const WebViewport& viewport) = 0;
+    // The page's site: the view keeps to the site of the address last loaded here (decideNavigation).
     virtual void load(const std::string& url) = 0;
+    // Where the page itself asks to go, as a link or script would: kept in the view, handed to the desktop's
+    // browser or refused.
+    virtual NavigationVerdict follow(const Navigation& navigation) = 0;
     virtual void detach() = 0;
     virtual void dispose() = 0;
     virtual WebViewStatus status() const = 0;

@@ -5,6 +5,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/image/Bitmap.h"
 
@@ -113,3 +114,26 @@ TEST(DriveEndToEndCalendar, TheVariantOptionPutsTheSecondCalendarInTheCalendarsP
 }
 
 }  // namespace
+
+TEST_F(DriveEndToEnd, ParentsPageHandsOtherSitesToTheDesktopAndKeepsItsOwn) {
+    const std::string folderOfPage = "file://" DUVA_SHARE_DIR "/pages/parents/";
+    Result run = runDriver(folder, "--data data --steps 'link https://www.other.example/; wait 3; tap parents; wait 3; "
+                                   "link https://www.other.example/; link https://www.other.example/ window; "
+                                   "link javascript:alert(1); link " +
+                                       folderOfPage + "../../store.json; webview; link " + folderOfPage +
+                                       "help.html window; webview'");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    std::size_t at = run.out.find("link=none\n");
+    ASSERT_NE(at, std::string::npos) << "no page before the parents' screen\n" << run.out;
+    // Another site goes to the desktop's browser, from a link or a new window, and the view stays on the page.
+    const std::vector<std::string> expected{
+        "link=handed https://www.other.example/\n", "link=handed https://www.other.example/\n",
+        "link=refused javascript:alert(1)\n",       "link=refused " + folderOfPage + "../../store.json\n",
+        "url=" + folderOfPage + "index.html\n",     "link=kept " + folderOfPage + "help.html\n",
+        "url=" + folderOfPage + "help.html\n"};
+    for (const std::string& line : expected) {
+        at = run.out.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "missing in order: " << line << run.out;
+        at += line.size();
+    }
+}

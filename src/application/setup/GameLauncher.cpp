@@ -177,6 +177,21 @@ void GameLauncher::addSetupReadOuts() {
             "blended=" + screens(s.pixelsBlended),
         };
     });
+    // The page on view asks for an address, as a tapped link would ("window": in a new window).
+    _readOuts.add(
+        "link", "the web view's page",
+        [this](const std::vector<std::string>& args) -> ReadOuts::Answer {
+            if (!_main || !_host) return std::nullopt;
+            const std::shared_ptr<platform::WebView> view = _host->webViews().lastView();
+            if (!view || view->status().disposed) return std::vector<std::string>{"link=none"};
+            const platform::Navigation navigation{args[0], true, args.size() == 2};
+            return std::vector<std::string>{"link=" + std::string(platform::verdictName(view->follow(navigation))) +
+                                            " " + args[0]};
+        },
+        [](const std::vector<std::string>& args) -> std::string {
+            const bool fits = args.size() == 1 || (args.size() == 2 && args[1] == "window");
+            return fits ? std::string() : "link takes an address and optionally window";
+        });
     _readOuts.add("store", "the players' store as one line of JSON",
                   [this](const std::vector<std::string>&) -> ReadOuts::Answer {
                       if (!_main) return std::nullopt;
