@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/Trace.h"
 #include "platform/sound/SoundManager.h"
@@ -125,6 +126,29 @@ TEST_F(GamePlayScenarioTest, TwelveRightAnswersWinEverythingOnceAndAReplayAsksTh
     EXPECT_EQ(game()->lastPhase(), "GAME_STARTED");
     EXPECT_EQ(game()->scoreBoard()->score(), 0);
     EXPECT_EQ(BuildTodayMemoryCardTripletDataList::describe(game()->memoryCardTripletDataList()), deck);
+}
+
+// The driver's answer taps a card only while a question is asked; a tap elsewhere would land on the result buttons.
+TEST_F(GamePlayScenarioTest, TheAnswerReadOutTapsOnlyWhileAQuestionIsAsked) {
+    launch(smallScreen(), {2015, 12, 3, 9, 0, 0, 0});
+    ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
+    enter(0);
+    auto answerRight = [&] { return *GameScenarioTest::game->readOuts().ask("answer", {"right"}); };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(answerRight(), Lines{"error=no cards on view"});
+    closeVoiceOver();
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(waitForCards()) << "question " << i;
+        const Lines lines = answerRight();
+        ASSERT_EQ(lines.size(), 1u);
+        float x = 0.0f, y = 0.0f;
+        ASSERT_EQ(std::sscanf(lines[0].c_str(), "tap=%f %f", &x, &y), 2) << lines[0];
+        tapAt(x, y);
+    }
+    EXPECT_EQ(answerRight(), Lines{"error=no question"});
+    seconds(12);
+    EXPECT_EQ(game()->scoreBoard()->score(), 12);
+    EXPECT_EQ(answerRight(), Lines{"error=no cards on view"});
 }
 
 TEST_F(GamePlayScenarioTest, AFingerHeldOverTheTimeOutAnswersNothing) {
