@@ -134,9 +134,9 @@ TEST_F(CalendarScenarioTest, AFingerOnTheVoiceOverBarNeverSteersTheVan) {
         if (road.seenIntro) {
             hold("right", 430);  // past today's house: the night falls
             ASSERT_EQ(ask("calendar")["day"], "false");
-            seconds(3);  // the van coasts to a stop
+            ASSERT_TRUE(runUntil([&] { return number("van_speed") == 0.0; }, 4.0));
         } else {
-            seconds(6);
+            seconds(1);
         }
         ASSERT_EQ(ask("sounds")["vo"], road.vo);
         if (road.seenIntro) {
@@ -147,7 +147,7 @@ TEST_F(CalendarScenarioTest, AFingerOnTheVoiceOverBarNeverSteersTheVan) {
         const std::optional<platform::Point> bar = centreOf("voBar");
         ASSERT_TRUE(bar);
         host->queueTouch(platform::Host::TouchKind::Press, bar->x, bar->y);
-        frames(60);
+        frames(30);
         EXPECT_EQ(ask("sounds")["vo"], "");
         EXPECT_EQ(ask("calendar")["intro"], "false");
         EXPECT_EQ(number("van_x"), parked);

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/core/Trace.h"
 #include "platform/sound/SoundManager.h"
@@ -101,6 +100,10 @@ TEST_F(GamePlayScenarioTest, TwelveRightAnswersWinEverythingOnceAndAReplayAsksTh
     enter(0);
     const std::vector<std::string> deck =
         BuildTodayMemoryCardTripletDataList::describe(game()->memoryCardTripletDataList());
+    // The driver's answer taps nothing outside a question: the tap would land on whatever is there instead.
+    auto driverAnswer = [&] { return *GameScenarioTest::game->readOuts().ask("answer", {"right"}); };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(driverAnswer(), Lines{"error=no cards on view"});
     closeVoiceOver();
     // Cleared and saved as soon as the play begins.
     EXPECT_TRUE(UserData::getInstance().playerlevels()[0].cleared);
@@ -108,7 +111,9 @@ TEST_F(GamePlayScenarioTest, TwelveRightAnswersWinEverythingOnceAndAReplayAsksTh
         ASSERT_TRUE(waitForCards()) << "question " << i;
         answer(true);
     }
+    EXPECT_EQ(driverAnswer(), Lines{"error=no question"});
     seconds(12);
+    EXPECT_EQ(driverAnswer(), Lines{"error=no cards on view"});
     ScoreBoard& board = *game()->scoreBoard();
     EXPECT_EQ(board.score(), 12);
     EXPECT_EQ(board.scoreText(), "12 / 12");
@@ -126,29 +131,6 @@ TEST_F(GamePlayScenarioTest, TwelveRightAnswersWinEverythingOnceAndAReplayAsksTh
     EXPECT_EQ(game()->lastPhase(), "GAME_STARTED");
     EXPECT_EQ(game()->scoreBoard()->score(), 0);
     EXPECT_EQ(BuildTodayMemoryCardTripletDataList::describe(game()->memoryCardTripletDataList()), deck);
-}
-
-// The driver's answer taps a card only while a question is asked; a tap elsewhere would land on the result buttons.
-TEST_F(GamePlayScenarioTest, TheAnswerReadOutTapsOnlyWhileAQuestionIsAsked) {
-    launch(smallScreen(), {2015, 12, 3, 9, 0, 0, 0});
-    ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
-    enter(0);
-    auto answerRight = [&] { return *GameScenarioTest::game->readOuts().ask("answer", {"right"}); };
-    using Lines = std::vector<std::string>;
-    EXPECT_EQ(answerRight(), Lines{"error=no cards on view"});
-    closeVoiceOver();
-    for (int i = 0; i < 12; ++i) {
-        ASSERT_TRUE(waitForCards()) << "question " << i;
-        const Lines lines = answerRight();
-        ASSERT_EQ(lines.size(), 1u);
-        float x = 0.0f, y = 0.0f;
-        ASSERT_EQ(std::sscanf(lines[0].c_str(), "tap=%f %f", &x, &y), 2) << lines[0];
-        tapAt(x, y);
-    }
-    EXPECT_EQ(answerRight(), Lines{"error=no question"});
-    seconds(12);
-    EXPECT_EQ(game()->scoreBoard()->score(), 12);
-    EXPECT_EQ(answerRight(), Lines{"error=no cards on view"});
 }
 
 TEST_F(GamePlayScenarioTest, AFingerHeldOverTheTimeOutAnswersNothing) {

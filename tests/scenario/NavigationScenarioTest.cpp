@@ -153,7 +153,6 @@ TEST_F(NavigationScenarioTest, ASwitchToTheScreenOnViewShowsItWholeAgain) {
                 ASSERT_TRUE(runUntil([&] { return states().phase() == when; }, 3.0));
             ASSERT_TRUE(go());
             ASSERT_TRUE(runUntil([&] { return onScreen(screen.id); }));
-            seconds(1);
             const std::optional<std::vector<std::string>> lines = game->readOuts().ask(screen.readOut, {});
             ASSERT_TRUE(lines);
             EXPECT_TRUE(std::any_of(lines->begin(), lines->end(),
