@@ -75,7 +75,7 @@ TEST_F(AssetStoreTest, OverlappingLoadsEachCompleteForTheirOwnWaiters) {
     EXPECT_EQ(secondWoken, 1);
 }
 
-TEST_F(AssetStoreTest, ClearingTheStateManagerDropsItsRunningLoadButRemembersTheName) {
+TEST_F(AssetStoreTest, ClearingTheStateManagerDropsItsRunningLoadAndForgetsTheName) {
     enqueueState("images/start/{0}x/background.jpg");
     const AssetStore::LoadId id = store->loadStateAssets("CaravanState");
     bool woken = false;
@@ -85,7 +85,8 @@ TEST_F(AssetStoreTest, ClearingTheStateManagerDropsItsRunningLoadButRemembersThe
     seconds(1.0);
     EXPECT_FALSE(woken);
     EXPECT_TRUE(completed.empty());
-    EXPECT_TRUE(store->checkStateLoaded("CaravanState"));
+    // Its files are gone, so the same screen made again must load them again.
+    EXPECT_FALSE(store->checkStateLoaded("CaravanState"));
     EXPECT_FALSE(store->checkStateLoaded("StartState"));
 
     // An empty queue still loads and completes.

@@ -1,6 +1,7 @@
 #include "application/states/calendar/TouchSteering.h"
 
 #include "platform/display/Button.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 
 #include "WidgetHostFixture.h"
@@ -51,13 +52,26 @@ TEST_F(TouchSteeringTest, AFingerBesideTheVanSteersThatWayUpToFullAndAFlickJumps
     release(600.0f, 400.0f);
 }
 
-TEST_F(TouchSteeringTest, PressesOnButtonsAndWhileDisabledSteerNothing) {
+TEST_F(TouchSteeringTest, PressesOnControlsAndWhileDisabledSteerNothing) {
     auto button = std::make_shared<platform::Button>(solid(60, 60, 0x3080C0FF));
     button->setPosition(20.0f, 20.0f);
     host->stage().addChild(button);
-    press(50.0f, 50.0f);
-    EXPECT_EQ(value("left"), 0.0f);
-    release(50.0f, 50.0f);
+    // A control that is no button, pressed on a child of its own.
+    auto control = std::make_shared<platform::Sprite>();
+    auto face = std::make_shared<platform::Quad>(60.0f, 60.0f);
+    control->addChild(face);
+    control->setPosition(20.0f, 400.0f);
+    host->stage().addChild(control);
+    steering->addControl(control);
+    for (const platform::Point at : {platform::Point{50.0f, 50.0f}, platform::Point{50.0f, 430.0f}}) {
+        press(at.x, at.y);
+        EXPECT_EQ(value("left"), 0.0f) << at.y;
+        release(at.x, at.y);
+    }
+    // Beside it, the same finger steers.
+    press(100.0f, 430.0f);
+    EXPECT_GT(value("left"), 0.0f);
+    release(100.0f, 430.0f);
 
     steering->setEnabled(false);
     press(100.0f, 400.0f);

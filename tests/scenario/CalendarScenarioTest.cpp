@@ -117,6 +117,47 @@ TEST_F(CalendarScenarioTest, SkippingTheIntroEndsItOnceAndLeavesNoTimedStep) {
     EXPECT_TRUE(runUntil([&] { return onScreen("GameState"); }));
 }
 
+// A finger on the voice-over bar only stops its voice-over, however long it stays there.
+TEST_F(CalendarScenarioTest, AFingerOnTheVoiceOverBarNeverSteersTheVan) {
+    struct Road {
+        const char* name;
+        int cleared;
+        bool seenIntro;
+        const char* vo;
+    };
+    for (const Road& road :
+         {Road{"the intro", 0, false, "intro_vinjett_2"}, Road{"the first night", 3, true, "VO_tidslinjen"}}) {
+        SCOPED_TRACE(road.name);
+        writeStore(road.cleared, road.seenIntro, true);
+        launch(Device(), {2015, 12, 10, 9, 0, 0, 0});
+        toCalendar();
+        if (road.seenIntro) {
+            hold("right", 430);  // past today's house: the night falls
+            ASSERT_EQ(ask("calendar")["day"], "false");
+            ASSERT_TRUE(runUntil([&] { return number("van_speed") == 0.0; }, 4.0));
+        } else {
+            seconds(1);
+        }
+        ASSERT_EQ(ask("sounds")["vo"], road.vo);
+        if (road.seenIntro) {
+            ASSERT_EQ(number("van_speed"), 0.0);
+        }
+        // The intro, skipped, leaves the van at the first house.
+        const double parked = road.seenIntro ? number("van_x") : 498.0;
+        const std::optional<platform::Point> bar = centreOf("voBar");
+        ASSERT_TRUE(bar);
+        host->queueTouch(platform::Host::TouchKind::Press, bar->x, bar->y);
+        frames(30);
+        EXPECT_EQ(ask("sounds")["vo"], "");
+        EXPECT_EQ(ask("calendar")["intro"], "false");
+        EXPECT_EQ(number("van_x"), parked);
+        EXPECT_EQ(number("van_speed"), 0.0);
+        host->queueTouch(platform::Host::TouchKind::Release, bar->x, bar->y);
+        frames();
+        stopGame();
+    }
+}
+
 TEST_F(CalendarScenarioTest, DaysOfTheSeasonOpenTheirHousesAndNightFallsPastToday) {
     writeStore(3, true, true);
     launch(Device(), {2015, 12, 10, 9, 0, 0, 0});

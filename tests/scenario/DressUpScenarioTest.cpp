@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/assets/TextureAtlas.h"
+#include "platform/core/Trace.h"
 #include "platform/display/Image.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/store/KeyValueStore.h"
@@ -268,7 +270,14 @@ TEST_F(DressUpScenarioTest, ClothesPanelGroupsByLevelInListOrderMarksWornAndStar
         p["clothes"]["legs"] = legs[0];
         p["clothes"]["hat"] = hats[1];
     });
+    std::vector<std::string> traces;
+    const platform::TraceSink previous =
+        platform::setTraceSink([&](std::string_view line) { traces.emplace_back(line); });
     open("btnClothes");
+    platform::setTraceSink(previous);
+    // The repeat is dropped with a trace, as the store's reading traces the uids outside the catalogue.
+    const std::string repeat = "Character2DState: repeated clothes item " + std::to_string(legs[0]);
+    EXPECT_EQ(std::count(traces.begin(), traces.end(), repeat), 1);
     auto d = dressup();
     std::map<int, std::vector<int>> byLevel;
     for (int uid : {237, 238, 239, 240, 241, 242, hats[1], legs[0], bottoms[0], hats[0]})

@@ -100,6 +100,10 @@ TEST_F(GamePlayScenarioTest, TwelveRightAnswersWinEverythingOnceAndAReplayAsksTh
     enter(0);
     const std::vector<std::string> deck =
         BuildTodayMemoryCardTripletDataList::describe(game()->memoryCardTripletDataList());
+    // The driver's answer taps nothing outside a question: the tap would land on whatever is there instead.
+    auto driverAnswer = [&] { return *GameScenarioTest::game->readOuts().ask("answer", {"right"}); };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(driverAnswer(), Lines{"error=no cards on view"});
     closeVoiceOver();
     // Cleared and saved as soon as the play begins.
     EXPECT_TRUE(UserData::getInstance().playerlevels()[0].cleared);
@@ -107,7 +111,9 @@ TEST_F(GamePlayScenarioTest, TwelveRightAnswersWinEverythingOnceAndAReplayAsksTh
         ASSERT_TRUE(waitForCards()) << "question " << i;
         answer(true);
     }
+    EXPECT_EQ(driverAnswer(), Lines{"error=no question"});
     seconds(12);
+    EXPECT_EQ(driverAnswer(), Lines{"error=no cards on view"});
     ScoreBoard& board = *game()->scoreBoard();
     EXPECT_EQ(board.score(), 12);
     EXPECT_EQ(board.scoreText(), "12 / 12");

@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "platform/core/Trace.h"
 #include "platform/image/Bitmap.h"
 
@@ -118,6 +123,41 @@ TEST_F(NavigationScenarioTest, SecondSwitchWhileOneRunsEndsOnTheLastScreen) {
         // The screen works: its buttons lead on.
         ASSERT_TRUE(tapRoad(second == "StartState" ? "CalendarState" : "StartState"));
         ASSERT_TRUE(runUntil([&] { return !states().isSwitching(); }));
+    }
+}
+
+// A switch to the screen on view makes it anew with all its files, whether it comes after the screen is shown or
+// while the switch to it still runs.
+TEST_F(NavigationScenarioTest, ASwitchToTheScreenOnViewShowsItWholeAgain) {
+    struct Screen {
+        const char* id;
+        const char* readOut;
+        const char* line;  // the start of a line that only the whole screen reads out
+    };
+    launch();
+    ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
+    for (const Screen& screen :
+         {Screen{"Character2DState", "dressup", "menu=state_topmenu"},
+          Screen{"CaravanState", "stash", "item.1=STICKER 24 "}, Screen{"GameState", "game", "level=2"}}) {
+        // The game is asked for as the driver's level does, with its level set first.
+        auto go = [&] {
+            if (std::string(screen.id) == "GameState") return game->readOuts().ask("level", {"2"}).has_value();
+            return states().setState(screen.id);
+        };
+        for (StateHandler::Phase when : {StateHandler::Phase::Idle, StateHandler::Phase::Settling}) {
+            SCOPED_TRACE(std::string(screen.id) + (when == StateHandler::Phase::Idle ? " on view" : " switching"));
+            ASSERT_TRUE(go());
+            if (when == StateHandler::Phase::Idle)
+                ASSERT_TRUE(runUntil([&] { return onScreen(screen.id); }));
+            else
+                ASSERT_TRUE(runUntil([&] { return states().phase() == when; }, 3.0));
+            ASSERT_TRUE(go());
+            ASSERT_TRUE(runUntil([&] { return onScreen(screen.id); }));
+            const std::optional<std::vector<std::string>> lines = game->readOuts().ask(screen.readOut, {});
+            ASSERT_TRUE(lines);
+            EXPECT_TRUE(std::any_of(lines->begin(), lines->end(),
+                                    [&](const std::string& line) { return line.rfind(screen.line, 0) == 0; }));
+        }
     }
 }
 

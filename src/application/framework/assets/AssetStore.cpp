@@ -75,6 +75,7 @@ AssetStore::LoadId AssetStore::loadStateAssets(const std::string& name) {
 void AssetStore::clearStateManager() {
     dropLoads(*stateAssetsManager);
     stateAssetsManager->purge();
+    _lastStateName.reset();
 }
 
 platform::Connection AssetStore::whenLoaded(LoadId id, std::function<void()> fn) {

@@ -53,7 +53,7 @@ public:
     // Whether name was given to the last loadStateAssets.
     bool checkStateLoaded(const std::string& name) const { return _lastStateName && *_lastStateName == name; }
     // Purges the state manager; its loads still running are dropped without a loadComplete. The remembered
-    // name stays.
+    // name goes with the files, so a screen made after the purge (the same one again too) loads its own.
     void clearStateManager();
 
     bool isLoading() const { return !_loads.empty(); }

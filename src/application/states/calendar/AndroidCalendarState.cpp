@@ -105,6 +105,8 @@ void AndroidCalendarState::initialize() {
     _touchSteering =
         std::make_unique<TouchSteering>("controller", static_cast<float>(STAGEWIDTH), services().host.input(), *_van);
     _touchSteering->setTouchTarget(&services().stage);
+    _touchSteering->addControl(_voBar);
+    _touchSteering->addControl(_houseInfo);
     _touchSteering->setEnabled(true);
     createNightOverlay();
     onInitComplete();

@@ -24,6 +24,17 @@ void TouchSteering::setTouchTarget(platform::DisplayObject* target) {
     if (target) _touch = target->onTouch.add([this](platform::TouchEvent& event) { handleTouch(event); });
 }
 
+void TouchSteering::addControl(const std::shared_ptr<platform::DisplayObject>& control) {
+    _controls.push_back(control);
+}
+
+bool TouchSteering::isControl(const platform::DisplayObject* object) const {
+    if (dynamic_cast<const platform::Button*>(object)) return true;
+    for (const auto& control : _controls)
+        if (control.lock().get() == object) return true;
+    return false;
+}
+
 void TouchSteering::setEnabled(bool on) {
     if (_enabled == on) return;
     _enabled = on;
@@ -35,6 +46,7 @@ void TouchSteering::destroy() {
     if (_enabled) release();
     _enabled = false;
     _hero = nullptr;
+    _controls.clear();
 }
 
 void TouchSteering::release() {
@@ -59,7 +71,7 @@ void TouchSteering::handleTouch(platform::TouchEvent& event) {
     case platform::TouchPhase::Began:
         // A press on a control (a house, the caravan, the voice-over bar) is that control's, not a steer.
         for (const platform::DisplayObject* object : touch.chain)
-            if (dynamic_cast<const platform::Button*>(object)) return;
+            if (isControl(object)) return;
         _touchId = touch.id;
         _startY = touch.globalY;
         _jumped = false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Signal.h"
 
@@ -12,7 +14,8 @@ class TouchEvent;
 
 // Touch controls of the van for the host's input actions. A finger held left or right of the van steers that
 // way, harder the further from the van (full at a quarter of the stage width); a quick upward flick jumps.
-// Presses on buttons are left to them. It feeds the touch source only, so the keys keep working beside it.
+// Presses on buttons and on the other controls it is told of are left to them. It feeds the touch source only, so the
+// keys keep working beside it.
 class TouchSteering final {
 public:
     static constexpr float DEAD_ZONE = 12.0f;   // units either side of the van
@@ -27,6 +30,8 @@ public:
     const std::string& name() const { return _name; }
     // Where touches are read; touches bubble to the stage from anywhere on it.
     void setTouchTarget(platform::DisplayObject* target);
+    // A control that is not a button (the voice-over bar): a touch that begins on it never steers.
+    void addControl(const std::shared_ptr<platform::DisplayObject>& control);
     bool enabled() const { return _enabled; }
     // Disabling lets go of every action.
     void setEnabled(bool on);
@@ -36,11 +41,13 @@ private:
     void handleTouch(platform::TouchEvent& event);
     void release();
     void steerTowards(float stageX);
+    bool isControl(const platform::DisplayObject* object) const;
 
     std::string _name;
     float _fullSteer;
     platform::InputActions& _input;
     platform::DisplayObject* _hero;
+    std::vector<std::weak_ptr<platform::DisplayObject>> _controls;
     bool _enabled = false;
     int _touchId = -1;
     float _startY = 0.0f;

@@ -563,7 +563,10 @@ void Character2DState::populateClothesMenu(ClothesMenu& panel) {
             platform::traceValues("Character2DState: no clothes item", uid);
             continue;
         }
-        if (seen[static_cast<std::size_t>(uid)]) continue;
+        if (seen[static_cast<std::size_t>(uid)]) {
+            platform::traceValues("Character2DState: repeated clothes item", uid);
+            continue;
+        }
         seen[static_cast<std::size_t>(uid)] = true;
         auto picture = _atlas->getTexture("clothes_cards_small/clothes_card_" + std::to_string(row->level) + "_" +
                                           std::to_string(row->id));

@@ -591,6 +591,8 @@ void GameState::addReadOuts(ReadOuts& readOuts) {
             if (!state || !state->memoryGame()) return std::vector<std::string>{"game=none"};
             const MemoryGame& play = *state->memoryGame();
             const auto& deck = state->memoryCardTripletDataList();
+            // A tap where the cards were would land on whatever is there now, such as the result buttons.
+            if (!play.visible()) return std::vector<std::string>{"error=no cards on view"};
             if (play.currentTripletIndex() >= deck.size()) return std::vector<std::string>{"error=no question"};
             const MemoryCardTripletData& question = deck[play.currentTripletIndex()];
             unsigned slot = question.correctSlot();
