@@ -53,17 +53,14 @@ void pictogram(Pen& pen, const std::string& kind, double cx, double cy, double s
         pen.outline(ink, 0.4 * u);
         poly({{1.2, -5.2}, {4.6, -3.2}, {1.4, -1.0}});
     } else if (kind == "timeline") {
-        // Three houses along a road.
+        // The calendar road: a house and the van driving to it.
         pen.noOutline();
-        pen.box(cx - 4.6 * u, cy + 2.4 * u, 9.2 * u, 1.4 * u, WHITE, 0.7 * u);
-        for (int i = -1; i <= 1; ++i) {
-            pen.outline(ink, 0.4 * u);
-            poly({{i * 3.2 - 1.3, 2.2},
-                  {i * 3.2 - 1.3, -0.6 - (i == 0) * 1.2},
-                  {i * 3.2, -2 - (i == 0) * 1.2},
-                  {i * 3.2 + 1.3, -0.6 - (i == 0) * 1.2},
-                  {i * 3.2 + 1.3, 2.2}});
-        }
+        pen.box(cx - 5 * u, cy + 2.6 * u, 10 * u, 1.8 * u, ink, 0.6 * u);
+        pen.outline(ink, 0.4 * u);
+        poly({{-4.6, 2.6}, {-4.6, -1.2}, {-2.6, -3.6}, {-0.6, -1.2}, {-0.6, 2.6}});
+        pen.noOutline();
+        pen.box(cx - 3.2 * u, cy + 0.4 * u, 1.2 * u, 2.2 * u, ink, 0.3 * u);
+        drawVan(pen, cx + 0.2 * u, cy - 1.0 * u, 4.8 * u, 3.8 * u, WHITE, true);
     } else if (kind == "camera") {
         pen.box(cx - 4.5 * u, cy - 2.4 * u, 9 * u, 6.4 * u, WHITE, 1.2 * u);
         pen.box(cx - 1.8 * u, cy - 3.8 * u, 3.6 * u, 2 * u, WHITE, 0.6 * u);
@@ -73,11 +70,15 @@ void pictogram(Pen& pen, const std::string& kind, double cx, double cy, double s
         pen.line(at(2.8, -4.6), at(-0.2, 1.0), 1.0 * u, rgb(0xC08A55));
         poly({{-3.6, 0.2}, {1.4, 1.6}, {0.4, 4.6}, {-5, 3.4}}, rgb(0xF2D060));
     } else if (kind == "parents") {
-        // A grown-up holding a child's hand.
-        pen.ellipse(cx - 1.6 * u, cy - 3 * u, 1.4 * u, 1.4 * u, WHITE);
-        pen.box(cx - 3.2 * u, cy - 1.4 * u, 3.2 * u, 5.6 * u, WHITE, 1.2 * u);
-        pen.ellipse(cx + 2.6 * u, cy - 0.2 * u, 1.1 * u, 1.1 * u, WHITE);
-        pen.box(cx + 1.4 * u, cy + 1.0 * u, 2.4 * u, 3.2 * u, WHITE, 1 * u);
+        // A grown-up and a child, hand in hand.
+        pen.noOutline();
+        pen.line(at(-1.2, 0.6), at(1.8, 1.6), 0.9 * u, WHITE);
+        pen.outline(ink, 0.4 * u);
+        pen.ellipse(cx - 2.4 * u, cy - 3.3 * u, 1.5 * u, 1.5 * u, WHITE);
+        poly(
+            {{-3.9, -1.3}, {-0.9, -1.3}, {-0.3, 2.6}, {-1.3, 2.6}, {-1.3, 4.6}, {-3.5, 4.6}, {-3.5, 2.6}, {-4.5, 2.6}});
+        pen.ellipse(cx + 2.8 * u, cy - 0.1 * u, 1.2 * u, 1.2 * u, WHITE);
+        poly({{1.6, 1.5}, {4.0, 1.5}, {4.6, 4.6}, {1.0, 4.6}});
     } else if (kind == "player") {
         pen.ellipse(cx, cy - 1.4 * u, 2.6 * u, 2.6 * u, WHITE);
         pen.box(cx - 3.8 * u, cy + 1.6 * u, 7.6 * u, 3.2 * u, WHITE, 1.6 * u);

@@ -66,10 +66,14 @@ void wallPattern(Pen& pen, const HouseStyle& s, const Scaled& m) {
         for (double y = 8; y < s.wallH - 2; y += 9) stroke(-s.half + 2, y, s.half - 2, y, 1.4, line);
         break;
     case Wall::Stone:
+        // Every other row starts half a stone in; stones at the wall's edges and top are cut there.
         for (int row = 0; row * 12 < s.wallH - 4; ++row)
-            for (double x = -s.half + (row % 2 ? 6 : 0); x < s.half - 6; x += 16)
-                pen.box(m.at(x + 1.5, row * 12 + 11).x, m.at(x, row * 12 + 11).y, 13 * m.k, 10 * m.k,
+            for (double x = -s.half + (row % 2 ? -6 : 0); x < s.half - 4; x += 16) {
+                const double left = std::max(x, -s.half) + 1.5, right = std::min(x + 14.5, s.half - 1.5);
+                const double top = std::min(row * 12 + 11.0, s.wallH - 1.5);
+                pen.box(m.at(left, top).x, m.at(left, top).y, (right - left) * m.k, (top - row * 12 - 1) * m.k,
                         lighter(wall, (row * 7 + static_cast<int>(x)) % 3 * 0.06), 3 * m.k);
+            }
         break;
     case Wall::Timber:
         for (double x = -s.half + 2; x <= s.half - 2; x += w / 4 - 1) stroke(x, 2, x, s.wallH - 2, 4, rgb(0x5A3A22));
@@ -244,9 +248,9 @@ void roadSign(ArtCall& c) {
 void vanBody(ArtCall& c) {
     Pen& pen = c.pen;
     drawVan(pen, 0, 0, pen.w(), pen.h(), materialColour(c.number(0)), false);
-    // The body shows the caravan's back wallpaper.
-    const double w = pen.w();
-    const std::vector<Point> panel{{6, 13}, {w * 0.68, 13}, {w * 0.68, 27}, {6, 27}};
+    // The living box behind the cab shows the caravan's back wallpaper, above the wheel arches.
+    const double k = pen.w() / 100, panelBottom = pen.h() - 12 - 16;
+    const std::vector<Point> panel{{6 * k, 6}, {67 * k, 6}, {67 * k, panelBottom}, {6 * k, panelBottom}};
     drawMaterial(pen, c.number(0), false, 6, &panel);
 }
 
@@ -268,17 +272,19 @@ void van(ArtCall& c) {
     drawVan(pen, 0, 0, pen.w(), pen.h(), rgb(0xD9463A), true);
 }
 
-// A beam widening away from the lamp: soft layers, brightest in its middle.
+// A beam widening away from the lamp at (x, y) in units (default: the left middle): soft layers, brightest in
+// its middle.
 void beam(ArtCall& c) {
     Pen& pen = c.pen;
     const double w = pen.w(), h = pen.h();
+    const double lx = c.number(0, 0), ly = c.number(1, static_cast<int>(h / 2));
     for (int i = 0; i < 4; ++i) {
-        const double spread = 1.0 - i * 0.22;
+        const double spread = 1.0 - i * 0.22, far = w - (w - lx) * i * 0.08;
         pen.opacity(0.3);
-        pen.polygon({{0, h / 2 - h * 0.1 * spread},
-                     {w * (1 - i * 0.08), h / 2 - h / 2 * spread},
-                     {w * (1 - i * 0.08), h / 2 + h / 2 * spread},
-                     {0, h / 2 + h * 0.1 * spread}},
+        pen.polygon({{lx, ly - h * 0.1 * spread},
+                     {far, h / 2 - h / 2 * spread},
+                     {far, h / 2 + h / 2 * spread},
+                     {lx, ly + h * 0.1 * spread}},
                     rgb(0xFFF4B0));
     }
 }
@@ -357,11 +363,21 @@ void moon(ArtCall& c) {
     pen.ellipse(x + r * 0.35, y + r * 0.3, r * 0.12, r * 0.12, rgb(0xDAD6B0));
 }
 
+// The sun near the top of the disc: the disc turns half a turn at night and takes it down behind the hills.
 void sun(ArtCall& c) {
     Pen& pen = c.pen;
-    const double r = pen.w() / 2;
-    for (int i = 0; i < 4; ++i)
-        pen.ellipse(r, r, r * (1 - i * 0.2), r * (1 - i * 0.2), mix(rgb(0xF6B756), rgb(0xFFE9A0), i / 3.0));
+    const double r = pen.w() / 2, cy = r * 0.34, sr = r * 0.2;
+    const Rgb yellow = rgb(0xFFD84A);
+    pen.opacity(0.25);
+    pen.ellipse(r, cy, sr * 1.9, sr * 1.9, rgb(0xFFF2B0));
+    pen.opacity(1);
+    for (int i = 0; i < 12; ++i) {
+        const double a = i * M_PI / 6;
+        pen.line({r + sr * 1.25 * std::cos(a), cy + sr * 1.25 * std::sin(a)},
+                 {r + sr * 1.6 * std::cos(a), cy + sr * 1.6 * std::sin(a)}, sr * 0.16, rgb(0xFFC830));
+    }
+    pen.outline(rgb(0xF0A020), LINE);
+    pen.ellipse(r, cy, sr, sr, yellow);
 }
 
 // Skies: day blue with clouds, night with stars, dusk behind the start screen, pink in the changing room.
@@ -432,6 +448,16 @@ void hills(ArtCall& c) {
     ridge(h * 0.45, h * 0.3, 0.7, far, true);
     ridge(h * 0.7, h * 0.18, 2.1, near, true);
     pen.box(0, h * 0.88, w, h * 0.12 + 1, rgb(0xE6EEF8));
+}
+
+// Haze over the mountains: clear at the top, so the sky shows no edge, thicker down in the valley.
+void fog(ArtCall& c) {
+    const double h = c.pen.h();
+    c.pen.fillAll([](Point) { return rgb(0xFFFFFF); },
+                  [h](Point p) {
+                      const double t = p.y / h;
+                      return 0.4 * t * t;
+                  });
 }
 
 // Bushes and snow along a strip's lower part, clear above `top`.
@@ -565,29 +591,38 @@ void giftBox(ArtCall& c) {
 }  // namespace
 
 void drawVan(Pen& pen, double x, double y, double w, double h, Rgb body, bool wheels) {
-    // In a w x h box; with wheels the body takes the upper part and the wheels stand at the bottom.
-    const double bodyH = wheels ? h * 0.78 : h;
+    // A camper seen from the side, facing right, in a w x h box: the wheel centres stand 12 units above the
+    // box's bottom (where the calendar's wheels are) under round arches, the cab with its windscreen in front.
     const double k = w / 100;
+    auto at = [&](double ux, double uy) { return Point{x + ux * k, y + uy * k}; };
+    const double axle = h / k - 12, bottom = axle + 4, top = 1.5, front = top + (bottom - top) * 0.45;
+    constexpr double REAR = 21, FRONT = 91, ARCH = 14;
+    std::vector<Point> outline{at(2, top + 6), at(8, top), at(78, top), at(98, front)};
+    auto arch = [&](double wx, double from) {
+        for (int i = 0; i <= 12; ++i) {
+            const double a = from + (M_PI - from) * i / 12;
+            outline.push_back(at(wx + ARCH * std::cos(a), axle - ARCH * std::sin(a)));
+        }
+    };
+    arch(FRONT, std::acos((98 - FRONT) / ARCH));
+    outline.insert(outline.end(), {at(FRONT - ARCH, bottom), at(REAR + ARCH, bottom)});
+    arch(REAR, 0);
+    outline.insert(outline.end(), {at(REAR - ARCH, bottom), at(2, bottom)});
     pen.outline(inkOf(body), LINE * std::max(0.6, k));
-    pen.polygon({{x + 2 * k, y + bodyH},
-                 {x + 2 * k, y + 4 * k},
-                 {x + 70 * k, y + 2 * k},
-                 {x + 86 * k, y + bodyH * 0.38},
-                 {x + 98 * k, y + bodyH * 0.5},
-                 {x + 98 * k, y + bodyH}},
-                body);
+    pen.polygon(outline, body);
     pen.noOutline();
-    // Windscreen and the bumper lamp.
-    pen.polygon({{x + 73 * k, y + bodyH * 0.14}, {x + 84 * k, y + bodyH * 0.42}, {x + 73 * k, y + bodyH * 0.42}},
-                rgb(0xBFE6F6));
-    pen.box(x + 92 * k, y + bodyH * 0.6, 5 * k, bodyH * 0.16, rgb(0xFFF4B0), k);
-    pen.box(x + 2 * k, y + bodyH * 0.84, 96 * k, bodyH * 0.1, darker(body, 0.25));
+    // Windscreen, the cab's door and the headlamp.
+    const Rgb glass = rgb(0xBFE6F6);
+    pen.polygon({at(75, top + 3), at(79, top + 3), at(93, front - 1), at(75, front - 1)}, glass);
+    pen.line(at(71, top + 2), at(71, bottom - 1), 1.2 * k, darker(body, 0.3));
+    pen.box(x + 73 * k, y + (front + 3) * k, 5 * k, 1.6 * k, darker(body, 0.3), 0.8 * k);
+    pen.box(x + 94 * k, y + front * k, 4 * k, 3.5 * k, rgb(0xFFF4B0), k);
     if (!wheels) return;
-    for (double wx : {22.0, 82.0}) {
+    for (double wx : {REAR, FRONT}) {
         pen.outline(rgb(0x101010), LINE * k);
-        pen.ellipse(x + wx * k, y + h - 12 * k, 11 * k, 11 * k, rgb(0x2A2A2E));
+        pen.ellipse(x + wx * k, y + axle * k, 11 * k, 11 * k, rgb(0x2A2A2E));
         pen.noOutline();
-        pen.ellipse(x + wx * k, y + h - 12 * k, 5 * k, 5 * k, rgb(0xC8CCD2));
+        pen.ellipse(x + wx * k, y + axle * k, 5 * k, 5 * k, rgb(0xC8CCD2));
     }
 }
 
@@ -606,6 +641,7 @@ void addSceneryArt(ArtTable& t) {
     t["sky"] = sky;
     t["hills"] = hills;
     t["bushes"] = bushes;
+    t["fog"] = fog;
     t["road"] = road;
     t["village"] = village;
     t["drifts"] = drifts;

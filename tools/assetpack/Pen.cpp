@@ -146,4 +146,12 @@ void Pen::fillAll(const Fill& fill) {
     _lineWidth = saved;
 }
 
+void Pen::fillAll(const Fill& fill, const std::function<double(Point)>& opacity) {
+    for (int y = _area.y; y < _area.y + _area.h; ++y)
+        for (int x = _area.x; x < _area.x + _area.w; ++x) {
+            const Point p{(x - _area.x + 0.5) / _scale, (y - _area.y + 0.5) / _scale};
+            _canvas.blend(x, y, fill(p), std::clamp(opacity(p), 0.0, 1.0) * _alpha);
+        }
+}
+
 }  // namespace assetpack

@@ -48,6 +48,8 @@ public:
     void star(double cx, double cy, double outer, double inner, int points, Rgb colour, double turn = 0);
     // Every pixel of the area, for patterns and gradients.
     void fillAll(const Fill& fill);
+    // The same with an opacity at each point, for haze that fades out.
+    void fillAll(const Fill& fill, const std::function<double(Point)>& opacity);
 
 private:
     // Draws where sdf (in units, negative inside) is below 0, within the given unit bounds.
