@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameScenarioFixture.h"
+#include "application/data/GameConstants.h"
 #include "application/framework/ReadOuts.h"
 #include "application/framework/sound/SoundHandler.h"
 #include "application/states/calendar/AndroidCalendarState.h"
@@ -384,5 +385,29 @@ TEST_F(CalendarScenarioTest, TheVanWaitsWhereItWasLeftAndANightParkingBringsTheN
     EXPECT_EQ(road["overlay_alpha"], "0.75");
     EXPECT_EQ(road["hasBeenToTheNight"], "true");
 }
+
+// The house sign hangs from the house picture's height: at the resting zoom its whole board stays on the
+// stage at every screen shape, 4:3 to 16:9.
+class HouseSignOnScreen : public CalendarScenarioTest, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(HouseSignOnScreen, BoardIsWholeOnTheStageWhileTheVanStands) {
+    Device device;
+    device.width = GetParam().first;
+    device.height = GetParam().second;
+    writeStore(3, true, true);
+    launch(device);
+    toCalendar();
+    seconds(3);
+    ASSERT_EQ(ask("calendar")["sign_showing"], "true");
+    platform::DisplayObject* sign = findNamed("houseInfo");
+    ASSERT_NE(sign, nullptr);
+    const platform::Rectangle box = sign->getBounds(nullptr);
+    EXPECT_GE(box.y, 0.0f);
+    EXPECT_LE(box.y + box.height, static_cast<float>(GameConstants::getInstance().stageHeight));
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, HouseSignOnScreen,
+                         testing::Values(std::pair{1024, 768}, std::pair{1152, 768}, std::pair{1280, 800},
+                                         std::pair{1366, 768}));
 
 }  // namespace

@@ -83,7 +83,7 @@ TEST_F(CalendarVariantScenarioTest, TheTreeStandsLowerOverTheVanLightsAndKeepsIt
     }
     EXPECT_LT(indexOf("julgran_on"), indexOf("buttonLayer"));
     EXPECT_FLOAT_EQ(named("bonus")->x(), 11280.0f);
-    EXPECT_FLOAT_EQ(named("bonus")->y(), 124.0f);
+    EXPECT_FLOAT_EQ(named("bonus")->y(), calendar->signLine());
 
     // Past the last house, night falls.
     hold("right", 100);

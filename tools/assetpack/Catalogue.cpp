@@ -36,6 +36,8 @@ Catalogue::Catalogue() {
         _levels.push_back(
             {{{"n", std::to_string(level)}, {"level", std::to_string(level)}}, std::nullopt, std::nullopt});
 #ifdef ASSETPACK_HAS_ROWS
+    for (std::size_t level = 0; level < _levels.size(); ++level)
+        _levels[level].fields["year"] = std::to_string(CatalogueRows::LEVELS[level].year);
     // A row's {n} is its uid, as in the game's catalogue.
     for (const auto& row : CatalogueRows::FURNITURE) {
         CatalogueItem item;

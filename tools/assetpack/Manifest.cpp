@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "tools/assetpack/Art.h"
 #include "tools/assetpack/Catalogue.h"
 
 namespace assetpack {
@@ -18,8 +19,8 @@ namespace {
 
 using Keys = std::set<std::string>;
 
-const Keys LOOK_KEYS = {"shape", "color",   "colorOf", "label",  "text", "labelBox",
-                        "alpha", "pressed", "surface", "border", "dir",  "points"};
+const Keys LOOK_KEYS = {"shape",   "color",   "colorOf", "label", "text",   "labelBox", "alpha",
+                        "pressed", "surface", "border",  "dir",   "points", "art"};
 const Keys EACH_KEYS = {"from", "range", "skip", "filter"};
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
@@ -236,6 +237,8 @@ Paint readPaint(const json& entry, const std::string& name, const CatalogueItem*
         if (!paint.opening) fail(where, "no window glass for id " + row->fields.at("n"));
     }
     if (paint.shape == Shape::Polygon && paint.points.size() < 3) fail(where, "a polygon needs three points or more");
+    paint.art = entry.value("art", std::string());
+    if (paint.shape == Shape::Art && !knownArt(paint.art)) fail(where, "unknown \"art\": \"" + paint.art + "\"");
     return paint;
 }
 

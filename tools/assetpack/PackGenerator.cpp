@@ -70,7 +70,7 @@ std::string describe(const Paint& paint) {
     std::ostringstream out;
     out << static_cast<int>(paint.shape) << ',' << (paint.colour.r * 65536 + paint.colour.g * 256 + paint.colour.b)
         << ',' << paint.alpha << ',' << paint.label << ',' << paint.text << ',' << paint.border.value_or(-1) << ','
-        << paint.surface.value_or(-1) << ',' << paint.direction;
+        << paint.surface.value_or(-1) << ',' << paint.direction << ',' << paint.art;
     for (const auto& [x, y] : paint.points) out << ',' << x << ' ' << y;
     for (const auto* box : {&paint.opening, &paint.labelBox})
         if (*box)

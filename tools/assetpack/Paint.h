@@ -10,7 +10,7 @@
 
 namespace assetpack {
 
-enum class Shape { Rect, Round, Circle, Block, Frame, Strip, Sky, Arrow, Star, Polygon, Ring, Window };
+enum class Shape { Rect, Round, Circle, Block, Frame, Strip, Sky, Arrow, Star, Polygon, Ring, Window, Art };
 
 // Throws on an unknown name, so a typo in the manifest fails the build instead of drawing a rectangle.
 Shape parseShape(const std::string& name);
@@ -28,6 +28,7 @@ struct Paint final {
     std::vector<std::pair<double, double>> points;  // polygon corners inside w x h
     std::optional<std::array<double, 4>> opening;   // window: x, y, w, h of the clear glass
     std::optional<std::array<double, 4>> labelBox;  // where the name goes, instead of the shape's own place
+    std::string art;                                // shape art: the drawing and its arguments
 };
 
 }  // namespace assetpack

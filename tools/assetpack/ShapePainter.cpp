@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tools/assetpack/Art.h"
 #include "tools/assetpack/Random.h"
 
 namespace assetpack {
@@ -14,6 +15,7 @@ Shape parseShape(const std::string& name) {
         {"rect", Shape::Rect},   {"round", Shape::Round},     {"circle", Shape::Circle}, {"block", Shape::Block},
         {"frame", Shape::Frame}, {"strip", Shape::Strip},     {"sky", Shape::Sky},       {"arrow", Shape::Arrow},
         {"star", Shape::Star},   {"polygon", Shape::Polygon}, {"ring", Shape::Ring},     {"window", Shape::Window},
+        {"art", Shape::Art},
     };
     for (const auto& [key, shape] : NAMES)
         if (name == key) return shape;
@@ -296,6 +298,7 @@ LabelPlace paintShape(const ShapeJob& job) {
         job.flat([&](Vec p) { return polygonSdf(p, polygon); }, job.thin);
         return {inset(insideBox(polygon, area), 2, 2), job.base};
     }
+    case Shape::Art: paintArt(job.canvas, area, job.paint, job.scale); return plain;
     case Shape::Star: {
         const auto polygon = starPolygon(w, h);
         job.flat([&](Vec p) { return polygonSdf(p, polygon); }, job.thin);
@@ -324,7 +327,8 @@ void ShapePainter::paint(Canvas& canvas, PixelRect area, const Paint& paint, dou
                      std::max(1, static_cast<int>(std::lround(b[2] * scale))),
                      std::max(1, static_cast<int>(std::lround(b[3] * scale)))};
     }
-    if (paint.label && !paint.text.empty()) {
+    // Drawn pictures say what they are without their names.
+    if (paint.label && !paint.text.empty() && paint.shape != Shape::Art) {
         const bool darkText = luminance(label.under) > 0.4;
         const Rgb ink = darkText ? Rgb{24, 24, 36} : Rgb{255, 255, 255};
         const Rgb halo = darkText ? Rgb{255, 255, 255} : Rgb{24, 24, 36};

@@ -59,9 +59,9 @@ inline constexpr Size MENU_HEAD{60, 60};
 // Gift card of the calendar's bonus level; the item picture is drawn over its background.
 inline constexpr Size GIFT_CARD{80, 80};
 // A calendar house, hung from y 58 with its top centre. House 0's height sets the sign line
-// (58 + height - 214 = 124), which keeps the swinging house sign on a 640 x 480 scene. Houses stand 350 apart
-// at least.
-inline constexpr Size HOUSE{130, 280};
+// (58 + height - 214 = 204): low enough that the sign's board stays whole at the resting zoom on every aspect.
+// The atlas region holds the drawn house only; the frame's foot below it is clear. Houses stand 350 apart at least.
+inline constexpr Size HOUSE{130, 360};
 inline constexpr Size ROAD_SIGN{120, 270};
 // The van's body frame: its bottom edge lies 30 units below the wheel centres, so only its upper part is drawn
 // and the wheels show below it.
