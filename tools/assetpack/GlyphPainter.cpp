@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <ft2build.h>
 #include <stdexcept>
 #include FT_FREETYPE_H
@@ -37,18 +38,6 @@ std::vector<Tap> taps(int from, int to) {
         }
     }
     return out;
-}
-
-void turnHue(float& r, float& g, float& b, double degrees) {
-    // Rotation of the chroma plane of YIQ: keeps brightness, turns colour.
-    const double y = 0.299 * r + 0.587 * g + 0.114 * b;
-    const double i = 0.596 * r - 0.274 * g - 0.322 * b;
-    const double q = 0.211 * r - 0.523 * g + 0.312 * b;
-    const double c = std::cos(degrees * M_PI / 180), s = std::sin(degrees * M_PI / 180);
-    const double i2 = i * c - q * s, q2 = i * s + q * c;
-    r = static_cast<float>(std::clamp(y + 0.956 * i2 + 0.621 * q2, 0.0, 1.0));
-    g = static_cast<float>(std::clamp(y - 0.272 * i2 - 0.647 * q2, 0.0, 1.0));
-    b = static_cast<float>(std::clamp(y - 1.106 * i2 + 1.703 * q2, 0.0, 1.0));
 }
 
 }  // namespace
@@ -164,7 +153,6 @@ void GlyphPainter::draw(Canvas& canvas, PixelRect target, PixelRect clip, char32
             const float a = s[3];
             if (a <= 0.0f) continue;
             float r = std::min(1.0f, s[0] / a), g = std::min(1.0f, s[1] / a), b = std::min(1.0f, s[2] / a);
-            if (look.hue != 0) turnHue(r, g, b, look.hue);
             if (amount > 0) {
                 // The tint's colour at about the glyph's own brightness, so shading stays; black turns a dark
                 // shade of the tint, so dark glyphs change too.

@@ -23,11 +23,10 @@ struct GlyphImage final {
     std::vector<float> rgba;
 };
 
-// How a glyph is recoloured: a hue turn, then a pull towards a tint colour that keeps the glyph's shading.
+// How a glyph is recoloured: pulled towards a tint colour, keeping the glyph's shading.
 struct GlyphLook final {
-    double hue = 0;  // degrees
-    Rgb tint;        // used when tintAmount > 0
-    double tintAmount = 0;
+    Rgb tint;
+    double tintAmount = 0;  // 0: the glyph's own colours
 };
 
 // Colour glyphs of a bitmap font at any size. The font holds one bitmap strike; a glyph is loaded from it once,
