@@ -41,7 +41,8 @@ Catalogue::Catalogue() {
     // A row's {n} is its uid, as in the game's catalogue.
     for (const auto& row : CatalogueRows::FURNITURE) {
         CatalogueItem item;
-        item.fields = {{"n", std::to_string(row.uid)},
+        item.fields = {{"from", "furniture"},
+                       {"n", std::to_string(row.uid)},
                        {"uid", std::to_string(row.uid)},
                        {"level", std::to_string(row.level)},
                        {"id", std::to_string(row.id)},
@@ -56,7 +57,8 @@ Catalogue::Catalogue() {
         _furniture.push_back(std::move(item));
     }
     for (const auto& row : CatalogueRows::CLOTHES)
-        _clothes.push_back({{{"n", std::to_string(row.uid)},
+        _clothes.push_back({{{"from", "clothes"},
+                             {"n", std::to_string(row.uid)},
                              {"uid", std::to_string(row.uid)},
                              {"level", std::to_string(row.level)},
                              {"id", std::to_string(row.id)},

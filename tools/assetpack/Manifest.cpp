@@ -20,7 +20,8 @@ namespace {
 using Keys = std::set<std::string>;
 
 const Keys LOOK_KEYS = {"shape",   "color",   "colorOf", "label", "text",   "labelBox", "alpha",
-                        "pressed", "surface", "border",  "dir",   "points", "art"};
+                        "pressed", "surface", "border",  "dir",   "points", "art",
+                        "picture"};
 const Keys EACH_KEYS = {"from", "range", "skip", "filter"};
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
@@ -180,6 +181,66 @@ std::string withUpInsteadOfDown(std::string name) {
     return name;
 }
 
+// "picture": "room", "worn" or "card" on a row of the furniture or clothes catalogue.
+ItemPicture readItemPlace(const json& entry, const CatalogueItem* row, const std::string& where) {
+    const auto from = row ? row->fields.find("from") : std::map<std::string, std::string>::const_iterator{};
+    if (!row || from == row->fields.end()) fail(where, "\"picture\" needs \"from\": \"furniture\" or \"clothes\"");
+    ItemPicture item;
+    item.source = from->second;
+    item.uid = std::stoi(row->fields.at("uid"));
+    const std::string place = scalarText(entry["picture"]);
+    if (place == "room")
+        item.placement = ItemPlacement::Room;
+    else if (place == "worn")
+        item.placement = ItemPlacement::Worn;
+    else if (place == "card")
+        item.placement = ItemPlacement::Card;
+    else
+        fail(where, "\"picture\" must be room, worn or card");
+    if (item.source == "furniture") {
+        item.roomType = row->fields.at("type");
+        item.surface = row->zHeightOffset.value_or(0);
+    }
+    return item;
+}
+
+ItemPicture readTableRow(const json& entry, const std::string& source, const std::string& where) {
+    checkKeys(entry, {"uid", "glyph", "rug", "color", "tint", "badge", "badgeColor"}, where);
+    ItemPicture item;
+    item.source = source;
+    if (!entry.contains("uid") || !entry["uid"].is_number_integer()) fail(where, "missing \"uid\"");
+    item.uid = entry["uid"].get<int>();
+    auto colour = [&](const char* key) {
+        const auto c = parseColour(scalarText(entry[key]));
+        if (!c) fail(where, std::string("\"") + key + "\" must be \"#RRGGBB\"");
+        return *c;
+    };
+    if (entry.contains("glyph") == entry.contains("rug")) fail(where, "give either \"glyph\" or \"rug\"");
+    if (entry.contains("glyph")) {
+        const std::string hex = scalarText(entry["glyph"]);
+        if (hex.empty() || hex.find_first_not_of("0123456789ABCDEFabcdef") != std::string::npos)
+            fail(where, "\"glyph\" is a hex codepoint");
+        item.glyph = static_cast<char32_t>(std::stoul(hex, nullptr, 16));
+    } else {
+        item.rug = scalarText(entry["rug"]);
+        if (item.rug != "oval" && item.rug != "rect" && item.rug != "round")
+            fail(where, "\"rug\" must be oval, rect or round");
+        item.colour = colour("color");
+    }
+    if (entry.contains("tint")) item.tint = colour("tint");
+    if (entry.contains("badge")) {
+        item.badge = scalarText(entry["badge"]);
+        try {
+            parseShape(item.badge);
+        } catch (const std::exception& e) {
+            fail(where, e.what());
+        }
+        item.badgeColour = entry.contains("badgeColor") ? colour("badgeColor") : Rgb{255, 255, 255};
+    }
+    item.resolved = true;
+    return item;
+}
+
 Paint readPaint(const json& entry, const std::string& name, const CatalogueItem* row, const std::string& where) {
     Paint paint;
     try {
@@ -236,6 +297,7 @@ Paint readPaint(const json& entry, const std::string& name, const CatalogueItem*
         paint.opening = Catalogue::instance().windowGlass(std::stoi(row->fields.at("n")));
         if (!paint.opening) fail(where, "no window glass for id " + row->fields.at("n"));
     }
+    if (entry.contains("picture")) paint.item = readItemPlace(entry, row, where);
     if (paint.shape == Shape::Polygon && paint.points.size() < 3) fail(where, "a polygon needs three points or more");
     paint.art = entry.value("art", std::string());
     if (paint.shape == Shape::Art && !knownArt(paint.art)) fail(where, "unknown \"art\": \"" + paint.art + "\"");
@@ -406,7 +468,18 @@ Manifest Manifest::parse(const std::string& jsonText, const std::string& sourceN
     }
     Manifest manifest;
     try {
-        checkKeys(root, {"atlases", "pictures", "sounds", "particles", "fonts", "startup"}, sourceName);
+        checkKeys(root, {"atlases", "pictures", "sounds", "particles", "fonts", "startup", "itemPictures"}, sourceName);
+        if (root.contains("itemPictures")) {
+            const json& table = root["itemPictures"];
+            checkKeys(table, {"furniture", "clothes"}, sourceName + ": itemPictures");
+            for (const auto& [source, rows] : table.items())
+                readList(table, source.c_str(), sourceName + ": itemPictures",
+                         [&](const json& entry, const std::string& where) {
+                             ItemPicture item = readTableRow(entry, source, where);
+                             if (!manifest.itemPictures.emplace(std::pair{source, item.uid}, item).second)
+                                 fail(where, "uid " + std::to_string(item.uid) + " is listed twice");
+                         });
+        }
         readList(root, "atlases", sourceName, [&](const json& entry, const std::string& where) {
             manifest.atlases.push_back(readAtlas(entry, where));
         });
@@ -447,6 +520,7 @@ Manifest Manifest::load(const std::vector<std::filesystem::path>& files) {
         text << in.rdbuf();
         all.append(parse(text.str(), file.filename().string()));
     }
+    all.resolveItemPictures();
     return all;
 }
 
@@ -460,6 +534,25 @@ void Manifest::append(Manifest&& other) {
     move(particles, other.particles);
     move(fonts, other.fonts);
     if (other.startup) startup = other.startup;
+    itemPictures.merge(other.itemPictures);
+}
+
+void Manifest::resolveItemPictures() {
+    auto resolve = [&](Paint& paint, const std::string& name) {
+        if (!paint.item || paint.item->resolved) return;
+        const auto row = itemPictures.find({paint.item->source, paint.item->uid});
+        if (row == itemPictures.end())
+            throw std::runtime_error(name + ": the item picture table has no " + paint.item->source + " uid " +
+                                     std::to_string(paint.item->uid));
+        const ItemPicture place = *paint.item;
+        paint.item = row->second;
+        paint.item->placement = place.placement;
+        paint.item->roomType = place.roomType;
+        paint.item->surface = place.surface;
+    };
+    for (AtlasEntry& atlas : atlases)
+        for (RegionEntry& region : atlas.regions) resolve(region.paint, atlas.path + " " + region.name);
+    for (PictureEntry& picture : pictures) resolve(picture.paint, picture.path);
 }
 
 std::vector<int> scalesOf(const std::string& pathTemplate) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -73,11 +74,15 @@ struct Manifest final {
     std::vector<ParticleEntry> particles;
     std::vector<FontEntry> fonts;
     std::optional<StartupEntry> startup;
+    // The item picture table by (source, uid); every region or picture that shows an item takes its look here.
+    std::map<std::pair<std::string, int>, ItemPicture> itemPictures;
 
     // Throws std::runtime_error naming the file and the entry at fault.
     static Manifest parse(const std::string& jsonText, const std::string& sourceName);
     static Manifest load(const std::vector<std::filesystem::path>& files);
     void append(Manifest&& other);
+    // Gives every item picture its row of the table; throws for a row the table lacks. load() does this.
+    void resolveItemPictures();
 };
 
 // The scale factors a path is generated at: 1 and 2 for "{0}", else 1.

@@ -18,6 +18,7 @@
 #include "tools/assetpack/AtlasPacker.h"
 #include "tools/assetpack/BitmapFontBuilder.h"
 #include "tools/assetpack/ImageFile.h"
+#include "tools/assetpack/ItemPainter.h"
 #include "tools/assetpack/Mp3Encoder.h"
 #include "tools/assetpack/ParticleWriter.h"
 #include "tools/assetpack/ShapePainter.h"
@@ -33,9 +34,20 @@ namespace {
 constexpr const char* FILE_LIST = ".assetpack-files";
 
 struct Worker {
-    explicit Worker(const std::string& fontPath) : text(fontPath), painter(text) {}
+    explicit Worker(const PackOptions& options)
+        : text(options.fontPath), painter(text, options.names), glyphs(options.pictureFontPath),
+          items(glyphs, painter) {}
     TextRenderer text;
     ShapePainter painter;
+    GlyphPainter glyphs;
+    ItemPainter items;
+
+    void paint(Canvas& canvas, PixelRect area, const Paint& paint, double scale) {
+        if (paint.item && paint.item->resolved)
+            items.paint(canvas, area, *paint.item, scale);
+        else
+            painter.paint(canvas, area, paint, scale);
+    }
 };
 
 struct Task {
@@ -70,11 +82,18 @@ std::string describe(const Paint& paint) {
     std::ostringstream out;
     out << static_cast<int>(paint.shape) << ',' << (paint.colour.r * 65536 + paint.colour.g * 256 + paint.colour.b)
         << ',' << paint.alpha << ',' << paint.label << ',' << paint.text << ',' << paint.border.value_or(-1) << ','
-        << paint.surface.value_or(-1) << ',' << paint.direction << ',' << paint.art;
+        << paint.surface.value_or(-1) << ',' << paint.direction << ',' << paint.art << ',' << paint.outlined;
     for (const auto& [x, y] : paint.points) out << ',' << x << ' ' << y;
     for (const auto* box : {&paint.opening, &paint.labelBox})
         if (*box)
             for (double v : **box) out << ',' << v;
+    if (const auto& item = paint.item)
+        out << ",item " << item->source << ' ' << item->uid << ' ' << static_cast<int>(item->placement) << ' '
+            << item->roomType << ' ' << item->surface << ' ' << static_cast<unsigned>(item->glyph) << ' ' << item->rug
+            << ' ' << static_cast<int>(item->colour.r) << ' ' << static_cast<int>(item->colour.g) << ' '
+            << static_cast<int>(item->colour.b) << ' ' << item->tint.has_value() << ' '
+            << (item->tint ? item->tint->r * 65536 + item->tint->g * 256 + item->tint->b : 0) << ' ' << item->badge
+            << ' ' << item->badgeColour.r * 65536 + item->badgeColour.g * 256 + item->badgeColour.b;
     return out.str();
 }
 
@@ -146,7 +165,7 @@ void addAtlasTasks(const AtlasEntry& atlas, const fs::path& outDir, std::vector<
             }
             Canvas canvas(sheet->width, sheet->height);
             for (std::size_t i = 0; i < atlas.regions.size(); ++i)
-                worker.painter.paint(canvas, sheet->places[i], atlas.regions[i].paint, scale);
+                worker.paint(canvas, sheet->places[i], atlas.regions[i].paint, scale);
             // After all painting: padding is 2 px, so the 1 px borders of neighbours never meet.
             for (const PixelRect& place : sheet->places) canvas.extrudeEdges(place);
             const std::string image = fs::path(base).filename().string() + ".png";
@@ -168,7 +187,7 @@ void addPictureTasks(const PictureEntry& picture, const fs::path& outDir, std::v
         task.cost = pixels(picture.w, scale) * static_cast<double>(pixels(picture.h, scale));
         task.run = [&picture, scale, path, outDir](Worker& worker) {
             Canvas canvas(pixels(picture.w, scale), pixels(picture.h, scale));
-            worker.painter.paint(canvas, {0, 0, canvas.width(), canvas.height()}, picture.paint, scale);
+            worker.paint(canvas, {0, 0, canvas.width(), canvas.height()}, picture.paint, scale);
             if (isJpeg(path)) {
                 canvas.flatten(Rgb{255, 255, 255});
                 writeFile(outDir / path, encodeJpeg(canvas));
@@ -289,7 +308,7 @@ void runTasks(std::vector<Task*> tasks, const PackOptions& options) {
     std::mutex errorMutex;
     auto work = [&] {
         try {
-            Worker worker(options.fontPath);
+            Worker worker(options);
             for (std::size_t i = next++; i < tasks.size() && !failed; i = next++) tasks[i]->run(worker);
         } catch (...) {
             std::lock_guard lock(errorMutex);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/assetpack/GlyphPainter.h"
 #include "tools/assetpack/Manifest.h"
 #include "tools/assetpack/TextRenderer.h"
 
@@ -17,6 +18,9 @@ struct PackOptions final {
     std::filesystem::path outDir;
     int threads = 8;
     std::string fontPath = LABEL_FONT;
+    std::string pictureFontPath = PICTURE_FONT;
+    // Writes every placeholder's asset name on it, for finding a picture on screen while debugging.
+    bool names = ASSETPACK_NAMES != 0;
 };
 
 struct PackResult final {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/assetpack/Colour.h"
+#include "tools/assetpack/ItemPicture.h"
 
 namespace assetpack {
 
@@ -29,6 +30,8 @@ struct Paint final {
     std::optional<std::array<double, 4>> opening;   // window: x, y, w, h of the clear glass
     std::optional<std::array<double, 4>> labelBox;  // where the name goes, instead of the shape's own place
     std::string art;                                // shape art: the drawing and its arguments
+    std::optional<ItemPicture> item;                // a catalogue row's picture instead of the shape
+    bool outlined = true;                           // false: no darker edge, for shapes drawn as parts of a picture
 };
 
 }  // namespace assetpack

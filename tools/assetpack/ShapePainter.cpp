@@ -153,8 +153,8 @@ struct ShapeJob {
 
     ShapeJob(Canvas& canvas, PixelRect area, const Paint& paint, double scale)
         : canvas(canvas), area(area), paint(paint), scale(scale), base(paint.colour), edge(darker(base, 0.45)),
-          w(area.w), h(area.h), centre{w / 2, h / 2}, half{w / 2, h / 2}, thin(std::max(1.0, std::round(1.5 * scale))) {
-    }
+          w(area.w), h(area.h), centre{w / 2, h / 2}, half{w / 2, h / 2},
+          thin(paint.outlined ? std::max(1.0, std::round(1.5 * scale)) : 0.0) {}
 
     template <class Sdf>
     void flat(Sdf sdf, double outline) const {
@@ -327,8 +327,7 @@ void ShapePainter::paint(Canvas& canvas, PixelRect area, const Paint& paint, dou
                      std::max(1, static_cast<int>(std::lround(b[2] * scale))),
                      std::max(1, static_cast<int>(std::lround(b[3] * scale)))};
     }
-    // Drawn pictures say what they are without their names.
-    if (paint.label && !paint.text.empty() && paint.shape != Shape::Art) {
+    if (_names && paint.label && !paint.text.empty()) {
         const bool darkText = luminance(label.under) > 0.4;
         const Rgb ink = darkText ? Rgb{24, 24, 36} : Rgb{255, 255, 255};
         const Rgb halo = darkText ? Rgb{255, 255, 255} : Rgb{24, 24, 36};
