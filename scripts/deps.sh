@@ -8,7 +8,7 @@ PACKAGES=(
   libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
   googletest libgtest-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core libmp3lame-dev libpng-dev libjpeg-dev
-  fonts-noto-color-emoji
+  fonts-noto-color-emoji espeak-ng fonts-dosis
   clang libclang-rt-14-dev
   libwebkit2gtk-4.1-dev
 )

@@ -2,6 +2,7 @@
 // game can ask for is there, at both scales, in a form the game's loaders accept.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -99,13 +100,48 @@ TEST(GeneratedPack, EveryPictureHasItsPixelSizeAtEveryScale) {
     EXPECT_TRUE(faults.empty()) << listed(faults);
 }
 
-TEST(GeneratedPack, EverySoundDecodesToItsLengthAndIsAudible) {
+namespace {
+
+// What makes a voice-over speech rather than a tone or a hum: words and the pauses between them, seen in the
+// loudness of 20 ms frames.
+std::string speechFault(const Sint16* samples, std::size_t count, int rate) {
+    const std::size_t frame = static_cast<std::size_t>(rate) / 50;
+    std::vector<double> loudness;
+    for (std::size_t at = 0; at + frame <= count; at += frame) {
+        double sum = 0;
+        for (std::size_t i = at; i < at + frame; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+        loudness.push_back(std::sqrt(sum / frame) / 32768.0);
+    }
+    const double loudest = *std::max_element(loudness.begin(), loudness.end());
+    std::size_t voiced = 0, pauses = 0, quietRun = 0;
+    bool spoke = false;
+    for (double l : loudness) {
+        if (l > loudest * 0.1) {
+            // A pause is a tenth of a second or more of quiet between two stretches of voice.
+            if (spoke && quietRun >= 5) ++pauses;
+            spoke = true;
+            quietRun = 0;
+            ++voiced;
+        } else {
+            ++quietRun;
+        }
+    }
+    const double share = static_cast<double>(voiced) / loudness.size();
+    if (share < 0.3 || share > 0.95) return "voiced " + std::to_string(share) + " of the time";
+    if (pauses == 0) return "no pause between words";
+    return {};
+}
+
+}  // namespace
+
+TEST(GeneratedPack, EverySoundDecodesToItsLengthAndEveryVoiceOverSpeaks) {
     ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
     ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
     int rate = 0, channels = 0;
     Uint16 format = 0;
     Mix_QuerySpec(&rate, &format, &channels);
     ASSERT_EQ(format, AUDIO_S16SYS);
+    ASSERT_EQ(channels, 1);
     std::vector<std::string> faults;
     for (const SoundEntry& sound : manifest().sounds) {
         Mix_Chunk* chunk = Mix_LoadWAV((ROOT / sound.path).c_str());
@@ -115,15 +151,22 @@ TEST(GeneratedPack, EverySoundDecodesToItsLengthAndIsAudible) {
         }
         const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
         const std::size_t count = chunk->alen / sizeof(Sint16);
-        const double seconds = static_cast<double>(count) / channels / rate;
+        const double seconds = static_cast<double>(count) / rate;
         double sum = 0;
         for (std::size_t i = 0; i < count; ++i) sum += static_cast<double>(samples[i]) * samples[i];
         const double rms = std::sqrt(sum / std::max<std::size_t>(count, 1)) / 32768.0;
-        Mix_FreeChunk(chunk);
-        // Decoders differ by the encoder's delay at most, a few hundredths of a second.
-        if (std::fabs(seconds - sound.seconds) > 0.06)
+        if (sound.kind == SoundKind::Voice) {
+            if (sound.say.empty()) faults.push_back(sound.path + ": a voice-over without a line");
+            if (seconds < 1.0 || seconds > sound.longest)
+                faults.push_back(sound.path + ": speaks for " + std::to_string(seconds) + " s");
+            if (const std::string fault = speechFault(samples, count, rate); !fault.empty())
+                faults.push_back(sound.path + ": " + fault);
+        } else if (std::fabs(seconds - sound.seconds) > 0.06) {
+            // Decoders differ by the encoder's delay at most, a few hundredths of a second.
             faults.push_back(sound.path + ": " + std::to_string(seconds) + " s, listed " +
                              std::to_string(sound.seconds));
+        }
+        Mix_FreeChunk(chunk);
         if (rms < 0.01) faults.push_back(sound.path + ": silent (rms " + std::to_string(rms) + ")");
     }
     Mix_CloseAudio();

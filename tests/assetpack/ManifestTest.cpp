@@ -116,6 +116,8 @@ TEST(Manifest, MistakesNameTheFileAndTheEntry) {
          "unknown filter key"},
         {R"({"atlases": [{"path": "a", "regions": []}]})", "an atlas without regions"},
         {R"({"sounds": [{"path": "s.mp3", "seconds": 1, "kind": "song"}]})", "unknown kind"},
+        {R"({"sounds": [{"path": "s.mp3", "kind": "effect", "say": "Hej"}]})", "only a voice says a line"},
+        {R"({"sounds": [{"path": "s.mp3", "seconds": 3, "kind": "voice", "say": "Hej"}]})", "no \"seconds\""},
         {R"({"atlases": [{"path": "a", "regions": [{"name": "r", "w": 4, "h": 4}]}], )", "test.json"},
     };
     for (const Case& c : cases) {

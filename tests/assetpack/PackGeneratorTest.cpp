@@ -88,6 +88,9 @@ TEST(PackGenerator, RefusesManifestsItCannotHonour) {
         {"one region name twice",
          R"({"atlases": [{"path": "t/a", "regions": [{"name": "x", "w": 4, "h": 4}, {"name": "x", "w": 4, "h": 4}]}]})",
          "listed twice"},
+        {"a line longer to say than its voice may last",
+         R"({"sounds": [{"path": "v.mp3", "kind": "voice", "longest": 1, "say": "Titta noga på rummet, snart försvinner saker."}]})",
+         "v.mp3: the line takes"},
     };
     for (const Case& c : cases) {
         packfiles::TempDir out("assetpack-refuse");

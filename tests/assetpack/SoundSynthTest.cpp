@@ -15,17 +15,26 @@ double rms(const std::vector<float>& s, std::size_t from, std::size_t count) {
     return std::sqrt(sum / static_cast<double>(count));
 }
 
+SoundEntry sound(std::string path, double seconds, SoundKind kind, std::string style) {
+    SoundEntry entry;
+    entry.path = std::move(path);
+    entry.seconds = seconds;
+    entry.kind = kind;
+    entry.style = std::move(style);
+    return entry;
+}
+
 }  // namespace
 
 TEST(SoundSynth, EveryKindHasItsExactLengthAndIsNeverSilentOrHarsh) {
     const SoundEntry cases[] = {
-        {"audio/sfx/generic_button_bassy.mp3", 0.4, SoundKind::Effect, ""},
-        {"audio/sfx/clothes_on.mp3", 0.7, SoundKind::Effect, ""},
-        {"audio/sfx/pling.mp3", 1.2, SoundKind::Effect, "chime"},
-        {"audio/sfx/tick.mp3", 0.01, SoundKind::Effect, "click"},
-        {"audio/vo/vo_level_3.mp3", 6.0, SoundKind::Voice, ""},
-        {"audio/vo/vo_short.mp3", 0.2, SoundKind::Voice, ""},
-        {"audio/music/Mix_Juldur_01.mp3", 10.0, SoundKind::Music, ""},
+        sound("audio/sfx/generic_button_bassy.mp3", 0.4, SoundKind::Effect, ""),
+        sound("audio/sfx/clothes_on.mp3", 0.7, SoundKind::Effect, ""),
+        sound("audio/sfx/pling.mp3", 1.2, SoundKind::Effect, "chime"),
+        sound("audio/sfx/tick.mp3", 0.01, SoundKind::Effect, "click"),
+        sound("audio/vo/vo_level_3.mp3", 6.0, SoundKind::Voice, ""),
+        sound("audio/vo/vo_short.mp3", 0.2, SoundKind::Voice, ""),
+        sound("audio/music/Mix_Juldur_01.mp3", 10.0, SoundKind::Music, ""),
     };
     for (const SoundEntry& desc : cases) {
         const auto samples = synthesizeSound(desc);
@@ -39,7 +48,7 @@ TEST(SoundSynth, EveryKindHasItsExactLengthAndIsNeverSilentOrHarsh) {
 }
 
 TEST(SoundSynth, MusicLoopsJoinWithoutAClickOrAFade) {
-    const SoundEntry desc{"audio/music/loop.mp3", 7.5, SoundKind::Music, ""};
+    const SoundEntry desc = sound("audio/music/loop.mp3", 7.5, SoundKind::Music, "");
     const auto s = synthesizeSound(desc);
     const std::size_t n = s.size();
     // Across the seam the wave moves no more than it does anywhere inside the loop.
@@ -55,7 +64,7 @@ TEST(SoundSynth, MusicLoopsJoinWithoutAClickOrAFade) {
 }
 
 TEST(SoundSynth, VoicesPauseBetweenPhrases) {
-    const auto s = synthesizeSound({"audio/vo/vo_intro.mp3", 8.0, SoundKind::Voice, ""});
+    const auto s = synthesizeSound(sound("audio/vo/vo_intro.mp3", 8.0, SoundKind::Voice, ""));
     const std::size_t window = SAMPLE_RATE / 20;
     int quiet = 0, loud = 0;
     const double whole = rms(s, 0, s.size());
@@ -69,7 +78,8 @@ TEST(SoundSynth, VoicesPauseBetweenPhrases) {
 }
 
 TEST(Mp3Encoder, WritesConstantRateFramesWithAnInfoTag) {
-    const auto bytes = encodeMp3(synthesizeSound({"audio/sfx/x.mp3", 1.0, SoundKind::Effect, ""}), SAMPLE_RATE, 64);
+    const auto bytes =
+        encodeMp3(synthesizeSound(sound("audio/sfx/x.mp3", 1.0, SoundKind::Effect, "")), SAMPLE_RATE, 64);
     ASSERT_GT(bytes.size(), 1000u);
     // MPEG-1 layer III frame sync, and the encoder's tag in the first frame for gapless decoding.
     EXPECT_EQ(bytes[0], 0xFF);

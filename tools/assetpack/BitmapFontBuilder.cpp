@@ -37,7 +37,10 @@ BitmapFont buildBitmapFont(const std::string& fontPath, const FontEntry& desc, c
     const int pixelSize = desc.size;
     TextRenderer renderer(fontPath);
     FT_Face ft = renderer.face();
-    FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize));
+    // The size is the line's cell, top of the tallest letter to the foot of the lowest, so a text field sized
+    // for lines of its font size holds whole lines whatever the face's proportions.
+    FT_Size_RequestRec request{FT_SIZE_REQUEST_TYPE_CELL, 0, static_cast<FT_Long>(pixelSize) * 64, 0, 0};
+    if (FT_Request_Size(ft, &request) != 0) throw std::runtime_error("font: cannot size " + fontPath);
     const int base = static_cast<int>((ft->size->metrics.ascender + 63) >> 6);
     const int lineHeight = static_cast<int>((ft->size->metrics.height + 63) >> 6);
 

@@ -405,7 +405,8 @@ SoundEntry readSound(const json& one, const std::string& where) {
     SoundEntry sound;
     sound.path = required(one, "path", where);
     const std::string here = where + " " + sound.path;
-    sound.seconds = positive(one, "seconds", here);
+    sound.say = one.value("say", std::string());
+    if (sound.say.empty() || one.contains("seconds")) sound.seconds = positive(one, "seconds", here);
     const std::string kind = one.value("kind", std::string("effect"));
     if (kind == "effect")
         sound.kind = SoundKind::Effect;
@@ -418,6 +419,9 @@ SoundEntry readSound(const json& one, const std::string& where) {
     sound.style = one.value("style", std::string());
     if (!sound.style.empty() && sound.style != "chime" && sound.style != "click" && sound.style != "swoosh")
         fail(here, "\"style\" must be chime, click or swoosh");
+    if (!sound.say.empty() && sound.kind != SoundKind::Voice) fail(here, "only a voice says a line");
+    if (!sound.say.empty() && sound.seconds > 0) fail(here, "a spoken line is as long as its speech: no \"seconds\"");
+    if (one.contains("longest")) sound.longest = positive(one, "longest", here);
     return sound;
 }
 
@@ -433,7 +437,7 @@ ParticleEntry readParticle(const json& entry, const std::string& where) {
 }
 
 FontEntry readFont(const json& entry, const std::string& where) {
-    checkKeys(entry, {"path", "face", "size", "extra"}, where);
+    checkKeys(entry, {"path", "face", "size", "extra", "source"}, where);
     FontEntry font;
     font.path = required(entry, "path", where);
     font.size = static_cast<int>(positive(entry, "size", where + " " + font.path));
@@ -443,6 +447,7 @@ FontEntry readFont(const json& entry, const std::string& where) {
         font.face[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(font.face[0])));
     }
     font.extra = entry.value("extra", std::string());
+    font.source = entry.value("source", std::string());
     return font;
 }
 
@@ -491,7 +496,7 @@ Manifest Manifest::parse(const std::string& jsonText, const std::string& sourceN
                          });
         });
         readList(root, "sounds", sourceName, [&](const json& entry, const std::string& where) {
-            readExpanded(entry, {"path", "seconds", "kind", "style", "each"}, where,
+            readExpanded(entry, {"path", "seconds", "kind", "style", "say", "longest", "each"}, where,
                          [&](const json& one, const CatalogueItem*, const std::string& w) {
                              manifest.sounds.push_back(readSound(one, w));
                          });

@@ -33,11 +33,15 @@ struct PictureEntry final {
 
 enum class SoundKind { Effect, Voice, Music };
 
+inline constexpr double LONGEST_VOICE_SECONDS = 8;
+
 struct SoundEntry final {
     std::string path;
-    double seconds = 0;
+    double seconds = 0;  // 0 for a spoken line, whose length is its speech's
     SoundKind kind = SoundKind::Effect;
     std::string style;  // effects: "chime", "click" or "swoosh"; else guessed from the name
+    std::string say;    // voices: the Swedish line spoken; without one a voice babbles for its seconds
+    double longest = LONGEST_VOICE_SECONDS;  // a spoken line longer than this is a manifest fault
 };
 
 struct ParticleEntry final {
@@ -48,9 +52,10 @@ struct ParticleEntry final {
 
 struct FontEntry final {
     std::string path;
-    std::string face;   // the name text fields ask for; default the file's stem with a capital
-    int size = 36;      // pixels
-    std::string extra;  // characters beyond printable ASCII, UTF-8
+    std::string face;    // the name text fields ask for; default the file's stem with a capital
+    int size = 36;       // pixels
+    std::string extra;   // characters beyond printable ASCII, UTF-8
+    std::string source;  // the font file rasterised; default the generator's label font
 };
 
 // An evening blue with the game's name, unless the manifest says otherwise.

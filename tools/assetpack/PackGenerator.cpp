@@ -23,6 +23,7 @@
 #include "tools/assetpack/ParticleWriter.h"
 #include "tools/assetpack/ShapePainter.h"
 #include "tools/assetpack/SoundSynth.h"
+#include "tools/assetpack/SpeechSynth.h"
 
 namespace assetpack {
 
@@ -199,20 +200,36 @@ void addPictureTasks(const PictureEntry& picture, const fs::path& outDir, std::v
     }
 }
 
+std::vector<float> soundSamples(const SoundEntry& sound) {
+    if (sound.say.empty()) return synthesizeSound(sound);
+    std::vector<float> samples = speakSwedish(sound.say, SAMPLE_RATE);
+    const double seconds = static_cast<double>(samples.size()) / SAMPLE_RATE;
+    if (seconds > sound.longest) {
+        std::ostringstream message;
+        message << sound.path << ": the line takes " << seconds << " s to say, longer than " << sound.longest
+                << " s; shorten it";
+        throw std::runtime_error(message.str());
+    }
+    return samples;
+}
+
 void addSoundTask(const SoundEntry& sound, const fs::path& outDir, std::vector<Task>& tasks) {
     Task task;
     task.outputs = {sound.path};
     std::ostringstream signature;
-    signature << "sound " << sound.seconds << ',' << static_cast<int>(sound.kind) << ',' << sound.style;
+    signature << "sound " << sound.seconds << ',' << static_cast<int>(sound.kind) << ',' << sound.style << ','
+              << sound.say << ',' << sound.longest;
     task.signature = signature.str();
-    // Voices add many harmonics a sample; encoding costs about the same for every kind.
-    task.cost = sound.seconds * SAMPLE_RATE *
-                (sound.kind == SoundKind::Voice   ? 40
-                 : sound.kind == SoundKind::Music ? 25
-                                                  : 10);
+    // Voices add many harmonics a sample; encoding costs about the same for every kind. Speaking a line costs
+    // about as much as babbling for the time it takes to say, some 0.07 s a letter.
+    task.cost = sound.say.empty() ? sound.seconds * SAMPLE_RATE *
+                                        (sound.kind == SoundKind::Voice   ? 40
+                                         : sound.kind == SoundKind::Music ? 25
+                                                                          : 10)
+                                  : sound.say.size() * 0.07 * SAMPLE_RATE * 40;
     task.run = [&sound, outDir](Worker&) {
         const int kbps = sound.kind == SoundKind::Music ? 96 : 64;
-        writeFile(outDir / sound.path, encodeMp3(synthesizeSound(sound), SAMPLE_RATE, kbps));
+        writeFile(outDir / sound.path, encodeMp3(soundSamples(sound), SAMPLE_RATE, kbps));
     };
     tasks.push_back(std::move(task));
 }
@@ -245,10 +262,11 @@ void addFontTask(const FontEntry& font, const fs::path& outDir, const std::strin
     const std::string page = (fnt.parent_path() / pageFile).generic_string();
     Task task;
     task.outputs = {font.path, page};
-    task.signature = "font " + font.face + "," + std::to_string(font.size) + "," + font.extra;
+    const std::string source = font.source.empty() ? fontPath : font.source;
+    task.signature = "font " + font.face + "," + std::to_string(font.size) + "," + font.extra + "," + source;
     task.cost = 3e6;
-    task.run = [&font, page, pageFile, fontPath, outDir](Worker&) {
-        const BitmapFont built = buildBitmapFont(fontPath, font, pageFile);
+    task.run = [&font, page, pageFile, source, outDir](Worker&) {
+        const BitmapFont built = buildBitmapFont(source, font, pageFile);
         writeFile(outDir / font.path, built.fnt);
         writeFile(outDir / page, encodePng(built.page));
     };

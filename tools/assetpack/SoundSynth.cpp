@@ -165,8 +165,8 @@ void music(std::vector<float>& out, int rate, Random& random, double seconds) {
     static const int PROGRESSIONS[][4] = {{0, 5, 3, 4}, {0, 3, 5, 4}, {0, 4, 5, 3}, {5, 3, 0, 4}};
     const int key = 55 + (std::array<int, 5>{0, 2, 5, 7, 9})[random.index(5)];
     const int* progression = PROGRESSIONS[random.index(4)];
-    // Each loop its own tempo, still whole bars so the end meets the start on the beat.
-    const int beats = loopBeats(seconds, 84.0 + random.index(25));
+    // Each loop its own unhurried tempo, still whole bars so the end meets the start on the beat.
+    const int beats = loopBeats(seconds, 72.0 + random.index(17));
     const double beatSamples = static_cast<double>(out.size()) / beats;
     const double beat = beatSamples / rate;
     auto degree = [&](int d) { return key + MAJOR[d % 7] + 12 * (d / 7); };
@@ -189,18 +189,18 @@ void music(std::vector<float>& out, int rate, Random& random, double seconds) {
             const double hz = noteHz(degree(chord) - 24);
             addLooped(out, barStart + b * beatSamples, 2 * beat, rate, [=](double t) {
                 const double x = TAU * hz * t;
-                return 0.3 * fadeIn(t, 0.01) * std::exp(-t / (beat * 0.9)) * fadeIn(2 * beat - t, 0.05) *
+                return 0.18 * fadeIn(t, 0.03) * std::exp(-t / (beat * 0.9)) * fadeIn(2 * beat - t, 0.05) *
                        (std::sin(x) + 0.2 * std::sin(2 * x));
             });
         }
-        // A music-box arpeggio in eighths over the chord.
+        // A soft music-box arpeggio over the chord, mostly on the beat.
         static const int PATTERN[] = {0, 2, 4, 7, 4, 2, 4, 2};
         for (int e = 0; e < 8; ++e) {
-            if (random.unit() < 0.15) continue;
+            if (random.unit() < (e % 2 ? 0.6 : 0.15)) continue;
             const double hz = noteHz(degree(chord + PATTERN[e]) + 12);
             const double loud = random.range(0.7, 1.0);
             addLooped(out, barStart + e * beatSamples / 2, std::min(1.2, 4 * beat), rate, [=](double t) {
-                return 0.1 * loud * fadeIn(t, 0.004) *
+                return 0.08 * loud * fadeIn(t, 0.008) *
                        (std::sin(TAU * hz * t) * std::exp(-t / 0.35) +
                         0.2 * std::sin(TAU * 3 * hz * t) * std::exp(-t / 0.08));
             });
@@ -230,7 +230,7 @@ std::vector<float> synthesizeSound(const SoundEntry& desc, int sampleRate) {
     switch (desc.kind) {
     case SoundKind::Music:
         music(out, sampleRate, random, desc.seconds);
-        normalise(out, 0.5);
+        normalise(out, 0.4);
         break;
     case SoundKind::Voice:
         babble(out, sampleRate, random);
