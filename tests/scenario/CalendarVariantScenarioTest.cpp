@@ -72,6 +72,7 @@ protected:
 };
 
 TEST_F(CalendarVariantScenarioTest, TheTreeStandsLowerOverTheVanLightsAndKeepsItsColoursAtNight) {
+    drawn = Drawn::FullScreen;  // reads the screen's colours
     launchVariant();
     auto* tree = named("julgran");
     ASSERT_NE(tree, nullptr);

@@ -286,6 +286,7 @@ TEST_F(CaravanRoomScenarioTest, HoldingCleanAllForTwoSecondsEmptiesTheRoomAndPut
 
 TEST_F(CaravanRoomScenarioTest, APostcardIsSavedWithItsBorderAndTheCameraReturnsWhenItHasFallen) {
     writeStore(PREPARED, true);
+    drawn = Drawn::FullScreen;  // the postcard is the screen's size
     launch();
     goToCaravan();
     ASSERT_TRUE(runUntil([&] { return live(); }));

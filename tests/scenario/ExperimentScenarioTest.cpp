@@ -43,6 +43,7 @@ class ExperimentScenarioTest : public GameScenarioTest {
 protected:
     void SetUp() override {
         GameScenarioTest::SetUp();
+        drawn = Drawn::FullScreen;  // the capture's colours are counted in screen pixels
         launch();
         ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
         GameConstants::getInstance().tracking = pages;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -34,10 +36,19 @@ struct Device final {
     int height = 768;
 };
 
+// How many pixels the headless host draws. The device reports its own size either way, so the stage, the scale
+// factor, the textures and every read-out are the device's; only the rasterised frame shrinks, and with it most
+// of a scenario's time.
+enum class Drawn {
+    Small,       // 160 pixels wide at the device's aspect: tests of logic
+    FullScreen,  // the device's full screen: tests of pixels, screenshots, captured pictures and pixel sizes
+};
+
 // The real game in a headless host at 1/60 s steps, on a fixed date, with its store in a temporary folder.
 class GameScenarioTest : public testing::Test {
 protected:
     using Device = scenario::Device;
+    using Drawn = scenario::Drawn;
 
     void SetUp() override {
         folder =
@@ -64,6 +75,11 @@ protected:
         config.headless = true;
         config.width = device.width;
         config.height = device.height;
+        if (drawn == Drawn::Small && device.width > SMALL_WIDTH) {
+            config.width = SMALL_WIDTH;
+            config.height = std::max(
+                1, static_cast<int>(std::lround(static_cast<double>(SMALL_WIDTH) * device.height / device.width)));
+        }
         config.clock = clock;
         config.random = std::make_shared<platform::SeededRandom>(7);
         config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
@@ -232,6 +248,7 @@ protected:
     }
 
     static constexpr double STEP = 1.0 / 60.0;
+    static constexpr int SMALL_WIDTH = 160;
 
     std::filesystem::path folder;
     std::shared_ptr<platform::ManualClock> clock;
@@ -239,6 +256,8 @@ protected:
     std::unique_ptr<GameLauncher> game;
     // Set before launch to choose the host's web views; empty: the host's headless double.
     std::shared_ptr<platform::WebViews> webViews;
+    // Set before launch; tests whose point is pixels say Drawn::FullScreen.
+    Drawn drawn = Drawn::Small;
 };
 
 }  // namespace scenario

@@ -51,6 +51,7 @@ protected:
 };
 
 TEST_F(NavigationScenarioTest, ButtonsSwitchScreensBehindTheOverlayWithTheirPages) {
+    drawn = Drawn::FullScreen;  // reads screen pixels
     launch();
     ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
     EXPECT_EQ(pagesSince(0), (std::vector<std::string>{"open-application", "startpage"}));

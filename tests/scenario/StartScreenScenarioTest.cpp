@@ -151,6 +151,7 @@ TEST_F(ParentsScenarioTest, PageLiesBelowTheTopAndGoesWithTheScreen) {
     scenario::Device device;
     device.width = 1280;
     device.height = 960;
+    drawn = Drawn::FullScreen;  // the page's place is in screen pixels
     launch(device);
     openParents();
     ASSERT_EQ(views->calls().size(), 2u);

@@ -105,6 +105,7 @@ const DeviceRow DEVICE_ROWS[] = {
 
 TEST_P(DeviceRowScenario, GetsItsStageAntiAliasingScaleAndLowSpec) {
     const DeviceRow& c = GetParam();
+    drawn = Drawn::FullScreen;
     launch(c.device);
     const GameConstants& gc = GameConstants::getInstance();
     EXPECT_EQ(gc.stageWidth, 640);
