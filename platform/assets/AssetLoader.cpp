@@ -56,6 +56,17 @@ void readFontHeader(DecodedAsset& asset) {
     }
 }
 
+void decodePicture(DecodedAsset& out, const std::vector<std::uint8_t>& bytes) {
+    out.bitmap = Bitmap::decode(bytes.data(), bytes.size());
+    if (!out.bitmap || out.bitmap->empty()) {
+        out.bitmap.reset();
+        out.error = "cannot decode picture";
+        return;
+    }
+    if (out.job.keepStraight) out.straight = out.bitmap->clone();
+    out.bitmap->premultiply();
+}
+
 }  // namespace
 
 AssetKind assetKindOf(const std::filesystem::path& path) {
@@ -81,10 +92,7 @@ DecodedAsset AssetLoader::decode(AssetJob job) {
         return out;
     }
     switch (out.job.kind) {
-    case AssetKind::Picture:
-        out.bitmap = Bitmap::decode(bytes->data(), bytes->size());
-        if (!out.bitmap || out.bitmap->empty()) out.error = "cannot decode picture";
-        break;
+    case AssetKind::Picture: decodePicture(out, *bytes); break;
     case AssetKind::Sound:
         out.sound = SoundData::decode(bytes->data(), bytes->size(), out.job.name);
         if (!out.sound) out.error = "cannot decode sound";
@@ -105,6 +113,11 @@ DecodedAsset AssetLoader::decode(AssetJob job) {
     case AssetKind::Bytes: out.bytes = std::move(bytes); break;
     }
     return out;
+}
+
+int AssetLoader::defaultThreads() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, MAX_THREADS);
 }
 
 AssetLoader::AssetLoader(int threads) : _threadCount(std::max(1, threads)) {}

@@ -33,6 +33,8 @@ struct AssetJob final {
     std::string name;
     float textureScale = 1.0f;
     AssetKind kind = AssetKind::Bytes;
+    // Pictures: also keep the pixels as decoded, before they are premultiplied for their texture.
+    bool keepStraight = false;
     InstallDirectory directory;
 };
 
@@ -40,7 +42,8 @@ struct AssetJob final {
 struct DecodedAsset final {
     AssetJob job;
     std::string error;
-    std::shared_ptr<Bitmap> bitmap;
+    std::shared_ptr<Bitmap> bitmap;    // premultiplied, ready for its texture
+    std::shared_ptr<Bitmap> straight;  // as decoded, when the job asked to keep it
     std::shared_ptr<SoundData> sound;
     std::shared_ptr<pugi::xml_document> xml;
     std::string text;                // .fnt files
@@ -48,11 +51,11 @@ struct DecodedAsset final {
     std::shared_ptr<std::vector<std::uint8_t>> bytes;
 };
 
-// Reads and decodes files on a few worker threads, so a frame never waits for a PNG or an MP3. Only decoding
-// happens here: textures are made on the main thread, which owns the renderer.
+// Reads and decodes files on a few worker threads, so a frame never waits for a PNG or an MP3. Decoding and the
+// premultiplying of pictures happen here; textures are made on the main thread, which owns the renderer.
 class AssetLoader final {
 public:
-    explicit AssetLoader(int threads = 2);
+    explicit AssetLoader(int threads = defaultThreads());
     ~AssetLoader();
     AssetLoader(const AssetLoader&) = delete;
     AssetLoader& operator=(const AssetLoader&) = delete;
@@ -65,6 +68,9 @@ public:
 
     // The work of one job, on the calling thread.
     static DecodedAsset decode(AssetJob job);
+    // One less than the cores, so the main thread keeps one, and at most MAX_THREADS: each decodes a picture.
+    static int defaultThreads();
+    static constexpr int MAX_THREADS = 4;
 
 private:
     void run();

@@ -5,6 +5,7 @@
 
 #include "platform/assets/TextureAtlas.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Memory.h"
 #include "platform/core/Trace.h"
 #include "platform/display/Texture.h"
 #include "platform/image/Bitmap.h"
@@ -57,6 +58,7 @@ void AssetManager::loadQueue(ProgressCallback onProgress) {
     for (AssetJob& job : _queue) {
         job.sequence = _nextSequence++;
         job.directory = _directory;
+        job.keepStraight = job.kind == AssetKind::Picture && _bitmapHook && (!_bitmapWanted || _bitmapWanted(job.url));
         _loader.submit(std::move(job));
     }
     _queue.clear();
@@ -105,6 +107,8 @@ void AssetManager::update() {
             if (!atlas.traced) traceValues("AssetManager: atlas without its picture:", name);
             atlas.traced = true;
         }
+        // The decoded pixels are gone with their upload.
+        returnFreedMemory();
     }
     _inUpdate = false;
 
@@ -125,9 +129,9 @@ void AssetManager::apply(DecodedAsset& asset) {
     }
     switch (job.kind) {
     case AssetKind::Picture: {
-        if (_bitmapHook) {
+        if (_bitmapHook && asset.straight) {
             const std::uint64_t purges = _purges;
-            _bitmapHook(job.url, job.name, asset.bitmap);
+            _bitmapHook(job.url, job.name, std::move(asset.straight));
             if (_purges != purges) return;  // the hook purged: this file belongs to nothing now
         }
         auto texture = Texture::fromBitmap(*asset.bitmap, job.textureScale);
@@ -205,6 +209,7 @@ void AssetManager::purge() {
     _nextToApply = _nextSequence;
     ++_purges;
     releaseAssets();
+    returnFreedMemory();
 }
 
 void AssetManager::releaseAssets() {

@@ -43,8 +43,11 @@ struct FontData final {
 class AssetManager final {
 public:
     using ProgressCallback = std::function<void(double ratio)>;
-    // Each decoded picture with the text it was enqueued under and its asset name, before its texture is made.
+    // A decoded picture with the text it was enqueued under and its asset name, in straight (not premultiplied)
+    // pixels of its own, before its texture is made.
     using BitmapHook = std::function<void(const std::string& url, const std::string& name, std::shared_ptr<Bitmap>)>;
+    // Which pictures the hook gets, asked by URL when their load starts; without it, every picture.
+    using BitmapWanted = std::function<bool(const std::string& url)>;
 
     // scaleFactor: pixels per unit of the textures made, unless a file is enqueued with its own scale.
     explicit AssetManager(float scaleFactor = 1.0f);
@@ -94,7 +97,10 @@ public:
     void removeSound(const std::string& name);
     void removeXml(const std::string& name);
 
-    void setBitmapHook(BitmapHook hook) { _bitmapHook = std::move(hook); }
+    void setBitmapHook(BitmapHook hook, BitmapWanted wanted = {}) {
+        _bitmapHook = std::move(hook);
+        _bitmapWanted = std::move(wanted);
+    }
     // The clock that measures the per-frame time budget (default: the system clock).
     void setClock(const Clock* clock);
 
@@ -127,6 +133,7 @@ private:
     InstallDirectory _directory;
     const Clock* _clock;
     BitmapHook _bitmapHook;
+    BitmapWanted _bitmapWanted;
 
     std::vector<AssetJob> _queue;
     std::deque<Load> _loads;

@@ -122,14 +122,15 @@ std::shared_ptr<TextureSource> Renderer::createTexture(const Bitmap& bitmap) {
         traceValues("Renderer: texture failed:", SDL_GetError());
         return nullptr;
     }
-    // Premultiplied so that filtering does not darken edges and the blend modes work in one pass.
-    std::vector<std::uint8_t> pixels(bitmap.data(), bitmap.data() + static_cast<std::size_t>(w) * h * 4);
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        const unsigned a = pixels[i + 3];
-        if (a == 255) continue;
-        for (int c = 0; c < 3; ++c) pixels[i + c] = static_cast<std::uint8_t>((pixels[i + c] * a + 127u) / 255u);
+    // Premultiplied so that filtering does not darken edges and the blend modes work in one pass; pictures the
+    // loader premultiplied already are uploaded as they are.
+    if (bitmap.premultiplied()) {
+        SDL_UpdateTexture(texture, nullptr, bitmap.data(), w * 4);
+    } else {
+        Bitmap premultiplied = bitmap;
+        premultiplied.premultiply();
+        SDL_UpdateTexture(texture, nullptr, premultiplied.data(), w * 4);
     }
-    SDL_UpdateTexture(texture, nullptr, pixels.data(), w * 4);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     return std::make_shared<TextureSource>(texture, w, h, false);
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/core/Memory.h"
 #include "platform/core/Trace.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/device/PhotoLibrary.h"
@@ -89,6 +90,7 @@ Host* Host::current() { return _current; }
 Host::Host(HostConfig config) : _application(std::move(config.application)), _headless(config.headless) {
     if (_current) throw std::runtime_error("Host: there is already a host in this process");
     leaveCoreToGame(std::thread::hardware_concurrency());
+    tuneAllocator();
     // Over any SDL_VIDEODRIVER of the environment: headless must never open a window on a desktop.
     if (_headless) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     // X11 (XWayland too) lets native views such as the web view live inside the game's window.

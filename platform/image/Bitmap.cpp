@@ -106,6 +106,17 @@ void Bitmap::setPixel(int x, int y, std::uint32_t rgba) {
 
 void Bitmap::fill(std::uint32_t rgba) { std::fill(_pixels.begin(), _pixels.end(), packMemory(rgba)); }
 
+void Bitmap::premultiply() {
+    if (_premultiplied) return;
+    _premultiplied = true;
+    std::uint8_t* p = data();
+    for (std::size_t i = 0, n = _pixels.size(); i < n; ++i, p += 4) {
+        const unsigned a = p[3];
+        if (a == 255) continue;
+        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * a + 127u) / 255u);
+    }
+}
+
 void Bitmap::copyPixels(const Bitmap& source, const Rectangle& sourceRect, Point dest, const Bitmap* alphaSource,
                         Point alphaOrigin) {
     int sx = static_cast<int>(std::floor(sourceRect.x)), sy = static_cast<int>(std::floor(sourceRect.y));
@@ -248,18 +259,24 @@ std::shared_ptr<Bitmap> Bitmap::decode(const std::uint8_t* bytes, std::size_t si
         traceValues("Bitmap: decode failed:", IMG_GetError());
         return nullptr;
     }
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) {
+    // A palette or a colour key is applied only by a surface conversion; other pictures are converted straight
+    // into the bitmap's own pixels, with no third copy of the picture.
+    if (SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) || SDL_HasColorKey(loaded.get())) {
+        loaded.reset(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+        if (!loaded) {
+            traceValues("Bitmap: conversion failed:", SDL_GetError());
+            return nullptr;
+        }
+    }
+    auto bitmap = std::make_shared<Bitmap>(loaded->w, loaded->h);
+    if (SDL_MUSTLOCK(loaded.get())) SDL_LockSurface(loaded.get());
+    const int converted = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                                            SDL_PIXELFORMAT_RGBA32, bitmap->data(), loaded->w * 4);
+    if (SDL_MUSTLOCK(loaded.get())) SDL_UnlockSurface(loaded.get());
+    if (converted != 0) {
         traceValues("Bitmap: conversion failed:", SDL_GetError());
         return nullptr;
     }
-    auto bitmap = std::make_shared<Bitmap>(rgba->w, rgba->h);
-    if (SDL_MUSTLOCK(rgba.get())) SDL_LockSurface(rgba.get());
-    const auto* rows = static_cast<const std::uint8_t*>(rgba->pixels);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(bitmap->data() + std::size_t(y) * std::size_t(rgba->w) * 4, rows + std::size_t(y) * rgba->pitch,
-                    std::size_t(rgba->w) * 4);
-    if (SDL_MUSTLOCK(rgba.get())) SDL_UnlockSurface(rgba.get());
     return bitmap;
 }
 

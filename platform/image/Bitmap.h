@@ -14,8 +14,8 @@ struct ColorTransform final {
     float red = 1.0f, green = 1.0f, blue = 1.0f, alpha = 1.0f;
 };
 
-// Pixels in memory, 8-bit RGBA, not premultiplied, row-major, top row first; pixel (x, y) is at y*width+x with
-// bytes R, G, B, A in memory order (SDL_PIXELFORMAT_RGBA32).
+// Pixels in memory, 8-bit RGBA, not premultiplied unless premultiply() made them so, row-major, top row first;
+// pixel (x, y) is at y*width+x with bytes R, G, B, A in memory order (SDL_PIXELFORMAT_RGBA32).
 class Bitmap final {
 public:
     Bitmap() = default;
@@ -31,6 +31,11 @@ public:
     std::uint32_t getPixel(int x, int y) const;
     void setPixel(int x, int y, std::uint32_t rgba);
     void fill(std::uint32_t rgba);
+
+    // Multiplies each colour by its alpha in place, as textures store them; the pixel calls below then no longer
+    // apply. Done once: a second call does nothing.
+    void premultiply();
+    bool premultiplied() const { return _premultiplied; }
 
     std::shared_ptr<Bitmap> clone() const { return std::make_shared<Bitmap>(*this); }
     // Copies a rectangle of source to destX/destY. With alphaSource, each copied pixel's alpha is multiplied by
@@ -51,6 +56,7 @@ public:
 private:
     int _width = 0;
     int _height = 0;
+    bool _premultiplied = false;
     std::vector<std::uint32_t> _pixels;
 };
 

@@ -163,6 +163,32 @@ TEST_F(AssetTextures, MissingTextureIsAMagentaPlaceholderTracedOncePerName) {
     EXPECT_EQ(tracesWith("btn_nowhere").size(), 1u);
 }
 
+TEST_F(AssetTextures, OnlyWantedPicturesReachTheHookStraightAndTexturesHoldTheirColour) {
+    writePng("images/main/2x/btn_avatar_alpha.png", 8, 8, 0xC0302080);
+    writePng("images/main/2x/background.png", 8, 8, 0x3050C080);
+    std::vector<std::string> seen;
+    std::uint32_t hookedPixel = 0;
+    _manager.setBitmapHook(
+        [&](const std::string& url, const std::string&, std::shared_ptr<platform::Bitmap> b) {
+            seen.push_back(url);
+            hookedPixel = b->getPixel(7, 7);
+        },
+        [](const std::string& url) { return url.find("btn_avatar_alpha") != std::string::npos; });
+    _manager.enqueue("images/main/2x/btn_avatar_alpha.png");
+    _manager.enqueue("images/main/2x/background.png");
+    loadQueued();
+
+    EXPECT_EQ(seen, std::vector<std::string>{"images/main/2x/btn_avatar_alpha.png"});
+    // The kept copy is as decoded, not premultiplied as its texture is.
+    EXPECT_EQ(hookedPixel, 0xC0302080u);
+    for (const auto& [name, rgba] :
+         {std::pair{"btn_avatar_alpha", 0xC0302080u}, std::pair{"background", 0x3050C080u}}) {
+        const std::uint32_t pixel = firstPixel(_manager.getTexture(name));
+        for (int shift = 0; shift < 32; shift += 8)
+            EXPECT_NEAR(int((pixel >> shift) & 0xFF), int((rgba >> shift) & 0xFF), 2) << name << std::hex << pixel;
+    }
+}
+
 TEST_F(AssetTextures, PicturesReachTheHookAndTakeTheirTextureScale) {
     writePng("images/main/2x/btn_avatar_alpha.png", 46, 46, 0xC03020FF);
     writePng("textures/room/1x/furniture.png", 40, 20, 0x3050C0FF);

@@ -179,3 +179,44 @@ TEST(Bitmap, DecodesJpegAndRefusesGarbage) {
     EXPECT_FALSE(Bitmap::loadFile(dir / "nothing.png"));
     std::filesystem::remove_all(dir);
 }
+
+TEST(Bitmap, PremultiplyScalesColourByAlphaOnce) {
+    struct Case {
+        std::uint32_t straight, premultiplied;
+    };
+    const Case cases[] = {
+        {0xFF8040FF, 0xFF8040FF},  // opaque: unchanged
+        {0xFF804080, 0x80402080},  // half: rounded to nearest
+        {0x12345600, 0x00000000},  // transparent: no colour left
+        {0xFFFFFF01, 0x01010101},
+    };
+    Bitmap b(4, 1, 0);
+    for (int i = 0; i < 4; ++i) b.setPixel(i, 0, cases[i].straight);
+    EXPECT_FALSE(b.premultiplied());
+    b.premultiply();
+    b.premultiply();
+    EXPECT_TRUE(b.premultiplied());
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(b.getPixel(i, 0), cases[i].premultiplied) << i;
+}
+
+TEST(Bitmap, DecodesPalettedPngsThroughTheirPalette) {
+    auto dir = tempDir();
+    // Only the surface's own conversion applies a palette.
+    SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 8, SDL_PIXELFORMAT_INDEX8);
+    ASSERT_TRUE(indexed);
+    const SDL_Color colours[] = {{10, 200, 30, 255}, {250, 0, 250, 255}};
+    SDL_SetPaletteColors(indexed->format->palette, colours, 0, 2);
+    SDL_FillRect(indexed, nullptr, 0);
+    SDL_Rect right{2, 0, 2, 2};
+    SDL_FillRect(indexed, &right, 1);
+    auto path = dir / "indexed.png";
+    ASSERT_EQ(IMG_SavePNG(indexed, path.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(indexed);
+
+    auto back = Bitmap::loadFile(path);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getPixel(0, 1), 0x0AC81EFFu);
+    EXPECT_EQ(back->getPixel(3, 0), 0xFA00FAFFu);
+    EXPECT_FALSE(back->premultiplied());
+    std::filesystem::remove_all(dir);
+}

@@ -11,10 +11,10 @@
 
 AssetManagerExtended::AssetManagerExtended(float scaleFactor) : _manager(scaleFactor) {
     _manager.setBitmapHook(
-        [this](const std::string& url, const std::string& name, std::shared_ptr<platform::Bitmap> bitmap) {
-            // A copy: the manager may convert its own bitmap while it makes the texture.
-            if (bitmap && _bitmapDataToKeep.count(url)) _bitmapDataList[name] = bitmap->clone();
-        });
+        [this](const std::string&, const std::string& name, std::shared_ptr<platform::Bitmap> bitmap) {
+            if (bitmap) _bitmapDataList[name] = std::move(bitmap);
+        },
+        [this](const std::string& url) { return _bitmapDataToKeep.count(url) > 0; });
 }
 
 AssetManagerExtended::~AssetManagerExtended() { dispose(); }
