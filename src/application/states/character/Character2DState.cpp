@@ -210,7 +210,7 @@ void Character2DState::buildTopMenu() {
 
 void Character2DState::show() {
     AbstractState::show();
-    if (_host) _host->play();
+    if (_host) _host->setPlaying(true);
     _buttonListening += _caravanBtn->onTriggered.add([this](platform::DisplayObject*) {
         playButtonSound();
         _statehandler->setState("CaravanState");
@@ -882,7 +882,7 @@ void Character2DState::hide() {
     if (_character) _character->hide();
     if (_voProgress) _voProgress->setVisible(false);
     _soundHandler->fadeOutAndRemoveAllSounds();
-    if (_host) _host->stop();
+    if (_host) _host->setPlaying(false);
     AbstractState::hide();
 }
 
