@@ -25,6 +25,7 @@
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/states/ScreenOnView.h"
 #include "application/states/character/Character.h"
 #include "application/states/character/CharacterIconGenerator.h"
 #include "application/states/character/ClothesMenu.h"
@@ -1090,16 +1091,15 @@ const Character* findAvatar(platform::DisplayObject& object) {
 
 void Character2DState::addReadOuts(ReadOuts& readOuts) {
     readOuts.add("avatar", "an avatar", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        AbstractState* state = StateHandler::getInstance().currentState();
-        if (!state || state->isDestroyed) return std::nullopt;
+        AbstractState* state = screenOnView();
+        if (!state) return std::nullopt;
         const Character* avatar = findAvatar(*state->displayObject());
         if (!avatar) return std::nullopt;
         return avatar->describe();
     });
     readOuts.add("dressup", "the dress-up screen", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        if (!StateHandler::hasInstance()) return std::nullopt;
-        auto* screen = dynamic_cast<Character2DState*>(StateHandler::getInstance().currentState());
-        if (!screen || screen->isDestroyed) return std::nullopt;
+        Character2DState* screen = screenOnView<Character2DState>();
+        if (!screen) return std::nullopt;
         return screen->describe();
     });
 }
