@@ -35,8 +35,9 @@ protected:
             const std::vector<std::string> args = it == words.end() ? std::vector<std::string>{} : it->second;
             std::optional<std::vector<std::string>> answer;
             EXPECT_NO_THROW(answer = launcher.readOut(name, args));
-            if (answer)
+            if (answer) {
                 for (const std::string& line : *answer) EXPECT_FALSE(line.empty());
+            }
             answers[name] = answer;
         }
         return answers;
