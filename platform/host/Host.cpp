@@ -85,8 +85,6 @@ const char* actionForKey(SDL_Keycode key) {
 
 }  // namespace
 
-Host* Host::current() { return _current; }
-
 Host::Host(HostConfig config) : _application(std::move(config.application)), _headless(config.headless) {
     if (_current) throw std::runtime_error("Host: there is already a host in this process");
     leaveCoreToGame(std::thread::hardware_concurrency());

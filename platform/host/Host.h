@@ -59,9 +59,6 @@ public:
     Host(const Host&) = delete;
     Host& operator=(const Host&) = delete;
 
-    // The live host, or nullptr.
-    static Host* current();
-
     const Application& application() const { return _application; }
     Stage& stage() { return *_stage; }
     Renderer& renderer() { return *_renderer; }
@@ -87,8 +84,6 @@ public:
     // The active screen's update() runs only while playing.
     bool isPlaying() const { return _playing; }
     void setPlaying(bool playing) { _playing = playing; }
-    void play() { _playing = true; }
-    void stop() { _playing = false; }
 
     // Named actions "left", "right", "jump": arrow keys and space, and the game's on-screen controls.
     InputActions& input() { return _input; }

@@ -21,7 +21,7 @@ protected:
     // The picture drawn on its own, at scale 1.
     std::shared_ptr<platform::Bitmap> pixels(const std::shared_ptr<platform::Texture>& texture) {
         platform::Image image(texture);
-        return DisplayCapture::copyAsBitmapData(services->renderer, image, std::nullopt, true);
+        return DisplayCapture::copyAsBitmapData(services->renderer, image, 1.0f, std::nullopt, true);
     }
     // Two players: B wears no hair and a red body; the current player is A.
     void twoPlayers(nlohmann::json b = testsupport::newPlayerRecord("B")) {

@@ -15,7 +15,6 @@ class DisplayCaptureTest : public widgettest::WidgetHostTest {
 protected:
     void SetUp() override {
         WidgetHostTest::SetUp();
-        GameConstants::getInstance().scaleFactor = 2.0;
         // A red bar over the top and a blue square at the bottom right: 15 x 10 units with an empty corner.
         subject = std::make_shared<Sprite>();
         subject->addChild(std::make_shared<Quad>(15.0f, 5.0f, 0xFF0000));
@@ -52,8 +51,8 @@ TEST_F(DisplayCaptureTest, DrawsTheObjectAloneFromPixelZeroAtTheScaleFactor) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto bitmap =
-            DisplayCapture::copyAsBitmapData(host->renderer(), *subject, std::nullopt, c.transparent, c.background);
+        auto bitmap = DisplayCapture::copyAsBitmapData(host->renderer(), *subject, 2.0f, std::nullopt, c.transparent,
+                                                       c.background);
         ASSERT_TRUE(bitmap);
         EXPECT_EQ(bitmap->width(), 30);
         EXPECT_EQ(bitmap->height(), 20);
@@ -73,7 +72,7 @@ TEST_F(DisplayCaptureTest, GivenBoundsSetTheSizeEvenBeyondTheWindow) {
     // 460 x 115 units at scale 2 are 920 x 230 pixels: wider than the 640-pixel window, and not cut to it.
     auto wide = std::make_shared<Quad>(460.0f, 115.0f, 0x00FF00);
     parent->addChild(wide);
-    auto bitmap = DisplayCapture::copyAsBitmapData(host->renderer(), *wide,
+    auto bitmap = DisplayCapture::copyAsBitmapData(host->renderer(), *wide, 2.0f,
                                                    platform::Rectangle{0.0f, 0.0f, 460.0f, 115.0f}, true);
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->width(), 920);
@@ -82,12 +81,12 @@ TEST_F(DisplayCaptureTest, GivenBoundsSetTheSizeEvenBeyondTheWindow) {
     EXPECT_TRUE(pixelIs(*bitmap, 919, 229, 0x00FF00FF));
 
     // Bounds smaller than the object cut it; larger ones leave the rest empty.
-    auto cut =
-        DisplayCapture::copyAsBitmapData(host->renderer(), *subject, platform::Rectangle{0.0f, 0.0f, 8.0f, 4.0f}, true);
+    auto cut = DisplayCapture::copyAsBitmapData(host->renderer(), *subject, 2.0f,
+                                                platform::Rectangle{0.0f, 0.0f, 8.0f, 4.0f}, true);
     EXPECT_EQ(cut->width(), 16);
     EXPECT_EQ(cut->height(), 8);
     EXPECT_TRUE(pixelIs(*cut, 15, 7, 0xFF0000FF));
-    auto roomy = DisplayCapture::copyAsBitmapData(host->renderer(), *subject,
+    auto roomy = DisplayCapture::copyAsBitmapData(host->renderer(), *subject, 2.0f,
                                                   platform::Rectangle{0.0f, 0.0f, 20.0f, 12.0f}, true);
     EXPECT_EQ(roomy->width(), 40);
     EXPECT_TRUE(pixelIs(*roomy, 35, 5, 0x00000000));

@@ -49,13 +49,13 @@ private:
 };
 
 TEST_F(MobilePhotosaveTest, ASavedCaptureReopensWithItsPixels) {
-    GameConstants::getInstance().scaleFactor = 2.0;
     auto postcard = std::make_shared<platform::Sprite>();
     postcard->addChild(std::make_shared<platform::Quad>(12.0f, 6.0f, 0xE03020));
     auto corner = std::make_shared<platform::Quad>(4.0f, 4.0f, 0x2040F0);
     corner->setPosition(8.0f, 2.0f);
     postcard->addChild(corner);
-    std::shared_ptr<Bitmap> capture = DisplayCapture::copyAsBitmapData(host->renderer(), *postcard, std::nullopt, true);
+    std::shared_ptr<Bitmap> capture =
+        DisplayCapture::copyAsBitmapData(host->renderer(), *postcard, 2.0f, std::nullopt, true);
     const Bitmap expected = *capture;
 
     MobilePhotosave saver(*host, folder / "photos");

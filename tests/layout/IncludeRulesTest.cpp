@@ -57,10 +57,47 @@ std::vector<std::string> platformBreaks(const fs::path& root) {
 }
 std::vector<std::string> gameBreaks(const fs::path& root) { return badIncludes(root, "src", {}, {"tools", "tests"}); }
 
+// The game's folders, each built on the ones before it: a folder includes its own and earlier ones only.
+// Folders outside this list (ui, utils) are not ranked.
+const std::vector<std::string> LAYERS = {"data", "framework", "components", "states", "setup"};
+
+// Includes that run up the order for a reason, as orderBreaks reports them.
+const std::vector<std::string>& orderExceptions() {
+    static const std::vector<std::string> exceptions = {
+        // The device record and the store hold and call the page tracker, whose interface is the framework's.
+        R"(src/application/data/GameConstants.cpp: #include "application/framework/AbstractTracking.h")",
+        R"(src/application/data/UserData.cpp: #include "application/framework/AbstractTracking.h")",
+        // The state machine drives screens through their base class, which lives with the screens.
+        R"(src/application/framework/StateHandler.cpp: #include "application/states/AbstractState.h")",
+    };
+    return exceptions;
+}
+
+// "file: #include line" for every include under src/application that runs up the order, less the exceptions.
+std::vector<std::string> orderBreaks(const fs::path& root) {
+    const fs::path game = fs::path("src") / "application";
+    const std::vector<std::string>& allowed = orderExceptions();
+    std::vector<std::string> bad;
+    for (std::size_t layer = 0; layer < LAYERS.size(); ++layer) {
+        if (!fs::is_directory(root / game / LAYERS[layer])) continue;
+        std::vector<fs::path> later;
+        for (std::size_t next = layer + 1; next < LAYERS.size(); ++next) later.push_back(game / LAYERS[next]);
+        for (const std::string& line : badIncludes(root, game / LAYERS[layer], {}, later))
+            if (std::find(allowed.begin(), allowed.end(), line) == allowed.end()) bad.push_back(line);
+    }
+    std::sort(bad.begin(), bad.end());
+    return bad;
+}
+
 TEST(IncludeRules, ThePlatformIncludesOnlyItselfAndTheGameNeitherToolsNorTests) {
     const fs::path root = fs::path(DUVA_SOURCE_DIR).lexically_normal();
     for (const std::string& line : platformBreaks(root)) ADD_FAILURE() << "platform reaches outside itself: " << line;
     for (const std::string& line : gameBreaks(root)) ADD_FAILURE() << "the game includes a tool or a test: " << line;
+}
+
+TEST(IncludeRules, TheGamesFoldersIncludeOnlyThemselvesAndEarlierOnes) {
+    const fs::path root = fs::path(DUVA_SOURCE_DIR).lexically_normal();
+    for (const std::string& line : orderBreaks(root)) ADD_FAILURE() << "a folder reaches a later one: " << line;
 }
 
 // The rules catch what they are for, on a small tree of their own.
@@ -79,6 +116,14 @@ TEST(IncludeRules, CatchAWrongInclude) {
     write("tools/pack/Pack.h", "#pragma once\n");
     write("tests/support/Fake.h", "#pragma once\n");
     write("src/application/Other.cpp", "#include \"tests/support/Fake.h\"\n");
+    // The inner order: states may include components, not setup; an exception stays allowed.
+    write("src/application/components/Bar.h", "#pragma once\n");
+    write("src/application/setup/AppSetup.h", "#pragma once\n#include \"application/components/Bar.h\"\n");
+    write("src/application/states/Screen.cpp",
+          "#include \"application/components/Bar.h\"\n#include \"application/setup/AppSetup.h\"\n");
+    write("src/application/states/AbstractState.h", "#pragma once\n");
+    write("src/application/framework/StateHandler.cpp", "#include \"application/states/AbstractState.h\"\n");
+    write("src/application/framework/Other.cpp", "#include \"application/components/Bar.h\"\n");
 
     EXPECT_EQ(platformBreaks(root),
               std::vector<std::string>{"platform/host/Host.cpp:   #  include \"application/setup/Game.h\""});
@@ -86,6 +131,9 @@ TEST(IncludeRules, CatchAWrongInclude) {
     std::sort(game.begin(), game.end());
     EXPECT_EQ(game, (std::vector<std::string>{"src/application/Other.cpp: #include \"tests/support/Fake.h\"",
                                               "src/application/setup/Game.cpp: #include <tools/pack/Pack.h>"}));
+    EXPECT_EQ(orderBreaks(root), (std::vector<std::string>{
+                                     "src/application/framework/Other.cpp: #include \"application/components/Bar.h\"",
+                                     "src/application/states/Screen.cpp: #include \"application/setup/AppSetup.h\""}));
     fs::remove_all(root);
 }
 

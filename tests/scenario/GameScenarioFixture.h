@@ -23,7 +23,6 @@
 #include "application/framework/StateHandler.h"
 #include "application/setup/GameLauncher.h"
 #include "application/setup/LaunchOptions.h"
-#include "application/states/PlaceholderState.h"
 #include "application/states/start/StartState.h"
 
 namespace scenario {
@@ -153,8 +152,7 @@ protected:
         if (!user.hasSeenIntro()) user.setHasSeenIntro(true);
         if (!user.hasSeenAvatarIntro()) user.setHasSeenAvatarIntro(true);
     }
-    // Taps the button of the road to that screen: the start, parents' and calendar screens' own controls, or a
-    // placeholder's.
+    // Taps the button of the road to that screen: the start, parents', calendar and caravan screens' own controls.
     bool tapRoad(const std::string& target) {
         if (auto* start = dynamic_cast<StartState*>(states().currentState())) {
             if (!runUntil([&] { return start->isReady(); })) return false;
@@ -183,18 +181,6 @@ protected:
                                                               : "";
             auto* button = dynamic_cast<platform::Button*>(findNamed(name));
             return button && runUntil([&] { return button->enabled(); }, 3.0) && tapNamed(name);
-        }
-        auto* screen = dynamic_cast<PlaceholderState*>(states().currentState());
-        if (!screen) return false;
-        if (target == "CalendarState") openCalendarOnItsRoad();
-        for (std::size_t i = 0; i < screen->roads().size(); ++i) {
-            if (screen->roads()[i].target != target) continue;
-            platform::Point at = screen->roadButtonCentre(i);
-            host->queueTouch(platform::Host::TouchKind::Press, at.x, at.y);
-            frames();
-            host->queueTouch(platform::Host::TouchKind::Release, at.x, at.y);
-            frames();
-            return true;
         }
         return false;
     }

@@ -12,7 +12,7 @@ class DisplayObject;
 class Renderer;
 }  // namespace platform
 
-// Renders one display object on its own, off screen, into a bitmap at the asset scale factor.
+// Renders one display object on its own, off screen, into a bitmap at the given scale factor (pixels per unit).
 class DisplayCapture final {
 public:
     DisplayCapture() = delete;
@@ -22,7 +22,7 @@ public:
     // alone: neither its parents' transforms, its own transform nor its alpha apply, its blend mode does.
     // Pixels it leaves uncovered have alpha 0 when transparent, else the opaque background colour (0xRRGGBB).
     static std::shared_ptr<platform::Bitmap> copyAsBitmapData(platform::Renderer& renderer,
-                                                              platform::DisplayObject& object,
+                                                              platform::DisplayObject& object, float scaleFactor,
                                                               std::optional<platform::Rectangle> bounds = std::nullopt,
                                                               bool transparent = false,
                                                               std::uint32_t backgroundColor = 0xCCCCCC);

@@ -74,7 +74,7 @@ TEST_F(FrameOrder, EveryStepGetsTheFrameTime) {
     screen->onUpdate = [&](double dt) { seen.push_back(dt); };
     host->addFrameHook([&](double dt) { seen.push_back(dt); });
     host->setActiveScreen(screen);
-    host->play();
+    host->setPlaying(true);
     host->advanceFrame(0.25);
     EXPECT_EQ(seen, (std::vector<double>{0.25, 0.25}));
     EXPECT_EQ(host->frameStats().frames(), 1);

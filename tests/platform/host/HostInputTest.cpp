@@ -140,9 +140,9 @@ TEST_F(HostInput, ScreenGoesUnderWhatIsOnTheStageAndIsInitializedOnce) {
 
     frames(2);
     EXPECT_EQ(updates, 0);
-    host->play();
+    host->setPlaying(true);
     frames(2);
-    host->stop();
+    host->setPlaying(false);
     frames();
     EXPECT_EQ(updates, 2);
 

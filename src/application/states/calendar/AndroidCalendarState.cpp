@@ -23,6 +23,7 @@
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/states/ScreenOnView.h"
 #include "application/states/calendar/BonusLevelItem.h"
 #include "application/states/calendar/BonusLevelScene.h"
 #include "application/states/calendar/CalendarVanLights.h"
@@ -1078,9 +1079,8 @@ std::vector<std::string> AndroidCalendarState::readOut() const {
 
 void AndroidCalendarState::addReadOuts(ReadOuts& readOuts) {
     readOuts.add("calendar", "the calendar road", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        if (!StateHandler::hasInstance()) return std::nullopt;
-        auto* screen = dynamic_cast<AndroidCalendarState*>(StateHandler::getInstance().currentState());
-        if (!screen || screen->isDestroyed || !screen->isInitialized) return std::nullopt;
+        AndroidCalendarState* screen = screenOnView<AndroidCalendarState>();
+        if (!screen || !screen->isInitialized) return std::nullopt;
         return screen->readOut();
     });
 }

@@ -31,6 +31,7 @@
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/states/ScreenOnView.h"
 #include "application/states/caravan/CameraSaveFailMessage.h"
 #include "application/states/caravan/CaravanRoom.h"
 #include "application/states/caravan/CaravanStateOverlay.h"
@@ -758,7 +759,7 @@ std::vector<std::string> CaravanState::stashReadOut() const {
 void CaravanState::addReadOuts(ReadOuts& readOuts) {
     readOuts.add("room", "the room on view", [](const std::vector<std::string>&) -> ReadOuts::Answer {
         // The first room in the screen on view: the caravan's, or the game's.
-        AbstractState* state = StateHandler::getInstance().currentState();
+        AbstractState* state = screenOnView();
         if (!state) return std::nullopt;
         std::function<Room*(platform::DisplayObject&)> find = [&](platform::DisplayObject& object) -> Room* {
             if (auto* found = dynamic_cast<Room*>(&object)) return found;
@@ -774,12 +775,12 @@ void CaravanState::addReadOuts(ReadOuts& readOuts) {
         return std::vector<std::string>{"records=" + room->records().dump(), size.str()};
     });
     readOuts.add("caravan", "the caravan screen", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        auto* state = dynamic_cast<CaravanState*>(StateHandler::getInstance().currentState());
+        CaravanState* state = screenOnView<CaravanState>();
         if (!state) return std::nullopt;
         return state->readOut();
     });
     readOuts.add("stash", "the caravan's stash strip", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        auto* state = dynamic_cast<CaravanState*>(StateHandler::getInstance().currentState());
+        CaravanState* state = screenOnView<CaravanState>();
         if (!state || !state->stash()) return std::nullopt;
         return state->stashReadOut();
     });

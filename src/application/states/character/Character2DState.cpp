@@ -25,6 +25,7 @@
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/states/ScreenOnView.h"
 #include "application/states/character/Character.h"
 #include "application/states/character/CharacterIconGenerator.h"
 #include "application/states/character/ClothesMenu.h"
@@ -210,7 +211,7 @@ void Character2DState::buildTopMenu() {
 
 void Character2DState::show() {
     AbstractState::show();
-    if (_host) _host->play();
+    if (_host) _host->setPlaying(true);
     _buttonListening += _caravanBtn->onTriggered.add([this](platform::DisplayObject*) {
         playButtonSound();
         _statehandler->setState("CaravanState");
@@ -882,7 +883,7 @@ void Character2DState::hide() {
     if (_character) _character->hide();
     if (_voProgress) _voProgress->setVisible(false);
     _soundHandler->fadeOutAndRemoveAllSounds();
-    if (_host) _host->stop();
+    if (_host) _host->setPlaying(false);
     AbstractState::hide();
 }
 
@@ -1090,16 +1091,15 @@ const Character* findAvatar(platform::DisplayObject& object) {
 
 void Character2DState::addReadOuts(ReadOuts& readOuts) {
     readOuts.add("avatar", "an avatar", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        AbstractState* state = StateHandler::getInstance().currentState();
-        if (!state || state->isDestroyed) return std::nullopt;
+        AbstractState* state = screenOnView();
+        if (!state) return std::nullopt;
         const Character* avatar = findAvatar(*state->displayObject());
         if (!avatar) return std::nullopt;
         return avatar->describe();
     });
     readOuts.add("dressup", "the dress-up screen", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        if (!StateHandler::hasInstance()) return std::nullopt;
-        auto* screen = dynamic_cast<Character2DState*>(StateHandler::getInstance().currentState());
-        if (!screen || screen->isDestroyed) return std::nullopt;
+        Character2DState* screen = screenOnView<Character2DState>();
+        if (!screen) return std::nullopt;
         return screen->describe();
     });
 }

@@ -116,7 +116,7 @@ void CharacterIconGenerator::drawIcons() {
     }
     const float scale = static_cast<float>(GameConstants::getInstance().scaleFactor);
     std::shared_ptr<platform::Bitmap> capture =
-        DisplayCapture::copyAsBitmapData(_services.renderer, *_strip, _strip->clipRect(), true);
+        DisplayCapture::copyAsBitmapData(_services.renderer, *_strip, scale, _strip->clipRect(), true);
     if (!capture) {
         platform::trace("CharacterIconGenerator: the strip could not be captured");
         return;

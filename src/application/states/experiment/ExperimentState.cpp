@@ -139,7 +139,7 @@ void ExperimentState::showIconStrip() {
 
     const auto scale = static_cast<float>(_gameconstants->scaleFactor);
     std::shared_ptr<platform::Bitmap> capture =
-        DisplayCapture::copyAsBitmapData(services().renderer, *_strip, clip, true);
+        DisplayCapture::copyAsBitmapData(services().renderer, *_strip, scale, clip, true);
     if (!capture || capture->width() <= 0) {
         platform::trace("ExperimentState: the strip could not be captured");
         return;

@@ -27,6 +27,7 @@
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/states/ScreenOnView.h"
 #include "application/states/character/Character.h"
 #include "application/states/game/BuildTodayMemoryCardTripletDataList.h"
 #include "application/states/game/CharacterWrapper.h"
@@ -536,8 +537,6 @@ void GameState::destroyParts() {
 }
 
 namespace {
-GameState* gameOnView() { return dynamic_cast<GameState*>(StateHandler::getInstance().currentState()); }
-
 std::optional<int> wholeNumber(const std::vector<std::string>& args) {
     if (args.size() != 1 || args[0].empty()) return std::nullopt;
     int value = 0;
@@ -572,6 +571,8 @@ void GameState::addReadOuts(ReadOuts& readOuts) {
         [](const std::vector<std::string>& args) -> ReadOuts::Answer {
             const std::optional<int> level = wholeNumber(args);
             if (!level || *level < 0 || *level > 24) return std::vector<std::string>{"error=level takes 0 to 24"};
+            // Before start-up and after the game stops there is no state machine to switch.
+            if (!StateHandler::hasInstance()) return std::nullopt;
             // As a house does: the game is played by day.
             UserData& userData = UserData::getInstance();
             userData.isParkedAtNight = false;
@@ -587,7 +588,7 @@ void GameState::addReadOuts(ReadOuts& readOuts) {
     readOuts.add(
         "answer", "the game's cards",
         [](const std::vector<std::string>& args) -> ReadOuts::Answer {
-            GameState* state = gameOnView();
+            GameState* state = screenOnView<GameState>();
             if (!state || !state->memoryGame()) return std::vector<std::string>{"game=none"};
             const MemoryGame& play = *state->memoryGame();
             const auto& deck = state->memoryCardTripletDataList();
@@ -613,13 +614,13 @@ void GameState::addReadOuts(ReadOuts& readOuts) {
         });
 
     readOuts.add("deck", "today's deck", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        GameState* state = gameOnView();
+        GameState* state = screenOnView<GameState>();
         if (!state) return std::vector<std::string>{"game=none"};
         return BuildTodayMemoryCardTripletDataList::describe(state->memoryCardTripletDataList());
     });
 
     readOuts.add("game", "the memory game", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        GameState* state = gameOnView();
+        GameState* state = screenOnView<GameState>();
         if (!state || !state->memoryGame()) return std::vector<std::string>{"game=none"};
         const ScoreBoard& board = *state->scoreBoard();
         std::string owned;

@@ -19,6 +19,7 @@
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/states/ScreenOnView.h"
 #include "application/states/character/CharacterIconGenerator.h"
 #include "application/states/start/PlayerSelectMenu.h"
 #include "application/states/start/StartVan.h"
@@ -425,12 +426,13 @@ std::vector<std::string> StartState::describe() const {
 
 void StartState::addReadOuts(ReadOuts& readOuts) {
     readOuts.add("start", "the start screen", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        if (!StateHandler::hasInstance()) return std::nullopt;
-        auto* state = dynamic_cast<StartState*>(StateHandler::getInstance().currentState());
-        if (!state || state->isDestroyed) return std::nullopt;
+        StartState* state = screenOnView<StartState>();
+        if (!state) return std::nullopt;
         return state->describe();
     });
     readOuts.add("icons", "the player icons", [](const std::vector<std::string>&) -> ReadOuts::Answer {
+        // Asking must not make the store: before start-up that would read and write the player's file.
+        if (!UserData::hasInstance()) return std::nullopt;
         const UserData& user = UserData::getInstance();
         auto size = [](const std::shared_ptr<platform::Texture>& picture) {
             return number(picture->width()) + "x" + number(picture->height());
