@@ -20,8 +20,7 @@ namespace {
 using Keys = std::set<std::string>;
 
 const Keys LOOK_KEYS = {"shape",   "color",   "colorOf", "label", "text",   "labelBox", "alpha",
-                        "pressed", "surface", "border",  "dir",   "points", "art",
-                        "picture"};
+                        "pressed", "surface", "border",  "dir",   "points", "art",      "picture"};
 const Keys EACH_KEYS = {"from", "range", "skip", "filter"};
 
 [[noreturn]] void fail(const std::string& where, const std::string& what) {
