@@ -97,15 +97,8 @@ void AlternateCalendarState::goodMorning() {
     _headlight->off();
 }
 
-void AlternateCalendarState::destroy() {
-    if (!isDestroyed) {
-        if (_lights) {
-            services().tweens.killTweensOf(_lights.get());
-            _lights->destroy();
-        }
-        if (_headlight) _headlight->destroy();
-        _headlight.reset();
-        _cover.reset();
-    }
-    AndroidCalendarState::destroy();
+void AlternateCalendarState::onDestroy() {
+    AndroidCalendarState::onDestroy();
+    // Frees the render texture now, not when the host lets go of the screen.
+    if (_lights) _lights->destroy();
 }

@@ -27,13 +27,13 @@ public:
     void goodNight() override;
     void setNight() override;
     void goodMorning() override;
-    void destroy() override;
 
     const std::shared_ptr<NightLights>& nightLights() const { return _lights; }
     const std::shared_ptr<CalendarVanLights>& headlight() const { return _headlight; }
     const std::shared_ptr<platform::Image>& cover() const { return _cover; }
 
 protected:
+    void onDestroy() override;
     void createNightOverlay() override;
     void insertNightOverlay(float alpha) override;
     float treeY() const override { return TREE_Y; }

@@ -417,50 +417,15 @@ void AndroidCalendarState::cancelNightTweens() {
         if (object) tweens.killTweensOf(object);
 }
 
-void AndroidCalendarState::destroy() {
-    if (isDestroyed) {
-        AbstractState::destroy();
-        return;
-    }
-    platform::TweenEngine& tweens = services().tweens;
-    cancelNightTweens();
-    tweens.killTweensOf(&_introKey);
-    for (const platform::DisplayObject* object :
-         {static_cast<platform::DisplayObject*>(_introLogo.get()),
-          static_cast<platform::DisplayObject*>(_introCover.get()), static_cast<platform::DisplayObject*>(_van.get()),
-          static_cast<platform::DisplayObject*>(_closeButton.get()),
-          static_cast<platform::DisplayObject*>(_firstRunButton.get()),
-          static_cast<platform::DisplayObject*>(_caravanButton.get()),
-          static_cast<platform::DisplayObject*>(_homeButton.get()),
-          static_cast<platform::DisplayObject*>(_buttonLayer.get()),
-          static_cast<platform::DisplayObject*>(_steerArrows.get()),
-          static_cast<platform::DisplayObject*>(_vanLights.get())})
-        if (object) tweens.killTweensOf(object);
-    for (const auto& card : _giftCards) tweens.killTweensOf(card.get());
-    _giftCards.clear();
-
-    for (const auto& strip : {_mountains, _groundStrip, _foreground})
-        if (strip) strip->destroy();
-    if (_van) _van->destroy();
-    if (_vanLights) _vanLights->destroy();
-    if (_houseInfo) _houseInfo->destroy();
+void AndroidCalendarState::onDestroy() {
+    // Lets go of the input's steering actions.
     if (_touchSteering) _touchSteering->destroy();
-    if (_bonusScene) _bonusScene->destroy();
-    _waitingGifts.clear();
-    removeHouseInteractions();
-    removeNavigationButtons();
-    _introConnections.disconnectAll();
-    // Only this screen's slots: the sound service's other listeners stay.
-    _voConnections.disconnectAll();
-    _connections.disconnectAll();
+    // Drops its listener on the sound service.
     if (_voBar) _voBar->destroy();
     _soundHandler->fadeOutAndRemoveAllSounds(1.0);
-    if (_nightOverlay) _nightOverlay->removeFromParent(true);
-    if (_moon) _moon->removeFromParent(true);
-    view().removeChildren(true);
-    _houseButtons.clear();
-    _tree.clear();
-    AbstractState::destroy();
+    // Off the view between nights, so the view's dispose may miss them; their tweens call back into the screen.
+    if (_nightOverlay) _nightOverlay->dispose();
+    if (_moon) _moon->dispose();
 }
 
 // --- per frame --------------------------------------------------------------------------------------------------
@@ -535,7 +500,7 @@ void AndroidCalendarState::roadStep() {
         if (_isDay) goodNight();
         if (_zoom > ZOOM_MIN) {
             services().tweens.to(
-                &_zoomKey, 1.0,
+                platform::TweenTarget(&_zoomKey, lifetime()), 1.0,
                 {platform::TweenProperty{[this](float v) { setZoom(v); }, [this] { return _zoom; }, ZOOM_MIN}});
         }
         _houseInfo->hide();
@@ -761,12 +726,12 @@ void AndroidCalendarState::startIntro() {
     tweens.to(_introCover.get(), 2.0, {platform::tweens::alpha(_introCover, 0.0f)}, {.delay = 4.0});
     tweens.to(_closeButton.get(), 0.5, {platform::tweens::alpha(_closeButton, 1.0f)}, {.delay = 6.0});
     tweens.delayedCall(
-        45.0, [this] { goodMorning(); }, &_introKey);
+        45.0, [this] { goodMorning(); }, platform::TweenTarget(&_introKey, lifetime()));
     tweens.delayedCall(
-        49.0, [this] { onIntroComplete(false); }, &_introKey);
+        49.0, [this] { onIntroComplete(false); }, platform::TweenTarget(&_introKey, lifetime()));
 
     _voBar->playVO(INTRO_VO);
-    _voConnections += _soundHandler->onVOEnd.addOnce([this](const std::string&) { playMusic(); });
+    slots() += _soundHandler->onVOEnd.addOnce([this](const std::string&) { playMusic(); });
     _voBar->progressbar()->startAnimation(0.4f);
 
     listenVOBarSkip(true);

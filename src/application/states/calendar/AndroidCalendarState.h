@@ -59,7 +59,6 @@ public:
     void show() override;
     void hide() override;
     void update(double timeDelta) override;
-    void destroy() override;
 
     float zoom() const { return _zoom; }
     // Sets the target, within ZOOM_MIN..ZOOM_MAX; the zoom step follows it.
@@ -85,6 +84,7 @@ public:
     virtual void goodMorning();
 
 protected:
+    void onDestroy() override;
     // Steps a variant replaces.
     virtual void createNightOverlay();
     virtual void insertNightOverlay(float alpha);
@@ -190,12 +190,11 @@ private:
     std::shared_ptr<platform::Button> makeButton(const std::string& up, const std::string& down,
                                                  const std::string& name);
 
-    // Tween targets of their own, so a night turn that cancels the screen's zoom tween leaves the intro's timers.
+    // Keys of the screen's own, so a night turn that cancels the zoom tween leaves the intro's timers.
     char _zoomKey = 0;
     char _introKey = 0;
     platform::ConnectionGroup _houseConnections;
     platform::ConnectionGroup _navConnections;
     platform::ConnectionGroup _introConnections;
-    platform::ConnectionGroup _voConnections;
     platform::ConnectionGroup _connections;
 };
