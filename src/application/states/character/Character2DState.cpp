@@ -886,84 +886,17 @@ void Character2DState::hide() {
     AbstractState::hide();
 }
 
-void Character2DState::killPanelTweens(platform::Sprite* panel) {
-    if (!panel) return;
-    services().tweens.killTweensOf(panel);
-}
-
-void Character2DState::destroy() {
-    if (isDestroyed) {
-        AbstractState::destroy();
-        return;
-    }
-    platform::TweenEngine& tweens = services().tweens;
-    for (const auto& button : _topButtons)
-        if (button) tweens.killTweensOf(button.get());
-    if (_container) tweens.killTweensOf(_container.get());
-    tweens.killTweensOf(&_characterPosX);
-    tweens.killTweensOf(&_voDone);
-    if (_closeBtn) tweens.killTweensOf(_closeBtn.get());
-    _selectedClothes.reset();
-    _newestGrid.reset();
-    _topMenuListening.disconnectAll();
-    _characterListening.disconnectAll();
-    _buttonListening.disconnectAll();
-    _voListening.disconnectAll();
-    _clothesListening.disconnectAll();
-    _colorListening.disconnectAll();
-    _hairListening.disconnectAll();
-    _moodListening.disconnectAll();
-    releaseDragPicture();
-    if (_clothesMenu) {
-        killPanelTweens(_clothesMenu.get());
-        if (_clothesMenu->menu) tweens.killTweensOf(_clothesMenu->menu.get());
-        _clothesMenu->removeFromParent();
-        _clothesMenu->destroy();
-    }
-    if (_colorMenu) {
-        killPanelTweens(_colorMenu.get());
-        if (_colorMenu->menu) tweens.killTweensOf(_colorMenu->menu.get());
-        _colorMenu->removeFromParent();
-        _colorMenu->destroy();
-    }
-    if (_hairMenu) {
-        killPanelTweens(_hairMenu.get());
-        if (_hairMenu->styleMenu) tweens.killTweensOf(_hairMenu->styleMenu.get());
-        if (_hairMenu->colorMenu) tweens.killTweensOf(_hairMenu->colorMenu.get());
-        _hairMenu->removeFromParent();
-        _hairMenu->destroy();
-    }
-    if (_moodMenu) {
-        killPanelTweens(_moodMenu.get());
-        if (_moodMenu->menu) tweens.killTweensOf(_moodMenu->menu.get());
-        _moodMenu->removeFromParent();
-        _moodMenu->destroy();
-    }
-    _clothesMenu.reset();
-    _colorMenu.reset();
-    _hairMenu.reset();
-    _moodMenu.reset();
+// The rest ends with the screen's lifetime, its view's dispose() and its members.
+void Character2DState::onDestroy() {
     // Drawn again with the mood stopped on its first frame; this drawing is the one that stays.
     redrawIcon();
+    // Takes the avatar's mood clip and rests off the shared clocks.
     if (_character) _character->destroy();
-    _character.reset();
-    if (_voProgress) _voProgress->destroy();
-    _voProgress.reset();
     if (_soundHandler) {
         _soundHandler->removeSound(CLOTHES_ON);
         _soundHandler->removeSound(CLOTHES_OFF);
         _soundHandler->fadeOutAndRemoveAllSounds();
     }
-    _topButtons = {};
-    _bigStar.reset();
-    _topMenu.reset();
-    _background.reset();
-    _closeBtn.reset();
-    _caravanBtn.reset();
-    _uiContainer.reset();
-    _container.reset();
-    _atlas.reset();
-    AbstractState::destroy();
 }
 
 // --- read-outs ---------------------------------------------------------------------------------------------

@@ -68,7 +68,6 @@ public:
     void initialize() override;
     void show() override;
     void hide() override;
-    void destroy() override;
 
     const std::string& currentMenuState() const { return _currentState; }
     const std::shared_ptr<Character>& character() const { return _character; }
@@ -81,6 +80,9 @@ public:
     // Fills a new clothes panel with the player's clothes and makes it the worn list's; public so it can be timed.
     void populateClothesMenu(ClothesMenu& panel);
     const std::shared_ptr<ClothesMenu>& clothesMenu() const { return _clothesMenu; }
+
+protected:
+    void onDestroy() override;
 
 private:
     enum class Panel { Clothes, Color, Hair, Mood };
@@ -150,7 +152,6 @@ private:
     void tweenTo(platform::TweenTarget target, double duration, std::vector<platform::TweenProperty> properties,
                  platform::Ease ease, double delay = 0.0, std::function<void()> onComplete = {},
                  std::function<void()> onStart = {});
-    void killPanelTweens(platform::Sprite* panel);
     float stripHeight() const;
 
     bool _isIntro = false;
