@@ -27,6 +27,7 @@
 #include "application/framework/sound/SoundHandler.h"
 #include "application/states/character/Character.h"
 #include "application/states/character/CharacterIconGenerator.h"
+#include "application/states/character/ClothesGrouping.h"
 #include "application/states/character/ClothesMenu.h"
 #include "application/states/character/ClothesMenuItem.h"
 #include "application/states/character/ColorMenu.h"
@@ -540,64 +541,41 @@ void Character2DState::hideMoodMenu() {
 }
 
 void Character2DState::populateClothesMenu(ClothesMenu& panel) {
-    std::array<std::vector<std::shared_ptr<ClothesMenuItem>>, NUM_LEVELS> buckets;
-    _selectedClothes.emplace();
     _newestGrid.reset();
     const ClothesSettings& clothes = _userdata->clothesSettings();
     std::array<int, Character::NUM_SLOTS> worn{};
     for (int slot = 0; slot < Character::NUM_SLOTS; ++slot)
         worn[static_cast<std::size_t>(slot)] = slot >= Character::LEGS ? clothes.uidInSlot(slot) : -1;
-    std::vector<int> fresh = _userdata->newClothes();
     const GameConstants& catalogue = *_gameconstants;
-    const std::vector<int>& owned = _userdata->clothesList();
-    std::vector<bool> seen(catalogue.CLOTHES_LIBRARY.size(), false);
+    auto pictureOf = [this](const ClothesData& row) {
+        return _atlas->getTexture("clothes_cards_small/clothes_card_" + std::to_string(row.level) + "_" +
+                                  std::to_string(row.id));
+    };
+    const ClothesGrouping grouping =
+        groupClothes({.owned = _userdata->clothesList(),
+                      .fresh = _userdata->newClothes(),
+                      .wornBySlot = worn,
+                      .lookup = [&catalogue](int uid) { return catalogue.clothesByUid(uid); },
+                      .drawable = [&pictureOf](const ClothesData& row) { return pictureOf(row) != nullptr; },
+                      .numLevels = NUM_LEVELS,
+                      .firstSlot = Character::LEGS,
+                      .endSlot = Character::NUM_SLOTS});
     auto shadow = _atlas->getTexture("clothes_cards_small/furniture_card_shadows");
     auto glow = _atlas->getTexture("clothes_cards_small/furniture_card_active");
-    auto card = _atlas->getTexture("clothes_cards_small/furniture_card_bg");
+    auto background = _atlas->getTexture("clothes_cards_small/furniture_card_bg");
     auto star = _atlas->getTexture("ui/star_new");
-    std::shared_ptr<ClothesMenuItem> newest;
-    for (const int uid : owned) {
-        const ClothesData* row = catalogue.clothesByUid(uid);
-        if (!row || row->level < 0 || row->level >= NUM_LEVELS || row->type < Character::LEGS ||
-            row->type >= Character::NUM_SLOTS) {
-            platform::traceValues("Character2DState: no clothes item", uid);
-            continue;
-        }
-        if (seen[static_cast<std::size_t>(uid)]) {
-            platform::traceValues("Character2DState: repeated clothes item", uid);
-            continue;
-        }
-        seen[static_cast<std::size_t>(uid)] = true;
-        auto picture = _atlas->getTexture("clothes_cards_small/clothes_card_" + std::to_string(row->level) + "_" +
-                                          std::to_string(row->id));
-        if (!picture) continue;
-        auto item = std::make_shared<ClothesMenuItem>(uid, shadow, glow, card, std::move(picture), row->type);
-        item->setName("clothes_" + std::to_string(uid));
-        if (worn[static_cast<std::size_t>(row->type)] == uid) {
-            item->setSelectedState(true);
-            _selectedClothes->push_back(item);
-        }
-        if (auto at = std::find(fresh.begin(), fresh.end(), uid); at != fresh.end()) {
-            fresh.erase(at);
-            item->setAsNew(star);
-        }
-        if (uid == owned.back()) newest = item;
-        buckets[static_cast<std::size_t>(row->level)].push_back(std::move(item));
-    }
+    std::vector<std::shared_ptr<ClothesMenuItem>> wornCards(grouping.worn.size());
     ScrollMenu& menu = *panel.menu;
-    bool first = true;
-    for (int level = 0; level < NUM_LEVELS; ++level) {
-        const auto& cards = buckets[static_cast<std::size_t>(level)];
-        if (cards.empty()) continue;
+    for (const ClothesLevelGroup& group : grouping.levels) {
+        const int level = group.level;
         auto header = std::make_shared<ScrollMenuItem>();
         header->setName("header_" + std::to_string(level));
         header->setInteractive(false);
-        if (!first) {
+        if (&group != &grouping.levels.front()) {
             auto divider = std::make_shared<platform::Image>(_atlas->getTexture("ui/frame_clothes_divider"));
             divider->setTouchable(false);
             header->addChild(divider);
         }
-        first = false;
         auto title = std::make_shared<platform::Image>(_atlas->getTexture("titles/title_" + std::to_string(level)));
         title->setPosition((HEADER_WIDTH - title->width()) / 2.0f, level == 0 ? 25.0f : 40.0f);
         title->setTouchable(false);
@@ -607,16 +585,26 @@ void Character2DState::populateClothesMenu(ClothesMenu& panel) {
 
         auto grid = std::make_shared<ScrollMenuItem>();
         grid->setName("grid_" + std::to_string(level));
-        for (std::size_t k = 0; k < cards.size(); ++k) {
-            const auto& item = cards[k];
+        for (std::size_t k = 0; k < group.cards.size(); ++k) {
+            const ClothesCardEntry& entry = group.cards[k];
+            auto item = std::make_shared<ClothesMenuItem>(entry.uid, shadow, glow, background, pictureOf(*entry.row),
+                                                          entry.row->type);
+            item->setName("clothes_" + std::to_string(entry.uid));
+            if (entry.worn) {
+                item->setSelectedState(true);
+                const auto at = std::ranges::find(grouping.worn, entry.uid) - grouping.worn.begin();
+                wornCards[static_cast<std::size_t>(at)] = item;
+            }
+            if (entry.isNew) item->setAsNew(star);
             item->setPosition(CARD_LEFT + CARD_COLUMN * float(k % 3), CARD_ROW * float(k / 3));
             item->setRotation(float(CARD_ANGLE_MIN + CARD_ANGLE_RANGE * services().random.next()));
             grid->addChild(item);
-            if (item == newest) _newestGrid = grid;
+            if (entry.newest) _newestGrid = grid;
         }
         grid->updateCachedBounds();
         menu.addItem(grid);
     }
+    _selectedClothes = std::move(wornCards);
 }
 
 // --- choices -----------------------------------------------------------------------------------------------
