@@ -263,51 +263,65 @@ void Character2DState::tweenTo(platform::TweenTarget target, double duration,
     services().tweens.to(std::move(target), duration, std::move(properties), std::move(options));
 }
 
+// A panel's row: how it comes and goes, where its close button sits, its tracking page and its top button.
+struct Character2DState::MenuState {
+    const char* id;
+    void (Character2DState::*show)();
+    void (Character2DState::*hide)();
+    Point (Character2DState::*closeAt)() const;
+    // None for the top menu, which zooms out and tracks nothing.
+    const char* page;
+    // Drawing order of the top buttons; -1 for the top menu.
+    int button;
+};
+
+std::span<const Character2DState::MenuState> Character2DState::menuStates() {
+    using S = Character2DState;
+    static constexpr std::array<MenuState, 5> STATES = {{
+        {STATE_TOPMENU, &S::showTopMenu, &S::hideTopMenu, nullptr, nullptr, -1},
+        {STATE_CLOTHES, &S::showClothesMenu, &S::hideClothesMenu, &S::clothesCloseAt, AbstractTracking::VAL_CLOTHESMENU,
+         0},
+        {STATE_COLOR, &S::showColorMenu, &S::hideColorMenu, &S::stripCloseAt, AbstractTracking::VAL_COLORMENU, 1},
+        {STATE_HAIR, &S::showHairMenu, &S::hideHairMenu, &S::hairCloseAt, AbstractTracking::VAL_HAIRMENU, 3},
+        {STATE_MOOD, &S::showMoodMenu, &S::hideMoodMenu, &S::stripCloseAt, AbstractTracking::VAL_MOODMENU, 2},
+    }};
+    return STATES;
+}
+
+const Character2DState::MenuState* Character2DState::findMenuState(const std::string& id) {
+    for (const MenuState& state : menuStates())
+        if (id == state.id) return &state;
+    return nullptr;
+}
+
 void Character2DState::setMenuState(const std::string& id) {
     if (id == _currentState) return;
-    if (_currentState == STATE_TOPMENU)
-        hideTopMenu();
-    else if (_currentState == STATE_CLOTHES)
-        hideClothesMenu();
-    else if (_currentState == STATE_MOOD)
-        hideMoodMenu();
-    else if (_currentState == STATE_COLOR)
-        hideColorMenu();
-    else if (_currentState == STATE_HAIR)
-        hideHairMenu();
+    if (const MenuState* current = findMenuState(_currentState)) (this->*current->hide)();
     _currentState = id;
-
-    const char* page = nullptr;
-    if (id == STATE_TOPMENU) {
-        showTopMenu();
-        zoomOut();
-        return;
-    }
-    if (id == STATE_CLOTHES) {
-        showClothesMenu();
-        placeCloseButton(_clothesMenu->x() + _clothesMenu->width() + 30.0f, 50.0f);
-        page = AbstractTracking::VAL_CLOTHESMENU;
-    } else if (id == STATE_COLOR) {
-        showColorMenu();
-        placeCloseButton(static_cast<float>(STAGEWIDTH) - 40.0f,
-                         static_cast<float>(STAGEHEIGHT) - stripHeight() - 40.0f);
-        page = AbstractTracking::VAL_COLORMENU;
-    } else if (id == STATE_HAIR) {
-        showHairMenu();
-        placeCloseButton(_hairMenu->x() - 30.0f, 50.0f);
-        page = AbstractTracking::VAL_HAIRMENU;
-    } else if (id == STATE_MOOD) {
-        showMoodMenu();
-        placeCloseButton(static_cast<float>(STAGEWIDTH) - 40.0f,
-                         static_cast<float>(STAGEHEIGHT) - stripHeight() - 40.0f);
-        page = AbstractTracking::VAL_MOODMENU;
-    } else {
+    const MenuState* next = findMenuState(id);
+    if (!next) {
         platform::traceValues("Character2DState: no menu state", id);
         return;
     }
+    (this->*next->show)();
+    if (!next->page) {
+        zoomOut();
+        return;
+    }
+    const Point close = (this->*next->closeAt)();
+    _closeBtn->setPosition(close.x, close.y);
     zoomIn();
     if (_gameconstants && _gameconstants->tracking)
-        _gameconstants->tracking->trackPage(AbstractTracking::P_CHARACTER, {{AbstractTracking::GARDEROBEN, page}});
+        _gameconstants->tracking->trackPage(AbstractTracking::P_CHARACTER,
+                                            {{AbstractTracking::GARDEROBEN, next->page}});
+}
+
+Point Character2DState::clothesCloseAt() const { return {_clothesMenu->x() + _clothesMenu->width() + 30.0f, 50.0f}; }
+
+Point Character2DState::hairCloseAt() const { return {_hairMenu->x() - 30.0f, 50.0f}; }
+
+Point Character2DState::stripCloseAt() const {
+    return {static_cast<float>(STAGEWIDTH) - 40.0f, static_cast<float>(STAGEHEIGHT) - stripHeight() - 40.0f};
 }
 
 float Character2DState::stripHeight() const {
@@ -316,15 +330,12 @@ float Character2DState::stripHeight() const {
     return _atlas->getTexture("ui/frame_lower_top")->height();
 }
 
-void Character2DState::placeCloseButton(float x, float y) { _closeBtn->setPosition(x, y); }
-
 void Character2DState::onTopMenuSelect(platform::DisplayObject* button) {
     if (!button) return;
-    static const std::array<const char*, 4> STATES = {STATE_CLOTHES, STATE_COLOR, STATE_MOOD, STATE_HAIR};
-    for (std::size_t i = 0; i < _topButtons.size(); ++i) {
-        if (_topButtons[i].get() != button) continue;
+    for (const MenuState& state : menuStates()) {
+        if (state.button < 0 || _topButtons[static_cast<std::size_t>(state.button)].get() != button) continue;
         playButtonSound();
-        setMenuState(STATES[i]);
+        setMenuState(state.id);
         return;
     }
 }

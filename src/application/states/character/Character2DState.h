@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,7 +86,14 @@ protected:
     void onDestroy() override;
 
 private:
-    enum class Panel { Clothes, Color, Hair, Mood };
+    struct MenuState;
+
+    static std::span<const MenuState> menuStates();
+    static const MenuState* findMenuState(const std::string& id);
+    platform::Point clothesCloseAt() const;
+    platform::Point hairCloseAt() const;
+    // The colour and mood strips'.
+    platform::Point stripCloseAt() const;
 
     void buildTopMenu();
     void buildVoiceOverBar();
@@ -104,13 +112,12 @@ private:
     void hideHairMenu();
     void showMoodMenu();
     void hideMoodMenu();
-    // Puts a panel on top and starts its slide in; the close button goes to closeAt.
+    // Puts a panel on top and starts its slide in.
     void slidePanelIn(platform::Sprite& panel, float y, double duration, platform::Ease ease);
     void slidePanelOut(platform::Sprite& panel, float y, double duration, platform::Ease ease);
     void glide(const std::shared_ptr<ScrollMenu>& menu, float distance, double duration);
     // The colour and mood strips' glide and slide in from the bottom.
     void showStrip(platform::Sprite& strip, const std::shared_ptr<ScrollMenu>& menu);
-    void placeCloseButton(float x, float y);
     void connectList(ScrollMenu& menu, platform::ConnectionGroup& group,
                      void (Character2DState::*select)(const std::shared_ptr<ScrollMenuItem>&),
                      void (Character2DState::*pick)(const std::shared_ptr<ScrollMenuItem>&, platform::Point));
