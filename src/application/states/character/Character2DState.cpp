@@ -32,6 +32,7 @@
 #include "application/states/character/ClothesMenuItem.h"
 #include "application/states/character/ColorMenu.h"
 #include "application/states/character/ColorMenuItem.h"
+#include "application/states/character/DragAndLift.h"
 #include "application/states/character/HairMenu.h"
 #include "application/states/character/HairMenuItem.h"
 #include "application/states/character/MoodMenu.h"
@@ -77,6 +78,8 @@ Character2DState::Character2DState(const GameServices& services)
     setName(STATENAME);
 }
 
+Character2DState::~Character2DState() = default;
+
 bool Character2DState::loadAssets() {
     if (_assetstore->checkStateLoaded(STATENAME) && !_assetstore->isLoading()) return false;
     _assetstore->clearStateManager();
@@ -117,6 +120,7 @@ void Character2DState::initialize() {
     const float width = static_cast<float>(STAGEWIDTH);
     const float height = static_cast<float>(STAGEHEIGHT);
 
+    _drag = std::make_unique<DragAndLift>(mainAssets, view());
     _container = std::make_shared<platform::Sprite>();
     _container->setName("scene");
     _uiContainer = std::make_shared<platform::Sprite>();
@@ -455,9 +459,9 @@ void Character2DState::connectList(ScrollMenu& menu, platform::ConnectionGroup& 
                                    void (Character2DState::*pick)(const std::shared_ptr<ScrollMenuItem>&, Point)) {
     group += menu.onSelect.add([this, select](ScrollMenu::ItemPtr item) { (this->*select)(item); });
     group += menu.onPick.add([this, pick](ScrollMenu::ItemPtr item, Point at) { (this->*pick)(item, at); });
-    group += menu.onDrag.add([this](Point at, bool outside) { onDrag(at, outside); });
+    group += menu.onDrag.add([this](Point at, bool) { _drag->drag(at); });
     // The drag picture goes at every drop; only a select that follows chooses.
-    group += menu.onDrop.add([this](ScrollMenu::ItemPtr item, Point at, bool) { onDropItem(item, at); });
+    group += menu.onDrop.add([this](ScrollMenu::ItemPtr, Point, bool) { _drag->drop(); });
 }
 
 void Character2DState::showClothesMenu() {
@@ -703,78 +707,30 @@ void Character2DState::onSelectMood(const std::shared_ptr<ScrollMenuItem>& item)
 
 // --- drag pictures -----------------------------------------------------------------------------------------
 
-void Character2DState::makeDragPicture(const std::string& textureName, int slot, Point pivot, Point at,
-                                       std::uint32_t tint) {
-    releaseDragPicture();
-    auto atlas = _assetstore->mainAssetsManager->getTextureAtlas(Character::getAtlasByType(slot));
-    auto texture = atlas ? atlas->getTexture(textureName) : nullptr;
-    if (!texture) {
-        platform::traceValues("Character2DState: no picture", textureName);
-        return;
-    }
-    _draggingItem = std::make_shared<platform::Image>(std::move(texture));
-    _draggingItem->setName("dragPicture");
-    _draggingItem->setTouchable(false);
-    _draggingItem->setPivot(pivot.x, pivot.y);
-    _draggingItem->setPosition(at.x, at.y);
-    _draggingItem->setAlpha(0.9f);
-    _draggingItem->setScale(1.0f);
-    _draggingItem->setColor(tint);
-    view().addChild(_draggingItem);
-}
-
-void Character2DState::releaseDragPicture() {
-    if (_draggingItem) _draggingItem->removeFromParent(true);
-    _draggingItem.reset();
-}
-
-void Character2DState::_startDragOnPick(const std::string& textureName, Point point, int slot, std::uint32_t tint) {
-    _draggingItemTextureName = textureName;
-    auto atlas = _assetstore->mainAssetsManager->getTextureAtlas(Character::getAtlasByType(slot));
-    auto texture = atlas ? atlas->getTexture(textureName) : nullptr;
-    Point pivot;
-    if (texture) {
-        const platform::Rectangle& region = texture->region();
-        const auto& frame = texture->frame();
-        pivot = {(frame ? -frame->x : 0.0f) + region.width / 2.0f, (frame ? -frame->y : 0.0f) + region.height / 2.0f};
-    }
-    makeDragPicture(textureName, slot, pivot, point, tint);
-}
-
 void Character2DState::onPickClothesItem(const std::shared_ptr<ScrollMenuItem>& item, Point point) {
     auto card = std::dynamic_pointer_cast<ClothesMenuItem>(item);
     const ClothesData* row = card ? _gameconstants->clothesByUid(card->id) : nullptr;
     if (!row) return;
-    _startDragOnPick(Character::getTextureNameFromClothesData(*row), point, card->slot());
+    _drag->pick(Character::getTextureNameFromClothesData(*row), point, card->slot());
 }
 
 void Character2DState::onPickColor(const std::shared_ptr<ScrollMenuItem>& item, Point point) {
     auto swatch = std::dynamic_pointer_cast<ColorMenuItem>(item);
     if (!swatch) return;
-    _startDragOnPick("ui/clr", point, Character::UNDERWEAR, swatch->color());
+    _drag->pick("ui/clr", point, Character::UNDERWEAR, swatch->color());
 }
 
 void Character2DState::onPickHair(const std::shared_ptr<ScrollMenuItem>& item, Point point) {
     if (!std::dynamic_pointer_cast<HairMenuItem>(item)) return;
     const int saved = _userdata->characterSettings().haircolor;
-    _startDragOnPick(Character::HAIR_PREFIX + std::to_string(item->id), point, Character::HAIR,
-                     saved >= 0 ? static_cast<std::uint32_t>(saved) : 0xFFFFFF);
+    _drag->pick(Character::HAIR_PREFIX + std::to_string(item->id), point, Character::HAIR,
+                saved >= 0 ? static_cast<std::uint32_t>(saved) : 0xFFFFFF);
 }
 
 void Character2DState::onPickMood(const std::shared_ptr<ScrollMenuItem>& item, Point point) {
     if (!item || item->id < 0 || item->id >= Character::NUM_MOODS) return;
     const std::string name(Character::moodNames[static_cast<std::size_t>(item->id)]);
-    _startDragOnPick("moods/" + name + "/mood_" + name + "001", point, Character::UNDERWEAR);
-}
-
-void Character2DState::onDrag(Point point, bool) {
-    if (_draggingItem && !_isDraggingFromCharacter) _draggingItem->setPosition(point.x, point.y);
-}
-
-void Character2DState::onDropItem(const std::shared_ptr<ScrollMenuItem>&, Point) {
-    if (_isDraggingFromCharacter) return;
-    releaseDragPicture();
-    _draggingItemTextureName.clear();
+    _drag->pick("moods/" + name + "/mood_" + name + "001", point, Character::UNDERWEAR);
 }
 
 // --- touches on the avatar ---------------------------------------------------------------------------------
@@ -782,50 +738,10 @@ void Character2DState::onDropItem(const std::shared_ptr<ScrollMenuItem>&, Point)
 void Character2DState::onTouchCharacter(platform::TouchEvent& event) {
     const platform::Touch* touch = event.getTouch(_character.get());
     if (!touch) return;
-    const Point at{touch->globalX, touch->globalY};
-    switch (touch->phase) {
-    case platform::TouchPhase::Began: {
-        if (_characterTouchPart >= 0) putLiftedBack();
-        _characterTouchPos = at;
-        const int slot = _character->detectHit(at);
-        if (slot < 0) return;
-        const std::string name = _character->getPartTextureName(slot).value_or("");
-        const platform::Rectangle bounds = _character->getPartBounds(slot).value_or(platform::Rectangle{});
-        _character->hidePart(slot);
-        makeDragPicture(name, slot, {bounds.x + bounds.width / 2.0f, bounds.y + bounds.height / 2.0f}, at,
-                        slot == Character::HAIR ? _character->haircolor() : 0xFFFFFF);
-        _draggingItemTextureName = name;
-        _isDraggingFromCharacter = true;
-        _characterTouchPart = slot;
-        return;
-    }
-    case platform::TouchPhase::Moved:
-        if (_characterTouchPart >= 0 && _draggingItem) _draggingItem->setPosition(at.x, at.y);
-        return;
-    case platform::TouchPhase::Ended: {
-        if (_characterTouchPart < 0) return;
-        releaseDragPicture();
-        const double d =
-            std::hypot(double(at.x) - double(_characterTouchPos.x), double(at.y) - double(_characterTouchPos.y));
-        // A touch cut by focus loss is no release: the item goes back.
-        if (touch->cancelled || d < TAKE_OFF_DISTANCE)
-            putLiftedBack();
-        else
-            takeLiftedOff();
-        return;
-    }
-    default: return;
-    }
+    _drag->touchAvatar(*_character, *touch, [this](int slot) { takeLiftedOff(slot); });
 }
 
-void Character2DState::putLiftedBack() {
-    releaseDragPicture();
-    if (_characterTouchPart >= 0) _character->setPart(_characterTouchPart, _draggingItemTextureName);
-    clearLift();
-}
-
-void Character2DState::takeLiftedOff() {
-    const int slot = _characterTouchPart;
+void Character2DState::takeLiftedOff(int slot) {
     if (slot == Character::HAIR) {
         _userdata->saveCharacterSettingsParam("hairstyle", CharacterSettings::NO_HAIR, true);
         if (_hairMenu) _hairMenu->resetSelected();
@@ -838,13 +754,6 @@ void Character2DState::takeLiftedOff() {
         }
         _soundHandler->playSound(CLOTHES_OFF);
     }
-    clearLift();
-}
-
-void Character2DState::clearLift() {
-    _draggingItemTextureName.clear();
-    _isDraggingFromCharacter = false;
-    _characterTouchPart = -1;
 }
 
 // --- leaving -----------------------------------------------------------------------------------------------
@@ -869,8 +778,10 @@ void Character2DState::hide() {
     if (_caravanBtn) _caravanBtn->removeFromParent(true);
     _closeBtn.reset();
     _caravanBtn.reset();
-    if (_characterTouchPart >= 0) putLiftedBack();
-    releaseDragPicture();
+    if (_drag) {
+        if (_drag->liftedSlot() >= 0) _drag->putBack(*_character);
+        _drag->releasePicture();
+    }
     if (_uiContainer) _uiContainer->setVisible(false);
     if (_container) _container->setVisible(false);
     for (platform::Sprite* panel :
@@ -993,12 +904,12 @@ std::vector<std::string> Character2DState::describe() const {
     lines.push_back("stars=" + (stars.empty() ? std::string("none") : stars));
     lines.push_back("bigStar=" + flag(_bigStar != nullptr));
     lines.push_back("items=" + (items.empty() ? std::string("none") : items));
-    if (_draggingItem)
-        lines.push_back("drag=" + _draggingItemTextureName + " " + number(_draggingItem->x()) + " " +
-                        number(_draggingItem->y()) + " " + hex(_draggingItem->color()));
+    if (const platform::Image* picture = _drag->picture())
+        lines.push_back("drag=" + _drag->textureName() + " " + number(picture->x()) + " " + number(picture->y()) + " " +
+                        hex(picture->color()));
     else
         lines.push_back("drag=none");
-    lines.push_back("lifted=" + std::to_string(_characterTouchPart));
+    lines.push_back("lifted=" + std::to_string(_drag->liftedSlot()));
     if (_voProgress)
         lines.push_back("voBar=visible " + flag(_voProgress->visible()) + " alpha " + number(_voProgress->alpha()) +
                         " touchable " + flag(_voProgress->touchable()));

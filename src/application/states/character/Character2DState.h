@@ -17,6 +17,7 @@
 #include "application/states/AbstractState.h"
 
 class Character;
+class DragAndLift;
 class ClothesMenu;
 class ClothesMenuItem;
 class ColorMenu;
@@ -64,6 +65,7 @@ public:
     static constexpr double VO_BAR_FADE = 0.4;
 
     explicit Character2DState(const GameServices& services);
+    ~Character2DState() override;
 
     bool loadAssets() override;
     void initialize() override;
@@ -137,19 +139,8 @@ private:
     void onPickColor(const std::shared_ptr<ScrollMenuItem>& item, platform::Point point);
     void onPickHair(const std::shared_ptr<ScrollMenuItem>& item, platform::Point point);
     void onPickMood(const std::shared_ptr<ScrollMenuItem>& item, platform::Point point);
-    void onDrag(platform::Point point, bool outside);
-    void onDropItem(const std::shared_ptr<ScrollMenuItem>& item, platform::Point point);
-    void _startDragOnPick(const std::string& textureName, platform::Point point, int slot,
-                          std::uint32_t tint = 0xFFFFFF);
-    // The one picture that follows the finger; pivot in its own units.
-    void makeDragPicture(const std::string& textureName, int slot, platform::Point pivot, platform::Point at,
-                         std::uint32_t tint);
-    void releaseDragPicture();
-
     void onTouchCharacter(platform::TouchEvent& event);
-    void putLiftedBack();
-    void takeLiftedOff();
-    void clearLift();
+    void takeLiftedOff(int slot);
 
     void redrawIcon();
     void playButtonSound();
@@ -187,11 +178,7 @@ private:
     int BGWIDTH = 0;
     int BGHEIGHT = 0;
 
-    std::shared_ptr<platform::Image> _draggingItem;
-    std::string _draggingItemTextureName;
-    bool _isDraggingFromCharacter = false;
-    int _characterTouchPart = -1;
-    platform::Point _characterTouchPos;
+    std::unique_ptr<DragAndLift> _drag;
 
     std::shared_ptr<VOProgress> _voProgress;
 
