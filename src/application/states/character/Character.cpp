@@ -93,7 +93,8 @@ Character::Character(const GameServices& services) : _services(services) {
     setPivot(_pictureBounds.x + _pictureBounds.width / 2.0f, _pictureBounds.y + _pictureBounds.height / 2.0f);
 }
 
-// Dropped without destroy(), the avatar's callbacks find _alive gone and do nothing; the services may be gone too.
+// Dropped without destroy(), the avatar's callbacks find its lifetime ended and do nothing; the services may be gone
+// too.
 Character::~Character() = default;
 
 // --- look ------------------------------------------------------------------------------------------------------
@@ -264,8 +265,8 @@ void Character::fadeOutToHidePart(int slot, double delay) {
     if (slot == HAT) showHairPlain();
     platform::TweenOptions options;
     options.delay = std::max(0.0, delay);
-    options.onComplete = [this, slot, alive = std::weak_ptr<char>(_alive)] {
-        if (!alive.expired()) hidePart(slot);
+    options.onComplete = [this, slot, alive = lifetime().watch()] {
+        if (!alive.ended()) hidePart(slot);
     };
     // The image is the target: every later change of this slot ends the fade, and destroy() ends it too.
     _services.tweens.to(image.get(), FADE_OUT_S, {platform::tweens::alpha(image, 0.0f)}, options);
@@ -357,8 +358,8 @@ void Character::setMood(int mood) {
     _moodClip = clip;
     addChildAt(clip, index);
     // The clock may hold the clip past this avatar's life.
-    _moodClip->onComplete.add([this, alive = std::weak_ptr<char>(_alive)] {
-        if (!alive.expired()) onMoodComplete();
+    _moodClip->onComplete.add([this, alive = lifetime().watch()] {
+        if (!alive.ended()) onMoodComplete();
     });
 }
 
@@ -382,8 +383,8 @@ void Character::onMoodComplete() {
     const double rest = MOOD_REST_MAX_S * _services.random.next();
     _rest = _services.clock.delayedCall(
         rest,
-        [this, alive = std::weak_ptr<char>(_alive)] {
-            if (alive.expired()) return;
+        [this, alive = lifetime().watch()] {
+            if (alive.ended()) return;
             _rest.reset();
             _moodState = MoodState::Stopped;
             animateMood();
@@ -533,12 +534,13 @@ void Character::destroy() {
     _services.clock.removeTweens(_moodClip.get());
     tweens.killTweensOf(_moodClip.get());
     _moodClip->onComplete.removeAll();
-    _alive.reset();
     _destroyed = true;
     _moodState = MoodState::Stopped;
     for (auto& name : _textureNames) name.clear();
     for (auto& bounds : _bounds) bounds = {};
     removeFromParent();
     removeChildren(true);
+    // Ends the lifetime the clock's and tweens' callbacks watch.
+    dispose();
     _assets = nullptr;
 }

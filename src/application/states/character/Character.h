@@ -200,6 +200,4 @@ private:
     std::shared_ptr<platform::Tween> _rest;
     platform::Rectangle _pictureBounds;
     bool _destroyed = false;
-    // Colour tweens step fields of this object: they stop once it is gone, destroyed or not.
-    std::shared_ptr<char> _alive = std::make_shared<char>();
 };

@@ -28,10 +28,12 @@
 #include "application/states/ScreenOnView.h"
 #include "application/states/character/Character.h"
 #include "application/states/character/CharacterIconGenerator.h"
+#include "application/states/character/ClothesGrouping.h"
 #include "application/states/character/ClothesMenu.h"
 #include "application/states/character/ClothesMenuItem.h"
 #include "application/states/character/ColorMenu.h"
 #include "application/states/character/ColorMenuItem.h"
+#include "application/states/character/DragAndLift.h"
 #include "application/states/character/HairMenu.h"
 #include "application/states/character/HairMenuItem.h"
 #include "application/states/character/MoodMenu.h"
@@ -77,6 +79,8 @@ Character2DState::Character2DState(const GameServices& services)
     setName(STATENAME);
 }
 
+Character2DState::~Character2DState() = default;
+
 bool Character2DState::loadAssets() {
     if (_assetstore->checkStateLoaded(STATENAME) && !_assetstore->isLoading()) return false;
     _assetstore->clearStateManager();
@@ -117,6 +121,7 @@ void Character2DState::initialize() {
     const float width = static_cast<float>(STAGEWIDTH);
     const float height = static_cast<float>(STAGEHEIGHT);
 
+    _drag = std::make_unique<DragAndLift>(mainAssets, view());
     _container = std::make_shared<platform::Sprite>();
     _container->setName("scene");
     _uiContainer = std::make_shared<platform::Sprite>();
@@ -263,51 +268,65 @@ void Character2DState::tweenTo(platform::TweenTarget target, double duration,
     services().tweens.to(std::move(target), duration, std::move(properties), std::move(options));
 }
 
+// A panel's row: how it comes and goes, where its close button sits, its tracking page and its top button.
+struct Character2DState::MenuState {
+    const char* id;
+    void (Character2DState::*show)();
+    void (Character2DState::*hide)();
+    Point (Character2DState::*closeAt)() const;
+    // None for the top menu, which zooms out and tracks nothing.
+    const char* page;
+    // Drawing order of the top buttons; -1 for the top menu.
+    int button;
+};
+
+std::span<const Character2DState::MenuState> Character2DState::menuStates() {
+    using S = Character2DState;
+    static constexpr std::array<MenuState, 5> STATES = {{
+        {STATE_TOPMENU, &S::showTopMenu, &S::hideTopMenu, nullptr, nullptr, -1},
+        {STATE_CLOTHES, &S::showClothesMenu, &S::hideClothesMenu, &S::clothesCloseAt, AbstractTracking::VAL_CLOTHESMENU,
+         0},
+        {STATE_COLOR, &S::showColorMenu, &S::hideColorMenu, &S::stripCloseAt, AbstractTracking::VAL_COLORMENU, 1},
+        {STATE_HAIR, &S::showHairMenu, &S::hideHairMenu, &S::hairCloseAt, AbstractTracking::VAL_HAIRMENU, 3},
+        {STATE_MOOD, &S::showMoodMenu, &S::hideMoodMenu, &S::stripCloseAt, AbstractTracking::VAL_MOODMENU, 2},
+    }};
+    return STATES;
+}
+
+const Character2DState::MenuState* Character2DState::findMenuState(const std::string& id) {
+    for (const MenuState& state : menuStates())
+        if (id == state.id) return &state;
+    return nullptr;
+}
+
 void Character2DState::setMenuState(const std::string& id) {
     if (id == _currentState) return;
-    if (_currentState == STATE_TOPMENU)
-        hideTopMenu();
-    else if (_currentState == STATE_CLOTHES)
-        hideClothesMenu();
-    else if (_currentState == STATE_MOOD)
-        hideMoodMenu();
-    else if (_currentState == STATE_COLOR)
-        hideColorMenu();
-    else if (_currentState == STATE_HAIR)
-        hideHairMenu();
+    if (const MenuState* current = findMenuState(_currentState)) (this->*current->hide)();
     _currentState = id;
-
-    const char* page = nullptr;
-    if (id == STATE_TOPMENU) {
-        showTopMenu();
-        zoomOut();
-        return;
-    }
-    if (id == STATE_CLOTHES) {
-        showClothesMenu();
-        placeCloseButton(_clothesMenu->x() + _clothesMenu->width() + 30.0f, 50.0f);
-        page = AbstractTracking::VAL_CLOTHESMENU;
-    } else if (id == STATE_COLOR) {
-        showColorMenu();
-        placeCloseButton(static_cast<float>(STAGEWIDTH) - 40.0f,
-                         static_cast<float>(STAGEHEIGHT) - stripHeight() - 40.0f);
-        page = AbstractTracking::VAL_COLORMENU;
-    } else if (id == STATE_HAIR) {
-        showHairMenu();
-        placeCloseButton(_hairMenu->x() - 30.0f, 50.0f);
-        page = AbstractTracking::VAL_HAIRMENU;
-    } else if (id == STATE_MOOD) {
-        showMoodMenu();
-        placeCloseButton(static_cast<float>(STAGEWIDTH) - 40.0f,
-                         static_cast<float>(STAGEHEIGHT) - stripHeight() - 40.0f);
-        page = AbstractTracking::VAL_MOODMENU;
-    } else {
+    const MenuState* next = findMenuState(id);
+    if (!next) {
         platform::traceValues("Character2DState: no menu state", id);
         return;
     }
+    (this->*next->show)();
+    if (!next->page) {
+        zoomOut();
+        return;
+    }
+    const Point close = (this->*next->closeAt)();
+    _closeBtn->setPosition(close.x, close.y);
     zoomIn();
     if (_gameconstants && _gameconstants->tracking)
-        _gameconstants->tracking->trackPage(AbstractTracking::P_CHARACTER, {{AbstractTracking::GARDEROBEN, page}});
+        _gameconstants->tracking->trackPage(AbstractTracking::P_CHARACTER,
+                                            {{AbstractTracking::GARDEROBEN, next->page}});
+}
+
+Point Character2DState::clothesCloseAt() const { return {_clothesMenu->x() + _clothesMenu->width() + 30.0f, 50.0f}; }
+
+Point Character2DState::hairCloseAt() const { return {_hairMenu->x() - 30.0f, 50.0f}; }
+
+Point Character2DState::stripCloseAt() const {
+    return {static_cast<float>(STAGEWIDTH) - 40.0f, static_cast<float>(STAGEHEIGHT) - stripHeight() - 40.0f};
 }
 
 float Character2DState::stripHeight() const {
@@ -316,15 +335,12 @@ float Character2DState::stripHeight() const {
     return _atlas->getTexture("ui/frame_lower_top")->height();
 }
 
-void Character2DState::placeCloseButton(float x, float y) { _closeBtn->setPosition(x, y); }
-
 void Character2DState::onTopMenuSelect(platform::DisplayObject* button) {
     if (!button) return;
-    static const std::array<const char*, 4> STATES = {STATE_CLOTHES, STATE_COLOR, STATE_MOOD, STATE_HAIR};
-    for (std::size_t i = 0; i < _topButtons.size(); ++i) {
-        if (_topButtons[i].get() != button) continue;
+    for (const MenuState& state : menuStates()) {
+        if (state.button < 0 || _topButtons[static_cast<std::size_t>(state.button)].get() != button) continue;
         playButtonSound();
-        setMenuState(STATES[i]);
+        setMenuState(state.id);
         return;
     }
 }
@@ -444,9 +460,9 @@ void Character2DState::connectList(ScrollMenu& menu, platform::ConnectionGroup& 
                                    void (Character2DState::*pick)(const std::shared_ptr<ScrollMenuItem>&, Point)) {
     group += menu.onSelect.add([this, select](ScrollMenu::ItemPtr item) { (this->*select)(item); });
     group += menu.onPick.add([this, pick](ScrollMenu::ItemPtr item, Point at) { (this->*pick)(item, at); });
-    group += menu.onDrag.add([this](Point at, bool outside) { onDrag(at, outside); });
+    group += menu.onDrag.add([this](Point at, bool) { _drag->drag(at); });
     // The drag picture goes at every drop; only a select that follows chooses.
-    group += menu.onDrop.add([this](ScrollMenu::ItemPtr item, Point at, bool) { onDropItem(item, at); });
+    group += menu.onDrop.add([this](ScrollMenu::ItemPtr, Point, bool) { _drag->drop(); });
 }
 
 void Character2DState::showClothesMenu() {
@@ -541,64 +557,41 @@ void Character2DState::hideMoodMenu() {
 }
 
 void Character2DState::populateClothesMenu(ClothesMenu& panel) {
-    std::array<std::vector<std::shared_ptr<ClothesMenuItem>>, NUM_LEVELS> buckets;
-    _selectedClothes.emplace();
     _newestGrid.reset();
     const ClothesSettings& clothes = _userdata->clothesSettings();
     std::array<int, Character::NUM_SLOTS> worn{};
     for (int slot = 0; slot < Character::NUM_SLOTS; ++slot)
         worn[static_cast<std::size_t>(slot)] = slot >= Character::LEGS ? clothes.uidInSlot(slot) : -1;
-    std::vector<int> fresh = _userdata->newClothes();
     const GameConstants& catalogue = *_gameconstants;
-    const std::vector<int>& owned = _userdata->clothesList();
-    std::vector<bool> seen(catalogue.CLOTHES_LIBRARY.size(), false);
+    auto pictureOf = [this](const ClothesData& row) {
+        return _atlas->getTexture("clothes_cards_small/clothes_card_" + std::to_string(row.level) + "_" +
+                                  std::to_string(row.id));
+    };
+    const ClothesGrouping grouping =
+        groupClothes({.owned = _userdata->clothesList(),
+                      .fresh = _userdata->newClothes(),
+                      .wornBySlot = worn,
+                      .lookup = [&catalogue](int uid) { return catalogue.clothesByUid(uid); },
+                      .drawable = [&pictureOf](const ClothesData& row) { return pictureOf(row) != nullptr; },
+                      .numLevels = NUM_LEVELS,
+                      .firstSlot = Character::LEGS,
+                      .endSlot = Character::NUM_SLOTS});
     auto shadow = _atlas->getTexture("clothes_cards_small/furniture_card_shadows");
     auto glow = _atlas->getTexture("clothes_cards_small/furniture_card_active");
-    auto card = _atlas->getTexture("clothes_cards_small/furniture_card_bg");
+    auto background = _atlas->getTexture("clothes_cards_small/furniture_card_bg");
     auto star = _atlas->getTexture("ui/star_new");
-    std::shared_ptr<ClothesMenuItem> newest;
-    for (const int uid : owned) {
-        const ClothesData* row = catalogue.clothesByUid(uid);
-        if (!row || row->level < 0 || row->level >= NUM_LEVELS || row->type < Character::LEGS ||
-            row->type >= Character::NUM_SLOTS) {
-            platform::traceValues("Character2DState: no clothes item", uid);
-            continue;
-        }
-        if (seen[static_cast<std::size_t>(uid)]) {
-            platform::traceValues("Character2DState: repeated clothes item", uid);
-            continue;
-        }
-        seen[static_cast<std::size_t>(uid)] = true;
-        auto picture = _atlas->getTexture("clothes_cards_small/clothes_card_" + std::to_string(row->level) + "_" +
-                                          std::to_string(row->id));
-        if (!picture) continue;
-        auto item = std::make_shared<ClothesMenuItem>(uid, shadow, glow, card, std::move(picture), row->type);
-        item->setName("clothes_" + std::to_string(uid));
-        if (worn[static_cast<std::size_t>(row->type)] == uid) {
-            item->setSelectedState(true);
-            _selectedClothes->push_back(item);
-        }
-        if (auto at = std::find(fresh.begin(), fresh.end(), uid); at != fresh.end()) {
-            fresh.erase(at);
-            item->setAsNew(star);
-        }
-        if (uid == owned.back()) newest = item;
-        buckets[static_cast<std::size_t>(row->level)].push_back(std::move(item));
-    }
+    std::vector<std::shared_ptr<ClothesMenuItem>> wornCards(grouping.worn.size());
     ScrollMenu& menu = *panel.menu;
-    bool first = true;
-    for (int level = 0; level < NUM_LEVELS; ++level) {
-        const auto& cards = buckets[static_cast<std::size_t>(level)];
-        if (cards.empty()) continue;
+    for (const ClothesLevelGroup& group : grouping.levels) {
+        const int level = group.level;
         auto header = std::make_shared<ScrollMenuItem>();
         header->setName("header_" + std::to_string(level));
         header->setInteractive(false);
-        if (!first) {
+        if (&group != &grouping.levels.front()) {
             auto divider = std::make_shared<platform::Image>(_atlas->getTexture("ui/frame_clothes_divider"));
             divider->setTouchable(false);
             header->addChild(divider);
         }
-        first = false;
         auto title = std::make_shared<platform::Image>(_atlas->getTexture("titles/title_" + std::to_string(level)));
         title->setPosition((HEADER_WIDTH - title->width()) / 2.0f, level == 0 ? 25.0f : 40.0f);
         title->setTouchable(false);
@@ -608,16 +601,26 @@ void Character2DState::populateClothesMenu(ClothesMenu& panel) {
 
         auto grid = std::make_shared<ScrollMenuItem>();
         grid->setName("grid_" + std::to_string(level));
-        for (std::size_t k = 0; k < cards.size(); ++k) {
-            const auto& item = cards[k];
+        for (std::size_t k = 0; k < group.cards.size(); ++k) {
+            const ClothesCardEntry& entry = group.cards[k];
+            auto item = std::make_shared<ClothesMenuItem>(entry.uid, shadow, glow, background, pictureOf(*entry.row),
+                                                          entry.row->type);
+            item->setName("clothes_" + std::to_string(entry.uid));
+            if (entry.worn) {
+                item->setSelectedState(true);
+                const auto at = std::ranges::find(grouping.worn, entry.uid) - grouping.worn.begin();
+                wornCards[static_cast<std::size_t>(at)] = item;
+            }
+            if (entry.isNew) item->setAsNew(star);
             item->setPosition(CARD_LEFT + CARD_COLUMN * float(k % 3), CARD_ROW * float(k / 3));
             item->setRotation(float(CARD_ANGLE_MIN + CARD_ANGLE_RANGE * services().random.next()));
             grid->addChild(item);
-            if (item == newest) _newestGrid = grid;
+            if (entry.newest) _newestGrid = grid;
         }
         grid->updateCachedBounds();
         menu.addItem(grid);
     }
+    _selectedClothes = std::move(wornCards);
 }
 
 // --- choices -----------------------------------------------------------------------------------------------
@@ -705,78 +708,30 @@ void Character2DState::onSelectMood(const std::shared_ptr<ScrollMenuItem>& item)
 
 // --- drag pictures -----------------------------------------------------------------------------------------
 
-void Character2DState::makeDragPicture(const std::string& textureName, int slot, Point pivot, Point at,
-                                       std::uint32_t tint) {
-    releaseDragPicture();
-    auto atlas = _assetstore->mainAssetsManager->getTextureAtlas(Character::getAtlasByType(slot));
-    auto texture = atlas ? atlas->getTexture(textureName) : nullptr;
-    if (!texture) {
-        platform::traceValues("Character2DState: no picture", textureName);
-        return;
-    }
-    _draggingItem = std::make_shared<platform::Image>(std::move(texture));
-    _draggingItem->setName("dragPicture");
-    _draggingItem->setTouchable(false);
-    _draggingItem->setPivot(pivot.x, pivot.y);
-    _draggingItem->setPosition(at.x, at.y);
-    _draggingItem->setAlpha(0.9f);
-    _draggingItem->setScale(1.0f);
-    _draggingItem->setColor(tint);
-    view().addChild(_draggingItem);
-}
-
-void Character2DState::releaseDragPicture() {
-    if (_draggingItem) _draggingItem->removeFromParent(true);
-    _draggingItem.reset();
-}
-
-void Character2DState::_startDragOnPick(const std::string& textureName, Point point, int slot, std::uint32_t tint) {
-    _draggingItemTextureName = textureName;
-    auto atlas = _assetstore->mainAssetsManager->getTextureAtlas(Character::getAtlasByType(slot));
-    auto texture = atlas ? atlas->getTexture(textureName) : nullptr;
-    Point pivot;
-    if (texture) {
-        const platform::Rectangle& region = texture->region();
-        const auto& frame = texture->frame();
-        pivot = {(frame ? -frame->x : 0.0f) + region.width / 2.0f, (frame ? -frame->y : 0.0f) + region.height / 2.0f};
-    }
-    makeDragPicture(textureName, slot, pivot, point, tint);
-}
-
 void Character2DState::onPickClothesItem(const std::shared_ptr<ScrollMenuItem>& item, Point point) {
     auto card = std::dynamic_pointer_cast<ClothesMenuItem>(item);
     const ClothesData* row = card ? _gameconstants->clothesByUid(card->id) : nullptr;
     if (!row) return;
-    _startDragOnPick(Character::getTextureNameFromClothesData(*row), point, card->slot());
+    _drag->pick(Character::getTextureNameFromClothesData(*row), point, card->slot());
 }
 
 void Character2DState::onPickColor(const std::shared_ptr<ScrollMenuItem>& item, Point point) {
     auto swatch = std::dynamic_pointer_cast<ColorMenuItem>(item);
     if (!swatch) return;
-    _startDragOnPick("ui/clr", point, Character::UNDERWEAR, swatch->color());
+    _drag->pick("ui/clr", point, Character::UNDERWEAR, swatch->color());
 }
 
 void Character2DState::onPickHair(const std::shared_ptr<ScrollMenuItem>& item, Point point) {
     if (!std::dynamic_pointer_cast<HairMenuItem>(item)) return;
     const int saved = _userdata->characterSettings().haircolor;
-    _startDragOnPick(Character::HAIR_PREFIX + std::to_string(item->id), point, Character::HAIR,
-                     saved >= 0 ? static_cast<std::uint32_t>(saved) : 0xFFFFFF);
+    _drag->pick(Character::HAIR_PREFIX + std::to_string(item->id), point, Character::HAIR,
+                saved >= 0 ? static_cast<std::uint32_t>(saved) : 0xFFFFFF);
 }
 
 void Character2DState::onPickMood(const std::shared_ptr<ScrollMenuItem>& item, Point point) {
     if (!item || item->id < 0 || item->id >= Character::NUM_MOODS) return;
     const std::string name(Character::moodNames[static_cast<std::size_t>(item->id)]);
-    _startDragOnPick("moods/" + name + "/mood_" + name + "001", point, Character::UNDERWEAR);
-}
-
-void Character2DState::onDrag(Point point, bool) {
-    if (_draggingItem && !_isDraggingFromCharacter) _draggingItem->setPosition(point.x, point.y);
-}
-
-void Character2DState::onDropItem(const std::shared_ptr<ScrollMenuItem>&, Point) {
-    if (_isDraggingFromCharacter) return;
-    releaseDragPicture();
-    _draggingItemTextureName.clear();
+    _drag->pick("moods/" + name + "/mood_" + name + "001", point, Character::UNDERWEAR);
 }
 
 // --- touches on the avatar ---------------------------------------------------------------------------------
@@ -784,50 +739,10 @@ void Character2DState::onDropItem(const std::shared_ptr<ScrollMenuItem>&, Point)
 void Character2DState::onTouchCharacter(platform::TouchEvent& event) {
     const platform::Touch* touch = event.getTouch(_character.get());
     if (!touch) return;
-    const Point at{touch->globalX, touch->globalY};
-    switch (touch->phase) {
-    case platform::TouchPhase::Began: {
-        if (_characterTouchPart >= 0) putLiftedBack();
-        _characterTouchPos = at;
-        const int slot = _character->detectHit(at);
-        if (slot < 0) return;
-        const std::string name = _character->getPartTextureName(slot).value_or("");
-        const platform::Rectangle bounds = _character->getPartBounds(slot).value_or(platform::Rectangle{});
-        _character->hidePart(slot);
-        makeDragPicture(name, slot, {bounds.x + bounds.width / 2.0f, bounds.y + bounds.height / 2.0f}, at,
-                        slot == Character::HAIR ? _character->haircolor() : 0xFFFFFF);
-        _draggingItemTextureName = name;
-        _isDraggingFromCharacter = true;
-        _characterTouchPart = slot;
-        return;
-    }
-    case platform::TouchPhase::Moved:
-        if (_characterTouchPart >= 0 && _draggingItem) _draggingItem->setPosition(at.x, at.y);
-        return;
-    case platform::TouchPhase::Ended: {
-        if (_characterTouchPart < 0) return;
-        releaseDragPicture();
-        const double d =
-            std::hypot(double(at.x) - double(_characterTouchPos.x), double(at.y) - double(_characterTouchPos.y));
-        // A touch cut by focus loss is no release: the item goes back.
-        if (touch->cancelled || d < TAKE_OFF_DISTANCE)
-            putLiftedBack();
-        else
-            takeLiftedOff();
-        return;
-    }
-    default: return;
-    }
+    _drag->touchAvatar(*_character, *touch, [this](int slot) { takeLiftedOff(slot); });
 }
 
-void Character2DState::putLiftedBack() {
-    releaseDragPicture();
-    if (_characterTouchPart >= 0) _character->setPart(_characterTouchPart, _draggingItemTextureName);
-    clearLift();
-}
-
-void Character2DState::takeLiftedOff() {
-    const int slot = _characterTouchPart;
+void Character2DState::takeLiftedOff(int slot) {
     if (slot == Character::HAIR) {
         _userdata->saveCharacterSettingsParam("hairstyle", CharacterSettings::NO_HAIR, true);
         if (_hairMenu) _hairMenu->resetSelected();
@@ -840,13 +755,6 @@ void Character2DState::takeLiftedOff() {
         }
         _soundHandler->playSound(CLOTHES_OFF);
     }
-    clearLift();
-}
-
-void Character2DState::clearLift() {
-    _draggingItemTextureName.clear();
-    _isDraggingFromCharacter = false;
-    _characterTouchPart = -1;
 }
 
 // --- leaving -----------------------------------------------------------------------------------------------
@@ -871,8 +779,10 @@ void Character2DState::hide() {
     if (_caravanBtn) _caravanBtn->removeFromParent(true);
     _closeBtn.reset();
     _caravanBtn.reset();
-    if (_characterTouchPart >= 0) putLiftedBack();
-    releaseDragPicture();
+    if (_drag) {
+        if (_drag->liftedSlot() >= 0) _drag->putBack(*_character);
+        _drag->releasePicture();
+    }
     if (_uiContainer) _uiContainer->setVisible(false);
     if (_container) _container->setVisible(false);
     for (platform::Sprite* panel :
@@ -887,84 +797,17 @@ void Character2DState::hide() {
     AbstractState::hide();
 }
 
-void Character2DState::killPanelTweens(platform::Sprite* panel) {
-    if (!panel) return;
-    services().tweens.killTweensOf(panel);
-}
-
-void Character2DState::destroy() {
-    if (isDestroyed) {
-        AbstractState::destroy();
-        return;
-    }
-    platform::TweenEngine& tweens = services().tweens;
-    for (const auto& button : _topButtons)
-        if (button) tweens.killTweensOf(button.get());
-    if (_container) tweens.killTweensOf(_container.get());
-    tweens.killTweensOf(&_characterPosX);
-    tweens.killTweensOf(&_voDone);
-    if (_closeBtn) tweens.killTweensOf(_closeBtn.get());
-    _selectedClothes.reset();
-    _newestGrid.reset();
-    _topMenuListening.disconnectAll();
-    _characterListening.disconnectAll();
-    _buttonListening.disconnectAll();
-    _voListening.disconnectAll();
-    _clothesListening.disconnectAll();
-    _colorListening.disconnectAll();
-    _hairListening.disconnectAll();
-    _moodListening.disconnectAll();
-    releaseDragPicture();
-    if (_clothesMenu) {
-        killPanelTweens(_clothesMenu.get());
-        if (_clothesMenu->menu) tweens.killTweensOf(_clothesMenu->menu.get());
-        _clothesMenu->removeFromParent();
-        _clothesMenu->destroy();
-    }
-    if (_colorMenu) {
-        killPanelTweens(_colorMenu.get());
-        if (_colorMenu->menu) tweens.killTweensOf(_colorMenu->menu.get());
-        _colorMenu->removeFromParent();
-        _colorMenu->destroy();
-    }
-    if (_hairMenu) {
-        killPanelTweens(_hairMenu.get());
-        if (_hairMenu->styleMenu) tweens.killTweensOf(_hairMenu->styleMenu.get());
-        if (_hairMenu->colorMenu) tweens.killTweensOf(_hairMenu->colorMenu.get());
-        _hairMenu->removeFromParent();
-        _hairMenu->destroy();
-    }
-    if (_moodMenu) {
-        killPanelTweens(_moodMenu.get());
-        if (_moodMenu->menu) tweens.killTweensOf(_moodMenu->menu.get());
-        _moodMenu->removeFromParent();
-        _moodMenu->destroy();
-    }
-    _clothesMenu.reset();
-    _colorMenu.reset();
-    _hairMenu.reset();
-    _moodMenu.reset();
+// The rest ends with the screen's lifetime, its view's dispose() and its members.
+void Character2DState::onDestroy() {
     // Drawn again with the mood stopped on its first frame; this drawing is the one that stays.
     redrawIcon();
+    // Takes the avatar's mood clip and rests off the shared clocks.
     if (_character) _character->destroy();
-    _character.reset();
-    if (_voProgress) _voProgress->destroy();
-    _voProgress.reset();
     if (_soundHandler) {
         _soundHandler->removeSound(CLOTHES_ON);
         _soundHandler->removeSound(CLOTHES_OFF);
         _soundHandler->fadeOutAndRemoveAllSounds();
     }
-    _topButtons = {};
-    _bigStar.reset();
-    _topMenu.reset();
-    _background.reset();
-    _closeBtn.reset();
-    _caravanBtn.reset();
-    _uiContainer.reset();
-    _container.reset();
-    _atlas.reset();
-    AbstractState::destroy();
 }
 
 // --- read-outs ---------------------------------------------------------------------------------------------
@@ -1062,12 +905,12 @@ std::vector<std::string> Character2DState::describe() const {
     lines.push_back("stars=" + (stars.empty() ? std::string("none") : stars));
     lines.push_back("bigStar=" + flag(_bigStar != nullptr));
     lines.push_back("items=" + (items.empty() ? std::string("none") : items));
-    if (_draggingItem)
-        lines.push_back("drag=" + _draggingItemTextureName + " " + number(_draggingItem->x()) + " " +
-                        number(_draggingItem->y()) + " " + hex(_draggingItem->color()));
+    if (const platform::Image* picture = _drag->picture())
+        lines.push_back("drag=" + _drag->textureName() + " " + number(picture->x()) + " " + number(picture->y()) + " " +
+                        hex(picture->color()));
     else
         lines.push_back("drag=none");
-    lines.push_back("lifted=" + std::to_string(_characterTouchPart));
+    lines.push_back("lifted=" + std::to_string(_drag->liftedSlot()));
     if (_voProgress)
         lines.push_back("voBar=visible " + flag(_voProgress->visible()) + " alpha " + number(_voProgress->alpha()) +
                         " touchable " + flag(_voProgress->touchable()));

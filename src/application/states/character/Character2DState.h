@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "application/states/AbstractState.h"
 
 class Character;
+class DragAndLift;
 class ClothesMenu;
 class ClothesMenuItem;
 class ColorMenu;
@@ -63,12 +65,12 @@ public:
     static constexpr double VO_BAR_FADE = 0.4;
 
     explicit Character2DState(const GameServices& services);
+    ~Character2DState() override;
 
     bool loadAssets() override;
     void initialize() override;
     void show() override;
     void hide() override;
-    void destroy() override;
 
     const std::string& currentMenuState() const { return _currentState; }
     const std::shared_ptr<Character>& character() const { return _character; }
@@ -82,8 +84,18 @@ public:
     void populateClothesMenu(ClothesMenu& panel);
     const std::shared_ptr<ClothesMenu>& clothesMenu() const { return _clothesMenu; }
 
+protected:
+    void onDestroy() override;
+
 private:
-    enum class Panel { Clothes, Color, Hair, Mood };
+    struct MenuState;
+
+    static std::span<const MenuState> menuStates();
+    static const MenuState* findMenuState(const std::string& id);
+    platform::Point clothesCloseAt() const;
+    platform::Point hairCloseAt() const;
+    // The colour and mood strips'.
+    platform::Point stripCloseAt() const;
 
     void buildTopMenu();
     void buildVoiceOverBar();
@@ -102,13 +114,12 @@ private:
     void hideHairMenu();
     void showMoodMenu();
     void hideMoodMenu();
-    // Puts a panel on top and starts its slide in; the close button goes to closeAt.
+    // Puts a panel on top and starts its slide in.
     void slidePanelIn(platform::Sprite& panel, float y, double duration, platform::Ease ease);
     void slidePanelOut(platform::Sprite& panel, float y, double duration, platform::Ease ease);
     void glide(const std::shared_ptr<ScrollMenu>& menu, float distance, double duration);
     // The colour and mood strips' glide and slide in from the bottom.
     void showStrip(platform::Sprite& strip, const std::shared_ptr<ScrollMenu>& menu);
-    void placeCloseButton(float x, float y);
     void connectList(ScrollMenu& menu, platform::ConnectionGroup& group,
                      void (Character2DState::*select)(const std::shared_ptr<ScrollMenuItem>&),
                      void (Character2DState::*pick)(const std::shared_ptr<ScrollMenuItem>&, platform::Point));
@@ -128,19 +139,8 @@ private:
     void onPickColor(const std::shared_ptr<ScrollMenuItem>& item, platform::Point point);
     void onPickHair(const std::shared_ptr<ScrollMenuItem>& item, platform::Point point);
     void onPickMood(const std::shared_ptr<ScrollMenuItem>& item, platform::Point point);
-    void onDrag(platform::Point point, bool outside);
-    void onDropItem(const std::shared_ptr<ScrollMenuItem>& item, platform::Point point);
-    void _startDragOnPick(const std::string& textureName, platform::Point point, int slot,
-                          std::uint32_t tint = 0xFFFFFF);
-    // The one picture that follows the finger; pivot in its own units.
-    void makeDragPicture(const std::string& textureName, int slot, platform::Point pivot, platform::Point at,
-                         std::uint32_t tint);
-    void releaseDragPicture();
-
     void onTouchCharacter(platform::TouchEvent& event);
-    void putLiftedBack();
-    void takeLiftedOff();
-    void clearLift();
+    void takeLiftedOff(int slot);
 
     void redrawIcon();
     void playButtonSound();
@@ -150,7 +150,6 @@ private:
     void tweenTo(platform::TweenTarget target, double duration, std::vector<platform::TweenProperty> properties,
                  platform::Ease ease, double delay = 0.0, std::function<void()> onComplete = {},
                  std::function<void()> onStart = {});
-    void killPanelTweens(platform::Sprite* panel);
     float stripHeight() const;
 
     bool _isIntro = false;
@@ -179,11 +178,7 @@ private:
     int BGWIDTH = 0;
     int BGHEIGHT = 0;
 
-    std::shared_ptr<platform::Image> _draggingItem;
-    std::string _draggingItemTextureName;
-    bool _isDraggingFromCharacter = false;
-    int _characterTouchPart = -1;
-    platform::Point _characterTouchPos;
+    std::unique_ptr<DragAndLift> _drag;
 
     std::shared_ptr<VOProgress> _voProgress;
 
