@@ -476,13 +476,16 @@ Manifest Manifest::parse(const std::string& jsonText, const std::string& sourceN
         if (root.contains("itemPictures")) {
             const json& table = root["itemPictures"];
             checkKeys(table, {"furniture", "clothes"}, sourceName + ": itemPictures");
-            for (const auto& [source, rows] : table.items())
+            for (const auto& kind : table.items()) {
+                // A named copy: a lambda may not capture a structured binding in every compiler the build uses.
+                const std::string source = kind.key();
                 readList(table, source.c_str(), sourceName + ": itemPictures",
                          [&](const json& entry, const std::string& where) {
                              ItemPicture item = readTableRow(entry, source, where);
                              if (!manifest.itemPictures.emplace(std::pair{source, item.uid}, item).second)
                                  fail(where, "uid " + std::to_string(item.uid) + " is listed twice");
                          });
+            }
         }
         readList(root, "atlases", sourceName, [&](const json& entry, const std::string& where) {
             manifest.atlases.push_back(readAtlas(entry, where));
