@@ -22,7 +22,7 @@ class TextureSource;
 class CachedLayer final {
 public:
     // Frames without a change before the moving children go back into the texture.
-    static constexpr int SETTLE_FRAMES = 20;
+    static constexpr int SETTLE_FRAMES = 10;
 
     CachedLayer();
     ~CachedLayer();

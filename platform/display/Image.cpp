@@ -9,6 +9,40 @@
 
 namespace platform {
 
+namespace {
+
+// A source pixel edge on one axis -> quad unit and texture coordinate; the region's own edges keep the
+// whole quad's values.
+struct Axis {
+    float p0, p1, q0, q1, t0, t1, size;
+    void map(float p, float& q, float& t) const {
+        if (p <= p0) {
+            q = q0;
+            t = t0;
+        } else if (p >= p1) {
+            q = q1;
+            t = t1;
+        } else {
+            q = q0 + (p - p0) / (p1 - p0) * (q1 - q0);
+            t = p / size;
+        }
+    }
+};
+
+void appendCells(Painter& painter, SDL_Texture* texture, const Axis& ax, const Axis& ay, int column0, int column1,
+                 int row0, int row1, VertexColor color) {
+    const int CELL = DrawnArea::CELL;
+    float left, right, top, bottom, u0, u1, v0, v1;
+    ax.map(static_cast<float>(column0 * CELL), left, u0);
+    ax.map(static_cast<float>(column1 * CELL), right, u1);
+    ay.map(static_cast<float>(row0 * CELL), top, v0);
+    ay.map(static_cast<float>(row1 * CELL), bottom, v1);
+    if (right <= left || bottom <= top) return;
+    painter.appendRect(texture, left, top, right, bottom, {u0, v0, u1 - u0, v1 - v0}, color);
+}
+
+}  // namespace
+
 Image::Image(std::shared_ptr<Texture> texture) : _texture(std::move(texture)) { readjustSize(); }
 
 void Image::setTexture(std::shared_ptr<Texture> texture) { _texture = std::move(texture); }
@@ -70,23 +104,6 @@ void Image::appendDrawnCells(Painter& painter, const Texture& texture, const Dra
     const float px0 = region.x * scale, py0 = region.y * scale;
     const float px1 = region.right() * scale, py1 = region.bottom() * scale;
     const float pw = static_cast<float>(source.pixelWidth()), ph = static_cast<float>(source.pixelHeight());
-    // A source pixel edge on one axis -> quad unit and texture coordinate; the region's own edges keep the
-    // whole quad's values.
-    struct Axis {
-        float p0, p1, q0, q1, t0, t1, size;
-        void map(float p, float& q, float& t) const {
-            if (p <= p0) {
-                q = q0;
-                t = t0;
-            } else if (p >= p1) {
-                q = q1;
-                t = t1;
-            } else {
-                q = q0 + (p - p0) / (p1 - p0) * (q1 - q0);
-                t = p / size;
-            }
-        }
-    };
     const Axis ax{px0, px1, quad.x, quad.right(), uv.x, uv.right(), pw};
     const Axis ay{py0, py1, quad.y, quad.bottom(), uv.y, uv.bottom(), ph};
     const int CELL = DrawnArea::CELL;
@@ -94,11 +111,24 @@ void Image::appendDrawnCells(Painter& painter, const Texture& texture, const Dra
               c1 = std::min(static_cast<int>(std::ceil(px1)) / CELL, area.columns() - 1);
     const int r0 = std::max(static_cast<int>(py0) / CELL, 0),
               r1 = std::min(static_cast<int>(std::ceil(py1)) / CELL, area.rows() - 1);
+    // Turned or skewed, runs of different lengths would meet at corners that rounding need not join: one quad
+    // over the drawn cells keeps every edge inside the transparent part.
+    const Matrix& m = painter.state().matrix;
+    if (m.b != 0.0f || m.c != 0.0f) {
+        int left = c1 + 1, right = c0 - 1, top = r1 + 1, bottom = r0 - 1;
+        for (int row = r0; row <= r1; ++row)
+            for (int column = c0; column <= c1; ++column)
+                if (area.drawn(column, row)) {
+                    left = std::min(left, column);
+                    right = std::max(right, column);
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                }
+        if (left > right) return;
+        appendCells(painter, texture.sdlTexture(), ax, ay, left, right + 1, top, bottom + 1, color);
+        return;
+    }
     for (int row = r0; row <= r1; ++row) {
-        float top, bottom, v0, v1;
-        ay.map(static_cast<float>(row * CELL), top, v0);
-        ay.map(static_cast<float>((row + 1) * CELL), bottom, v1);
-        if (bottom <= top) continue;
         int column = c0;
         while (column <= c1) {
             if (!area.drawn(column, row)) {
@@ -107,11 +137,7 @@ void Image::appendDrawnCells(Painter& painter, const Texture& texture, const Dra
             }
             const int runStart = column;
             while (column <= c1 && area.drawn(column, row)) ++column;
-            float left, right, u0, u1;
-            ax.map(static_cast<float>(runStart * CELL), left, u0);
-            ax.map(static_cast<float>(column * CELL), right, u1);
-            if (right <= left) continue;
-            painter.appendRect(texture.sdlTexture(), left, top, right, bottom, {u0, v0, u1 - u0, v1 - v0}, color);
+            appendCells(painter, texture.sdlTexture(), ax, ay, runStart, column, row, row + 1, color);
         }
     }
 }

@@ -65,13 +65,14 @@ TEST_F(Fill, APaddedPictureDrawsOnlyItsPixelsAndTheSamePixels) {
         float x, y, scale, rotation;
         BlendMode mode;
         bool region;
+        bool trimmed;  // turned, it draws one quad over the drawn cells, which here reach every corner
     };
     const Case cases[] = {
-        {"as it is", 0, 0, 1, 0, BlendMode::Normal, false},
-        {"magnified off the grid", -37.3f, -20.6f, 1.37f, 0, BlendMode::Normal, false},
-        {"shrunk and turned", 30.5f, -4.25f, 0.61f, 0.4f, BlendMode::Normal, false},
-        {"multiplied", -20.25f, -10.5f, 1.1f, 0, BlendMode::Multiply, false},
-        {"an atlas region of it", -1.5f, -3.5f, 1.6f, 0, BlendMode::Normal, true},
+        {"as it is", 0, 0, 1, 0, BlendMode::Normal, false, true},
+        {"magnified off the grid", -37.3f, -20.6f, 1.37f, 0, BlendMode::Normal, false, true},
+        {"shrunk and turned", 30.5f, -4.25f, 0.61f, 0.4f, BlendMode::Normal, false, false},
+        {"multiplied", -20.25f, -10.5f, 1.1f, 0, BlendMode::Multiply, false, true},
+        {"an atlas region of it", -1.5f, -3.5f, 1.6f, 0, BlendMode::Normal, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,7 +92,10 @@ TEST_F(Fill, APaddedPictureDrawsOnlyItsPixelsAndTheSamePixels) {
             fill[i] = renderer().drawStatsLastFrame().pixelsCovered;
         }
         EXPECT_EQ(differing(*shots[0], *shots[1]), 0u);
-        EXPECT_LT(fill[0], fill[1] * 0.8);
+        if (c.trimmed)
+            EXPECT_LT(fill[0], fill[1] * 0.8);
+        else
+            EXPECT_LE(fill[0], fill[1] + 1.0);
     }
 }
 
