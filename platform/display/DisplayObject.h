@@ -193,6 +193,13 @@ public:
     virtual void render(Painter& painter);
     // Bounds in the object's own units (before its own transform); containers report their children.
     virtual Rectangle localBounds() { return {}; }
+    // Whether drawing it through toPixels (its own transform included) leaves every pixel of `pixels` opaque,
+    // so that what was drawn there before it cannot show.
+    virtual bool coversOpaquely(const Matrix& toPixels, const Rectangle& pixels) {
+        (void)toPixels;
+        (void)pixels;
+        return false;
+    }
 
     // Display objects of every kind alive now.
     static std::int64_t liveCount() { return LiveCount<DisplayObject>::live(); }

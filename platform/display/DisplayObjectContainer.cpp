@@ -4,9 +4,12 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/display/CachedLayer.h"
 #include "platform/display/Painter.h"
 
 namespace platform {
+
+DisplayObjectContainer::DisplayObjectContainer() = default;
 
 DisplayObjectContainer::~DisplayObjectContainer() {
     // Children that outlive their parent must not point back at it.
@@ -123,8 +126,24 @@ DisplayObject* DisplayObjectContainer::hitTest(Point local) {
     return nullptr;
 }
 
+void DisplayObjectContainer::setCached(bool cached) {
+    if (!cached)
+        _cache.reset();
+    else if (!_cache)
+        _cache = std::make_unique<CachedLayer>();
+}
+
+void DisplayObjectContainer::markCacheDirty() {
+    if (_cache) _cache->markDirty();
+}
+
 void DisplayObjectContainer::render(Painter& painter) {
-    for (const auto& child : _children) painter.renderChild(*child);
+    if (_cache) {
+        _cache->render(painter, *this);
+        return;
+    }
+    for (std::size_t i = painter.firstUncovered(_children); i < _children.size(); ++i)
+        painter.renderChild(*_children[i]);
 }
 
 Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) {
@@ -171,6 +190,12 @@ void DisplayObjectContainer::dispatchRemovedFromStage() {
     for (auto& child : snapshot) {
         if (child->parent() == this) child->dispatchRemovedFromStage();
     }
+}
+
+bool DisplayObjectContainer::coversOpaquely(const Matrix& toPixels, const Rectangle& pixels) {
+    for (auto it = _children.rbegin(); it != _children.rend(); ++it)
+        if (Painter::covers(**it, toPixels, pixels)) return true;
+    return false;
 }
 
 }  // namespace platform

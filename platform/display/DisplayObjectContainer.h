@@ -1,17 +1,20 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
 
 namespace platform {
 
+class CachedLayer;
+
 // Holds children in drawing order (first = bottom). Events that walk the children (added to stage, removed
 // from stage) iterate over a snapshot, so a listener may change the tree.
 class DisplayObjectContainer : public DisplayObject {
 public:
-    DisplayObjectContainer() = default;
+    DisplayObjectContainer();
     ~DisplayObjectContainer() override;
 
     // Takes the child out of its previous parent first. Adding the container itself or one of its parents throws
@@ -42,12 +45,20 @@ public:
     void flatten() { _flattened = true; }
     void unflatten() { _flattened = false; }
     bool isFlattened() const { return _flattened; }
+    // Cached: the children are drawn once into a texture and shown from it until one of them changes or the
+    // cache is marked dirty (see CachedLayer). Touches, bounds and the display list are as without it.
+    void setCached(bool cached);
+    bool isCached() const { return _cache != nullptr; }
+    void markCacheDirty();
+    // The cache while it is on, for read-outs and tests.
+    const CachedLayer* cache() const { return _cache.get(); }
 
     DisplayObjectContainer* asContainer() override { return this; }
     DisplayObject* hitTest(Point local) override;
     void render(Painter& painter) override;
     Rectangle getBounds(const DisplayObject* targetSpace) override;
     Rectangle localBounds() override;
+    bool coversOpaquely(const Matrix& toPixels, const Rectangle& pixels) override;
     void dispose() override;
 
 protected:
@@ -57,6 +68,7 @@ protected:
 private:
     std::vector<DisplayObjectPtr> _children;
     bool _flattened = false;
+    std::unique_ptr<CachedLayer> _cache;
 };
 
 // The plain container the game builds with.

@@ -7,7 +7,9 @@
 
 namespace platform {
 
+class DrawnArea;
 class Texture;
+struct VertexColor;
 
 // A textured quad, sized like its texture (its frame when trimmed: the stored pixels sit inside the frame at
 // the frame's offset). The tint multiplies the texture's colours.
@@ -27,8 +29,13 @@ public:
 
     Rectangle localBounds() override { return {0.0f, 0.0f, _quadWidth, _quadHeight}; }
     void render(Painter& painter) override;
+    // A whole picture that is opaque everywhere, drawn axis-aligned over all of `pixels`.
+    bool coversOpaquely(const Matrix& toPixels, const Rectangle& pixels) override;
 
 private:
+    static void appendDrawnCells(Painter& painter, const Texture& texture, const DrawnArea& area, const Rectangle& quad,
+                                 VertexColor color);
+
     std::shared_ptr<Texture> _texture;
     std::uint32_t _color = 0xFFFFFF;
     float _quadWidth = 0.0f;

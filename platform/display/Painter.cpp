@@ -101,7 +101,9 @@ void Painter::applyObject(const DisplayObject& object) {
 }
 
 void Painter::renderChild(DisplayObject& child) {
-    if (!child.visible() || child.alpha() <= 0.0f || child.scaleX() == 0.0f || child.scaleY() == 0.0f || child.isMask())
+    // An alpha that rounds to 0 at 8 bits leaves every pixel as it was, in every blend mode.
+    if (!child.visible() || _state.alpha * child.alpha() * 255.0f < 0.5f || child.scaleX() == 0.0f ||
+        child.scaleY() == 0.0f || child.isMask())
         return;
     renderObject(child, child.localMatrix(), child.alpha());
 }
@@ -116,6 +118,44 @@ void Painter::renderObject(DisplayObject& object, const Matrix& matrix, float al
     else
         object.render(*this);
     _state = saved;
+}
+
+std::optional<Rectangle> Painter::visibleArea() const {
+    PixelRect area;
+    if (!_targetStack.empty()) {
+        const TextureSource* target = _targetStack.back().texture;
+        if (!target) return std::nullopt;
+        area = {true, 0, 0, target->pixelWidth(), target->pixelHeight()};
+    } else {
+        if (_outputWidth <= 0 || _outputHeight <= 0) return std::nullopt;
+        area = {true, 0, 0, _outputWidth, _outputHeight};
+    }
+    if (_clip.on) area = intersect(area, _clip);
+    if (area.w <= 0 || area.h <= 0) return std::nullopt;
+    return Rectangle{static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
+                     static_cast<float>(area.h)};
+}
+
+const TextureSource* Painter::currentTarget() const {
+    return _targetStack.empty() ? nullptr : _targetStack.back().texture;
+}
+
+std::size_t Painter::firstUncovered(const std::vector<DisplayObjectPtr>& children, std::size_t end) const {
+    end = std::min(end, children.size());
+    if (end < 2 || _state.alpha < 1.0f || _state.blendMode != BlendMode::Normal) return 0;
+    const std::optional<Rectangle> pixels = visibleArea();
+    if (!pixels) return 0;
+    for (std::size_t i = end - 1; i > 0; --i)
+        if (covers(*children[i], _state.matrix, *pixels)) return i;
+    return 0;
+}
+
+bool Painter::covers(DisplayObject& object, const Matrix& parentToPixels, const Rectangle& pixels) {
+    if (!object.visible() || object.alpha() < 1.0f || object.isMask() || object.mask() || object.clipRect() ||
+        object.scaleX() == 0.0f || object.scaleY() == 0.0f)
+        return false;
+    if (object.blendMode() != BlendMode::Auto && object.blendMode() != BlendMode::Normal) return false;
+    return object.coversOpaquely(parentToPixels * object.localMatrix(), pixels);
 }
 
 void Painter::renderContent(DisplayObject& object) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -63,12 +64,18 @@ public:
     // Concatenates an object's local matrix and multiplies its alpha; resolves BlendMode::Auto to the parent's.
     void applyObject(const DisplayObject& object);
 
-    // Draws a child of the object being rendered: skipped when invisible, transparent, scaled to nothing or a
-    // mask; otherwise its transform, alpha, blend mode, clip and mask apply around its render().
+    // Draws a child of the object being rendered: skipped when invisible, at an alpha that rounds to 0 at 8 bits,
+    // scaled to nothing or a mask; otherwise its transform, alpha, blend mode, clip and mask apply around its render().
     void renderChild(DisplayObject& child);
     // Draws an object on its own through `matrix` (its own local matrix, or identity for a capture) at `alpha`
     // times the state's; its visible flag is not consulted. Clip, mask and blend mode apply.
     void renderObject(DisplayObject& object, const Matrix& matrix, float alpha);
+    // The first of a container's children that shows: a later child drawn opaque over the whole visible part of
+    // the target hides everything before it. 0 when the state's alpha or blend mode lets lower children through.
+    // Only children before `end` count.
+    std::size_t firstUncovered(const std::vector<DisplayObjectPtr>& children, std::size_t end = SIZE_MAX) const;
+    // Whether object, drawn under `parentToPixels` at full alpha in the normal mode, covers `pixels` opaquely.
+    static bool covers(DisplayObject& object, const Matrix& parentToPixels, const Rectangle& pixels);
 
     // Room for one quad's four vertices in the current batch, in the order top-left, top-right, bottom-left,
     // bottom-right. texture null draws solid colour. The pointer is valid until the next call on the painter.
@@ -94,6 +101,12 @@ public:
     void popTarget();
     // Fills the current target (whole, ignoring clips) with a colour at an alpha.
     void clearTarget(std::uint32_t rgb, float alpha);
+
+    // The part of the current target that can be drawn on (its bounds within the clip), in its pixels; none when
+    // nothing is left or the default target's size is not known.
+    std::optional<Rectangle> visibleArea() const;
+    // The texture drawn into, null for the window.
+    const TextureSource* currentTarget() const;
 
     // Sends the pending batch to the GPU.
     void flush();

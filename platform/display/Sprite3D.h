@@ -43,6 +43,8 @@ public:
     DisplayObject* hitTest(Point local) override;
     Rectangle getBounds(const DisplayObject* targetSpace) override;
     void render(Painter& painter) override;
+    // Its children may be drawn in perspective, so it never claims to cover anything.
+    bool coversOpaquely(const Matrix&, const Rectangle&) override { return false; }
 
 private:
     // From own units to the flat frame the painter's matrix maps to pixels (the 2D local frame).

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <algorithm>
 
+#include "platform/display/DrawnArea.h"
 #include "platform/display/Renderer.h"
 
 namespace platform {
@@ -29,7 +30,9 @@ std::shared_ptr<Texture> Texture::fromSource(std::shared_ptr<TextureSource> sour
 std::shared_ptr<Texture> Texture::fromBitmap(const Bitmap& bitmap, float scale) {
     Renderer* renderer = Renderer::current();
     if (!renderer) return nullptr;
-    return fromSource(renderer->createTexture(bitmap), scale);
+    std::shared_ptr<TextureSource> source = renderer->createTexture(bitmap);
+    if (source) source->setDrawnArea(std::make_shared<const DrawnArea>(DrawnArea::scan(bitmap)));
+    return fromSource(std::move(source), scale);
 }
 
 std::shared_ptr<Texture> Texture::subTexture(const std::shared_ptr<Texture>& parent, const Rectangle& region,

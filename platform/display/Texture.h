@@ -14,6 +14,7 @@ struct SDL_Texture;
 namespace platform {
 
 class Bitmap;
+class DrawnArea;
 
 // One GPU texture (an atlas page, a picture, a render target). Owns the SDL texture. Pixels are stored with
 // premultiplied alpha, which is what the painter's blend modes expect.
@@ -29,6 +30,9 @@ public:
     int pixelWidth() const { return _pixelWidth; }
     int pixelHeight() const { return _pixelHeight; }
     bool isRenderTarget() const { return _renderTarget; }
+    // Where the uploaded picture has pixels; null for render targets and textures uploaded without a scan.
+    const DrawnArea* drawnArea() const { return _drawnArea.get(); }
+    void setDrawnArea(std::shared_ptr<const DrawnArea> area) { _drawnArea = std::move(area); }
     // GPU textures alive now.
     static std::int64_t liveCount() { return LiveCount<TextureSource>::live(); }
 
@@ -38,6 +42,7 @@ private:
     int _pixelWidth;
     int _pixelHeight;
     bool _renderTarget;
+    std::shared_ptr<const DrawnArea> _drawnArea;
     // Ends with the renderer, which frees its textures itself.
     LifeWatch _rendererLife;
 };

@@ -56,6 +56,8 @@ Room::Room(const GameServices& services)
         addChild(_furnitureLayerList[i]);
     }
     addChild(_shadow);
+    // A room at rest is drawn once and shown as one picture; what moves is drawn over it.
+    setCached(true);
 }
 
 Room::~Room() = default;

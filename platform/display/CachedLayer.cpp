@@ -1,0 +1,178 @@
+#include "platform/display/CachedLayer.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Image.h"
+#include "platform/display/Painter.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Sprite3D.h"
+#include "platform/display/Texture.h"
+
+namespace platform {
+
+namespace {
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+    return h * 0xFF51AFD7ED558CCDull;
+}
+
+std::uint64_t mix(std::uint64_t h, float v) {
+    return mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(v)));
+}
+
+std::uint64_t mix(std::uint64_t h, const void* p) {
+    return mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)));
+}
+
+std::uint64_t mix(std::uint64_t h, const Rectangle& r) { return mix(mix(mix(mix(h, r.x), r.y), r.width), r.height); }
+
+// Objects whose drawing is not read here count as changed at every look.
+std::uint64_t volatileStamp() {
+    static std::uint64_t counter = 0;
+    return ++counter;
+}
+
+bool sameMatrix(const Matrix& p, const Matrix& q) {
+    return p.a == q.a && p.b == q.b && p.c == q.c && p.d == q.d && p.tx == q.tx && p.ty == q.ty;
+}
+
+bool sameRect(const Rectangle& p, const Rectangle& q) {
+    return p.x == q.x && p.y == q.y && p.width == q.width && p.height == q.height;
+}
+
+}  // namespace
+
+CachedLayer::CachedLayer() = default;
+CachedLayer::~CachedLayer() = default;
+
+std::uint64_t CachedLayer::stamp(DisplayObject& object) {
+    std::uint64_t h = mix(0xCBF29CE484222325ull, static_cast<std::uint64_t>(object.visible()));
+    if (!object.visible()) return h;
+    const Matrix& m = object.localMatrix();
+    h = mix(mix(mix(mix(mix(mix(h, m.a), m.b), m.c), m.d), m.tx), m.ty);
+    h = mix(mix(h, object.alpha()), static_cast<std::uint64_t>(object.blendMode()));
+    h = mix(h, static_cast<std::uint64_t>(object.isMask()));
+    if (object.clipRect()) h = mix(h, *object.clipRect());
+    if (const auto& mask = object.mask()) h = mix(mix(h, mask.get()), mask->parent() ? 0 : stamp(*mask));
+    if (auto* image = dynamic_cast<Image*>(&object)) {
+        h = mix(mix(h, image->texture().get()), static_cast<std::uint64_t>(image->color()));
+        return mix(h, image->localBounds());
+    }
+    if (auto* quad = dynamic_cast<Quad*>(&object))
+        return mix(mix(h, static_cast<std::uint64_t>(quad->color())), quad->localBounds());
+    if (dynamic_cast<Sprite3D*>(&object)) return mix(h, volatileStamp());
+    if (DisplayObjectContainer* container = object.asContainer()) {
+        h = mix(h, static_cast<std::uint64_t>(container->numChildren()));
+        for (const auto& child : container->children()) h = mix(mix(h, child.get()), stamp(*child));
+        return h;
+    }
+    return mix(h, volatileStamp());
+}
+
+void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
+    const std::vector<DisplayObjectPtr>& children = container.children();
+    const std::size_t n = children.size();
+    _stamps.resize(n);
+    for (std::size_t i = 0; i < n; ++i) _stamps[i] = stamp(*children[i]);
+
+    const RenderState& state = painter.state();
+    const std::optional<Rectangle> area = painter.visibleArea();
+    const bool drawable = area && painter.sdlRenderer() && Renderer::current() && state.alpha >= 1.0f &&
+                          state.blendMode == BlendMode::Normal;
+    const bool samePlace =
+        drawable && sameMatrix(state.matrix, _matrix) && painter.currentTarget() == _target && sameRect(*area, _area);
+    if (!samePlace) {
+        // Drawn somewhere else (a move, a zoom, a capture): the texture no longer lines up.
+        _cachedCount = 0;
+        _stillFrames = 0;
+        _matrix = state.matrix;
+        _target = painter.currentTarget();
+        _area = area.value_or(Rectangle{});
+    } else {
+        _stillFrames = _stamps == _lastStamps ? _stillFrames + 1 : 0;
+    }
+    _lastStamps = _stamps;
+
+    if (samePlace) {
+        std::size_t valid = 0;
+        while (valid < _cachedCount && valid < n && _cachedStamps[valid] == _stamps[valid]) ++valid;
+        const std::size_t want = _stillFrames >= SETTLE_FRAMES ? n : valid;
+        if (want != _cachedCount || valid < _cachedCount) {
+            _cachedCount = 0;
+            if (want > 0 && redraw(painter, container, want, *area)) {
+                _cachedCount = want;
+                _cachedStamps.assign(_stamps.begin(), _stamps.begin() + static_cast<std::ptrdiff_t>(want));
+            }
+        }
+    }
+
+    std::size_t first = painter.firstUncovered(children);
+    if (_cachedCount > 0 && first < _cachedCount) {
+        if (_width > 0 && _height > 0) {
+            const float tw = static_cast<float>(_texture->pixelWidth()),
+                        th = static_cast<float>(_texture->pixelHeight());
+            const float u0 = static_cast<float>(_x) - _area.x, v0 = static_cast<float>(_y) - _area.y;
+            const Rectangle uv{u0 / tw, v0 / th, static_cast<float>(_width) / tw, static_cast<float>(_height) / th};
+            RenderState& drawState = painter.state();
+            const Matrix saved = drawState.matrix;
+            drawState.matrix = Matrix::identity();
+            painter.appendRect(_texture->sdlTexture(), static_cast<float>(_x), static_cast<float>(_y),
+                               static_cast<float>(_x + _width), static_cast<float>(_y + _height), uv,
+                               Painter::vertexColor(0xFFFFFF, 1.0f));
+            drawState.matrix = saved;
+        }
+        first = _cachedCount;
+    }
+    for (std::size_t i = first; i < n; ++i) painter.renderChild(*children[i]);
+}
+
+bool CachedLayer::redraw(Painter& painter, DisplayObjectContainer& container, std::size_t count,
+                         const Rectangle& area) {
+    const int areaW = static_cast<int>(area.width), areaH = static_cast<int>(area.height);
+    if (!_texture || _texture->pixelWidth() != areaW || _texture->pixelHeight() != areaH) {
+        _texture = Renderer::current()->createRenderTarget(areaW, areaH);
+        if (!_texture) return false;
+    }
+    const std::vector<DisplayObjectPtr>& children = container.children();
+    // Only the kept children's part of the target is drawn and shown.
+    Rectangle bounds;
+    bool any = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        DisplayObject& child = *children[i];
+        if (!child.visible() || child.isMask()) continue;
+        const Rectangle b = painter.state().matrix.transformRect(child.getBounds(&container));
+        if (b.width <= 0.0f || b.height <= 0.0f) continue;
+        if (!any) {
+            bounds = b;
+            any = true;
+        } else {
+            const float l = std::min(bounds.x, b.x), t = std::min(bounds.y, b.y);
+            const float r = std::max(bounds.right(), b.right()), btm = std::max(bounds.bottom(), b.bottom());
+            bounds = {l, t, r - l, btm - t};
+        }
+    }
+    const float l = any ? std::max(std::floor(bounds.x), area.x) : 0.0f;
+    const float t = any ? std::max(std::floor(bounds.y), area.y) : 0.0f;
+    const float r = any ? std::min(std::ceil(bounds.right()), area.right()) : 0.0f;
+    const float b = any ? std::min(std::ceil(bounds.bottom()), area.bottom()) : 0.0f;
+    _x = static_cast<int>(l);
+    _y = static_cast<int>(t);
+    _width = std::max(0, static_cast<int>(r - l));
+    _height = std::max(0, static_cast<int>(b - t));
+
+    Matrix base = painter.state().matrix;
+    base.tx -= area.x;
+    base.ty -= area.y;
+    painter.pushTarget(_texture.get(), base);
+    painter.clearTarget(0, 0.0f);
+    for (std::size_t i = painter.firstUncovered(children, count); i < count; ++i) painter.renderChild(*children[i]);
+    painter.popTarget();
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Geometry.h"
+
+namespace platform {
+
+class DisplayObject;
+class DisplayObjectContainer;
+class Painter;
+class TextureSource;
+
+// Draws a container's children through a texture in the target's pixels, so that layers at rest cost one quad a
+// frame. The children from the bottom up to the first one that changes are kept in the texture; that child and
+// the ones above it are drawn as usual until the whole container has been still for a while, when all of them go
+// into the texture again. A change is any difference in what the subtree would draw (transforms, alpha,
+// visibility, textures, colours, children); the container's own place on the target, its alpha or blend mode
+// changing draws everything directly. Where the kept children are opaque the pixels are those of direct drawing.
+class CachedLayer final {
+public:
+    // Frames without a change before the moving children go back into the texture.
+    static constexpr int SETTLE_FRAMES = 10;
+
+    CachedLayer();
+    ~CachedLayer();
+    CachedLayer(const CachedLayer&) = delete;
+    CachedLayer& operator=(const CachedLayer&) = delete;
+
+    void render(Painter& painter, DisplayObjectContainer& container);
+    // Redraws the texture at the next frame, for changes that leave the tree's properties as they were (pixels
+    // of a texture drawn into).
+    void markDirty() { _cachedCount = 0; }
+    // Children held in the texture at the last frame.
+    std::size_t cachedCount() const { return _cachedCount; }
+
+    // What an object would draw, as a number that changes when that does; objects whose content is not known
+    // here (text, particles, perspective) change every time.
+    static std::uint64_t stamp(DisplayObject& object);
+
+private:
+    bool redraw(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area);
+
+    std::shared_ptr<TextureSource> _texture;
+    // Where the texture lies in the target's pixels, whole pixels.
+    int _x = 0, _y = 0, _width = 0, _height = 0;
+    // Under what the texture was drawn: the container's matrix to target pixels, the target and its area.
+    Matrix _matrix;
+    const TextureSource* _target = nullptr;
+    Rectangle _area;
+    std::size_t _cachedCount = 0;
+    std::vector<std::uint64_t> _cachedStamps;
+    std::vector<std::uint64_t> _lastStamps;
+    std::vector<std::uint64_t> _stamps;
+    int _stillFrames = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,249 @@
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/display/CachedLayer.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Image.h"
+#include "platform/display/Painter.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
+
+#include "RenderFixture.h"
+
+using namespace platform;
+
+namespace {
+
+// Draws that cannot change a pixel are left out: fill is what a frame costs on a fill-limited device.
+class Fill : public RenderFixture {
+protected:
+    // The stage (64 x 64 pixels) drawn into the window, read back.
+    std::shared_ptr<Bitmap> frame(Stage& stage) {
+        renderer().render(stage, false);
+        return renderer().readPixels();
+    }
+    static std::shared_ptr<Stage> stage64() {
+        auto stage = std::make_shared<Stage>(64.0f, 64.0f);
+        stage->setPixelSize(64, 64);
+        stage->setColor(0x204060);
+        return stage;
+    }
+    // A 96 x 80 picture that is transparent but for a soft-edged blob and a few lone pixels.
+    static Bitmap paddedPicture() {
+        Bitmap bitmap(96, 80, 0);
+        for (int y = 40; y < 70; ++y)
+            for (int x = 50; x < 90; ++x) {
+                const auto a = static_cast<std::uint32_t>(std::min(255, 20 + (x - 50) * 6 + (y - 40) * 3));
+                bitmap.setPixel(x, y,
+                                (static_cast<std::uint32_t>(x * 5) << 24) | (static_cast<std::uint32_t>(y * 3) << 16) |
+                                    0x8000u | a);
+            }
+        bitmap.setPixel(3, 2, 0xFF0000FF);
+        bitmap.setPixel(33, 64, 0x00FF0080);
+        bitmap.setPixel(95, 0, 0xFFFFFF10);
+        return bitmap;
+    }
+    static std::size_t differing(const Bitmap& a, const Bitmap& b) {
+        std::size_t n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) n += a.getPixel(x, y) != b.getPixel(x, y);
+        return n;
+    }
+};
+
+TEST_F(Fill, APaddedPictureDrawsOnlyItsPixelsAndTheSamePixels) {
+    const Bitmap picture = paddedPicture();
+    auto scanned = textureOf(picture);
+    auto whole = Texture::fromSource(renderer().createTexture(picture), 1.0f);
+    ASSERT_TRUE(scanned && whole);
+    ASSERT_NE(scanned->source()->drawnArea(), nullptr);
+    ASSERT_EQ(whole->source()->drawnArea(), nullptr);
+    struct Case {
+        const char* name;
+        float x, y, scale, rotation;
+        BlendMode mode;
+        bool region;
+        bool trimmed;  // turned, it draws one quad over the drawn cells, which here reach every corner
+    };
+    const Case cases[] = {
+        {"as it is", 0, 0, 1, 0, BlendMode::Normal, false, true},
+        {"magnified off the grid", -37.3f, -20.6f, 1.37f, 0, BlendMode::Normal, false, true},
+        {"shrunk and turned", 30.5f, -4.25f, 0.61f, 0.4f, BlendMode::Normal, false, false},
+        {"multiplied", -20.25f, -10.5f, 1.1f, 0, BlendMode::Multiply, false, true},
+        {"an atlas region of it", -1.5f, -3.5f, 1.6f, 0, BlendMode::Normal, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double fill[2] = {};
+        std::shared_ptr<Bitmap> shots[2];
+        for (int i = 0; i < 2; ++i) {
+            std::shared_ptr<Texture> texture = i == 0 ? scanned : whole;
+            if (c.region) texture = Texture::subTexture(texture, {20, 30, 72, 46});
+            auto stage = stage64();
+            auto image = std::make_shared<Image>(texture);
+            image->setPosition(c.x, c.y);
+            image->setScale(c.scale);
+            image->setRotation(c.rotation);
+            image->setBlendMode(c.mode);
+            stage->addChild(image);
+            shots[i] = frame(*stage);
+            fill[i] = renderer().drawStatsLastFrame().pixelsCovered;
+        }
+        EXPECT_EQ(differing(*shots[0], *shots[1]), 0u);
+        if (c.trimmed)
+            EXPECT_LT(fill[0], fill[1] * 0.8);
+        else
+            EXPECT_LE(fill[0], fill[1] + 1.0);
+    }
+}
+
+TEST_F(Fill, ObjectsWhoseAlphaRoundsToNothingAreNotDrawnButStillTouched) {
+    struct Case {
+        const char* name;
+        float parentAlpha, alpha;
+        int quads;
+    };
+    const Case cases[] = {
+        {"just under half a step", 1.0f, 0.49f / 255.0f, 0},
+        {"one step", 1.0f, 1.0f / 255.0f, 1},
+        {"a product that rounds to nothing", 0.1f, 0.01f, 0},
+        {"a product of one step", 0.5f, 2.0f / 255.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stage = stage64();
+        auto group = std::make_shared<Sprite>();
+        group->setAlpha(c.parentAlpha);
+        auto q = std::make_shared<Quad>(64.0f, 64.0f, 0xFFFFFF);
+        q->setAlpha(c.alpha);
+        group->addChild(q);
+        stage->addChild(group);
+        frame(*stage);
+        EXPECT_EQ(renderer().drawStatsLastFrame().quads, c.quads);
+        EXPECT_EQ(stage->hitTest({10.0f, 10.0f}), q.get());
+    }
+}
+
+TEST_F(Fill, WhatAnOpaquePictureCoversLaterIsNotDrawn) {
+    auto opaque = solidTexture(8, 8, 0x336699FF);
+    auto translucent = solidTexture(8, 8, 0x336699FE);
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<DisplayObject>()> make;
+        int quads;  // of the background quad, a picture under the cover and the cover
+    };
+    auto cover = [](const std::shared_ptr<Texture>& texture, float scale) {
+        auto image = std::make_shared<Image>(texture);
+        image->setScale(scale);
+        return image;
+    };
+    const Case cases[] = {
+        {"an opaque picture over all", [&] { return cover(opaque, 8.0f); }, 1},
+        {"inside a container",
+         [&] {
+             auto box = std::make_shared<Sprite>();
+             box->addChild(cover(opaque, 8.0f));
+             box->addChild(std::make_shared<Quad>(4.0f, 4.0f));
+             return box;
+         },
+         2},
+        {"short of an edge", [&] { return cover(opaque, 7.9f); }, 3},
+        {"a pixel not opaque", [&] { return cover(translucent, 8.0f); }, 3},
+        {"at less than full alpha",
+         [&] {
+             auto image = cover(opaque, 8.0f);
+             image->setAlpha(0.99f);
+             return image;
+         },
+         3},
+        {"multiplied",
+         [&] {
+             auto image = cover(opaque, 8.0f);
+             image->setBlendMode(BlendMode::Multiply);
+             return image;
+         },
+         3},
+        {"turned",
+         [&] {
+             auto image = cover(opaque, 20.0f);
+             image->setPosition(32, -60);
+             image->setRotation(0.3f);
+             return image;
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stage = stage64();
+        stage->addChild(std::make_shared<Quad>(64.0f, 64.0f, 0xFF0000));
+        auto under = std::make_shared<Image>(solidTexture(4, 4, 0x00FF00FF));
+        under->setPosition(10, 10);
+        stage->addChild(under);
+        stage->addChild(c.make());
+        frame(*stage);
+        EXPECT_EQ(renderer().drawStatsLastFrame().quads, c.quads);
+    }
+}
+
+// A room-like scene: an opaque back, a translucent middle layer, a child that moves, a multiply shade on top.
+TEST_F(Fill, ACachedContainerShowsTheSamePixelsAndDrawsOnlyWhatMoves) {
+    auto back = solidTexture(8, 8, 0x806040FF);
+    auto middle = solidTexture(8, 8, 0x40C08080);
+    auto shade = solidTexture(8, 8, 0x8080FFFF);
+    auto build = [&](bool cached) {
+        auto stage = stage64();
+        auto room = std::make_shared<Sprite>();
+        room->setPosition(3.5f, 2.25f);
+        auto b = std::make_shared<Image>(back);
+        b->setScale(7.0f);
+        auto m = std::make_shared<Image>(middle);
+        m->setPosition(4, 4);
+        m->setScale(3.0f);
+        auto moving = std::make_shared<Sprite>();
+        moving->addChild(std::make_shared<Quad>(6.0f, 6.0f, 0xFFFF00));
+        auto s = std::make_shared<Image>(shade);
+        s->setScale(7.0f);
+        s->setBlendMode(BlendMode::Multiply);
+        room->addChild(b);
+        room->addChild(m);
+        room->addChild(moving);
+        room->addChild(s);
+        stage->addChild(room);
+        room->setCached(cached);
+        return std::make_tuple(stage, room, moving);
+    };
+    auto [cachedStage, cachedRoom, cachedMoving] = build(true);
+    auto [plainStage, plainRoom, plainMoving] = build(false);
+    auto step = [&](int frameIndex, float movingX) {
+        cachedMoving->setX(movingX);
+        plainMoving->setX(movingX);
+        auto a = frame(*cachedStage);
+        const DrawStats stats = renderer().drawStatsLastFrame();
+        auto b = frame(*plainStage);
+        EXPECT_EQ(differing(*a, *b), 0u) << "frame " << frameIndex;
+        return stats;
+    };
+    int f = 0;
+    // At rest: once settled, the whole room is one quad.
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(f++, 10.0f);
+    EXPECT_EQ(cachedRoom->cache()->cachedCount(), 4u);
+    EXPECT_EQ(step(f++, 10.0f).quads, 1);
+    // Moving: what lies below the moving child stays in the texture; it and the shade are drawn.
+    for (int i = 0; i < 5; ++i) step(f++, 12.0f + static_cast<float>(i));
+    EXPECT_EQ(cachedRoom->cache()->cachedCount(), 2u);
+    EXPECT_EQ(step(f++, 20.0f).quads, 3);
+    // A change the properties do not show is drawn once marked.
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(f++, 20.0f);
+    EXPECT_EQ(cachedRoom->cache()->cachedCount(), 4u);
+    cachedRoom->markCacheDirty();
+    EXPECT_GT(step(f++, 20.0f).quads, 1);
+    EXPECT_EQ(step(f++, 20.0f).quads, 1);
+    // Moved on the target, it draws directly for that frame.
+    cachedRoom->setX(5.0f);
+    plainRoom->setX(5.0f);
+    EXPECT_EQ(step(f++, 20.0f).quads, 4);
+}
+
+}  // namespace
