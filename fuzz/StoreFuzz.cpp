@@ -71,7 +71,9 @@ void playerStoreRoundTrip(const platform::Clock& clock) {
 void mendingHolds(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const platform::MendedJson mended = platform::mendJson(text);
-    if (!nlohmann::json::parse(text, nullptr, false).is_discarded() && (mended.mended || mended.text != text))
+    // The reader ends its input at a NUL byte, so only text without one is checked whole.
+    if (text.find('\0') == std::string_view::npos && !nlohmann::json::parse(text, nullptr, false).is_discarded() &&
+        (mended.mended || mended.text != text))
         std::abort();
     const platform::MendedJson again = platform::mendJson(mended.text);
     if (again.mended || again.text != mended.text) std::abort();

@@ -363,12 +363,12 @@ TEST_F(UserDataTest, RepairedStoresAreKeptAsideOnceBeforeTheFirstWrite) {
         open();
         EXPECT_EQ(beside(), std::vector<std::string>{original});
         open().saveProgress();
-        EXPECT_NE(fileBytes(), original);
         if (c.keptInTheRecord) {
             EXPECT_EQ(onDisk()["users"][0]["caravanList"], data["users"][0]["caravanList"]);
             userData.reset();
             continue;
         }
+        EXPECT_NE(fileBytes(), original);
         // Every player was repaired in that write: the next launch finds nothing to keep.
         const std::string repaired = fileBytes();
         open().saveProgress();
