@@ -166,16 +166,18 @@ json PlayerRecordCodec::placements(const json& list) const {
         return records;
     }
     for (const json& entry : list) {
-        if (!entry.is_object()) {
+        if (entry.is_object())
+            records.push_back(entry);
+        else
             repaired("UserData: skipped caravan entry", entry.dump());
-            continue;
-        }
-        // The room skips a record it cannot place, and its next save drops it: the store keeps it until then.
-        if (std::string whyNot; !PlacementRecord::read(entry, _catalogue, whyNot))
-            repaired("UserData: caravan record the room will skip,", whyNot + ":", entry.dump());
-        records.push_back(entry);
     }
     return records;
+}
+
+void PlayerRecordCodec::checkPlacements(const json& records) const {
+    for (const json& entry : records)
+        if (std::string whyNot; !PlacementRecord::read(entry, _catalogue, whyNot))
+            repaired("UserData: caravan record the room will skip,", whyNot + ":", entry.dump());
 }
 
 bool PlayerRecordCodec::readFlag(const json& record, const char* key) const {

@@ -44,9 +44,10 @@ public:
     std::optional<std::vector<int>> clothesList(const nlohmann::json& record, const char* key) const;
     CharacterSettings character(const nlohmann::json& record, int pos) const;
     ClothesSettings clothes(const nlohmann::json& record) const;
-    // The placement records (objects) of a list; anything else is dropped. A record the room will skip is kept,
-    // and counted as a repair: the room's next save drops it.
+    // The placement records (objects) of a list; anything else is dropped.
     nlohmann::json placements(const nlohmann::json& list) const;
+    // Counts as a repair every stored record the room will skip: the store keeps it, the room's next save drops it.
+    void checkPlacements(const nlohmann::json& records) const;
     // A stored flag (false when missing) and a stored integer within lo..hi (fallback when missing); a value of
     // another kind or out of range reads as the default.
     bool readFlag(const nlohmann::json& record, const char* key) const;

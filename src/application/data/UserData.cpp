@@ -148,6 +148,7 @@ void UserData::_parseScore(const json& record, int pos) {
     _clothesList = _codec.clothesList(record, "clothesList").value_or(Codec::ownedClothes(_playerlevels));
     const json* caravan = Codec::field(record, "caravanList");
     _caravanList = caravan ? _codec.placements(*caravan) : json::array();
+    _codec.checkPlacements(_caravanList);
     const json* clothes = Codec::field(record, "clothes");
     _clothesSettings = clothes ? _codec.clothes(*clothes) : ClothesSettings{};
     const json* character = Codec::field(record, "character");
