@@ -1,5 +1,6 @@
 // The store file is outside input: whatever it holds, opening it never crashes, and a record that loads writes
-// back and loads again as the same record, both in the store itself and through the game's player store.
+// back and loads again as the same record, both in the store itself and through the game's player store. The
+// mending of odd values leaves valid JSON as it is and needs no second pass.
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Trace.h"
+#include "platform/store/JsonMend.h"
 #include "platform/store/KeyValueStore.h"
 
 #include "application/data/GameConstants.h"
@@ -40,8 +42,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 namespace {
 
+// Every input starts from an empty root: files kept aside by earlier inputs would pile up in the store's folder,
+// and each open scans that folder.
 void writeFresh(const fs::path& file, const std::uint8_t* data, std::size_t size) {
-    fs::remove_all(root() / "duvazuzizu");
+    for (const fs::directory_entry& entry : fs::directory_iterator(root())) fs::remove_all(entry.path());
     fs::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
@@ -64,9 +68,21 @@ void playerStoreRoundTrip(const platform::Clock& clock) {
     if (second.storeData() != written) std::abort();
 }
 
+void mendingHolds(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const platform::MendedJson mended = platform::mendJson(text);
+    // The reader ends its input at a NUL byte, so only text without one is checked whole.
+    if (text.find('\0') == std::string_view::npos && !nlohmann::json::parse(text, nullptr, false).is_discarded() &&
+        (mended.mended || mended.text != text))
+        std::abort();
+    const platform::MendedJson again = platform::mendJson(mended.text);
+    if (again.mended || again.text != mended.text) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    mendingHolds(data, size);
     static const platform::ManualClock clock;
     GameConstants::getInstance();
     const fs::path folder = root() / "duvazuzizu";
@@ -77,13 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!loaded.is_object()) std::abort();
     if (first.flush() != platform::KeyValueStore::FlushStatus::Written) std::abort();
     platform::KeyValueStore second("save", clock, root());
-    if (!second.movedAsidePath().empty()) std::abort();
-    // Texts that are not UTF-8 are written replaced, so those records compare after one more trip.
-    if (second.data() != loaded) {
-        if (second.flush() != platform::KeyValueStore::FlushStatus::Written) std::abort();
-        platform::KeyValueStore third("save", clock, root());
-        if (third.data() != second.data()) std::abort();
-    }
+    if (!second.movedAsidePath().empty() || second.repairedOnRead() || second.data() != loaded) std::abort();
+    // A file the store cannot read starts the same single new player whatever its bytes; that start is the seeds'.
+    if (!first.movedAsidePath().empty()) return 0;
 
     writeFresh(platform::KeyValueStore(UserData::STORE_NAME, clock, root()).filePath(), data, size);
     playerStoreRoundTrip(clock);

@@ -6,13 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/core/Trace.h"
+#include "platform/store/JsonMend.h"
 
 namespace platform {
 
@@ -21,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const TEMP_MARK = ".tmp-";
+const char* const ASIDE_MARK = ".unreadable-";
 
 // Only plain relative names: every "/"-separated part must be a real folder or file name.
 bool isSafeName(const std::string& name) {
@@ -122,6 +126,29 @@ bool nestsWithin(const std::string& text, int limit) {
     return true;
 }
 
+// A parse callback that sets `found` when a record names one key twice (the reader keeps the last copy).
+nlohmann::json::parser_callback_t duplicateKeyWatch(bool& found) {
+    auto open = std::make_shared<std::vector<std::set<std::string>>>();
+    return [open, &found](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+        using Event = nlohmann::json::parse_event_t;
+        if (event == Event::object_start)
+            open->emplace_back();
+        else if (event == Event::object_end && !open->empty())
+            open->pop_back();
+        else if (event == Event::key && !open->empty() && !open->back().insert(parsed.get<std::string>()).second)
+            found = true;
+        return true;
+    };
+}
+
+bool sameBytes(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
+    const std::optional<std::string> first = readRegularFile(a, KeyValueStore::MAX_FILE_BYTES);
+    const std::optional<std::string> second = readRegularFile(b, KeyValueStore::MAX_FILE_BYTES);
+    return first && second && *first == *second;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::string name, const Clock& clock, fs::path dataFolder)
@@ -149,13 +176,19 @@ void KeyValueStore::read() {
     std::error_code ec;
     // A dangling link or a folder in the file's place is there, and unreadable.
     if (fs::symlink_status(_path, ec).type() == fs::file_type::not_found) return;
-    if (std::optional<std::string> text = readRegularFile(_path, MAX_FILE_BYTES);
-        text && nestsWithin(*text, MAX_DEPTH)) {
-        nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
-        if (!parsed.is_discarded() && parsed.is_object()) {
-            _data = std::move(parsed);
-            _readFromFile = true;
-            return;
+    if (std::optional<std::string> text = readRegularFile(_path, MAX_FILE_BYTES)) {
+        MendedJson mended = mendJson(*text);
+        if (nestsWithin(mended.text, MAX_DEPTH)) {
+            bool duplicateKey = false;
+            nlohmann::json parsed = nlohmann::json::parse(mended.text, duplicateKeyWatch(duplicateKey), false);
+            if (!parsed.is_discarded() && parsed.is_object()) {
+                _data = std::move(parsed);
+                _readFromFile = true;
+                if (mended.mended) traceValues("Store: unreadable values of", _path.string(), "read as null or U+FFFD");
+                if (duplicateKey) traceValues("Store: a record of", _path.string(), "repeats a key; the last one kept");
+                _repairedOnRead = mended.mended || duplicateKey;
+                return;
+            }
         }
     }
     fs::path aside = asidePath();
@@ -171,7 +204,7 @@ void KeyValueStore::read() {
 }
 
 fs::path KeyValueStore::asidePath() const {
-    const std::string stamp = ".unreadable-" + timestamp(_clock);
+    const std::string stamp = ASIDE_MARK + timestamp(_clock);
     fs::path aside = _path;
     aside += stamp;
     std::error_code ec;
@@ -184,9 +217,17 @@ fs::path KeyValueStore::asidePath() const {
 
 bool KeyValueStore::keepAside() {
     if (!_readFromFile || !_movedAside.empty()) return !_readOnly;
+    // A file kept at an earlier launch and read the same again is kept once.
+    std::error_code ec;
+    const std::string asidePrefix = _path.filename().string() + ASIDE_MARK;
+    for (fs::directory_iterator it(_path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().rfind(asidePrefix, 0) != 0 || !sameBytes(it->path(), _path)) continue;
+        _movedAside = it->path();
+        traceValues("Store: file already kept as", _movedAside.string());
+        return true;
+    }
     fs::path aside = asidePath();
     // A second name for the same file costs no room, and the record stays in place until the next write.
-    std::error_code ec;
     fs::create_hard_link(_path, aside, ec);
     if (ec) fs::copy_file(_path, aside, ec);
     if (ec) {

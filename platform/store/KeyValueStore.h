@@ -40,9 +40,13 @@ public:
     const std::filesystem::path& filePath() const { return _path; }
     // Where an unreadable file was moved at start-up, or the file was kept by keepAside(); empty when none was.
     const std::filesystem::path& movedAsidePath() const { return _movedAside; }
-    // Keeps a copy of the file as it was read beside it, before the caller discards what it holds. When no copy
-    // can be made the store stops writing, so that the file is never replaced. False then.
+    // Keeps a copy of the file as it was read beside it, before the caller discards or repairs what it holds; a
+    // copy with the same bytes kept at an earlier launch serves again. When no copy can be made the store stops
+    // writing, so that the file is never replaced. False then.
     bool keepAside();
+    // Whether reading had to mend the file: values no strict reader takes (read as null or U+FFFD) or a key
+    // named twice in one record (the last copy kept). The file itself is unchanged until the next write.
+    bool repairedOnRead() const { return _repairedOnRead; }
     // False for a refused name, or when an unreadable file could not be moved aside: such a store never writes,
     // so the old file is never lost.
     bool canWrite() const { return !_path.empty() && !_readOnly; }
@@ -61,6 +65,7 @@ private:
     std::filesystem::path _movedAside;
     bool _readOnly = false;
     bool _readFromFile = false;
+    bool _repairedOnRead = false;
     nlohmann::json _data = nlohmann::json::object();
 };
 

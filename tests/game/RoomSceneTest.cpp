@@ -138,6 +138,10 @@ TEST_F(RoomTest, BadRecordsAreSkippedWithATraceAndTheRestBuilds) {
         R"({"id":-1,"type":"FLOOR","x":1,"y":2,"scale":1})",
         R"({"id":1.5,"type":"STICKER","x":1,"y":2,"scale":1})",
         R"({"type":"STICKER","x":1,"y":2,"scale":1})",
+        R"({"id":15,"type":"FLOOR","x":1e308,"y":430,"scale":1})",  // far outside any room
+        R"({"id":15,"type":"FLOOR","x":1,"y":430,"scale":-1e308})",
+        R"({"id":0,"type":"ROOM","x":1,"yPos":-1e308,"zPos":0,"scale":1})",
+        R"({"id":0,"type":"ROOM","x":1,"yPos":400,"zPos":2e5,"scale":1})",
         R"("junk")",
     };
     json list = json::array();

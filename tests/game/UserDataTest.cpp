@@ -311,6 +311,145 @@ TEST_F(UserDataTest, HostileStoreFiles) {
     }
 }
 
+// Every value the load refuses or drops leaves the file as it was beside the store, before the first write, once.
+TEST_F(UserDataTest, RepairedStoresAreKeptAsideOnceBeforeTheFirstWrite) {
+    struct Case {
+        const char* what;
+        std::function<void(json&)> spoil;  // of a clean store of two players, current 0
+        bool keptInTheRecord = false;      // stays in the store until the room is saved again
+    };
+    const Case cases[] = {
+        {"cleared 1", [](json& d) { d["users"][0]["level"][3]["cleared"] = 1; }},
+        {"cleared a text", [](json& d) { d["users"][0]["level"][3]["cleared"] = "true"; }},
+        {"uid a text", [](json& d) { d["users"][0]["level"][3]["collectedFurniture"] = {"5"}; }},
+        {"owned list no list", [](json& d) { d["users"][0]["furnitureList"] = "all"; }},
+        {"wall side 7",
+         [](json& d) {
+             d["users"][0]["caravanList"] = {{{"side", 7}, {"id", 3}, {"type", "WALL_MATERIAL"}}};
+         },
+         true},
+        {"item far outside the room",
+         [](json& d) {
+             d["users"][0]["caravanList"] = {{{"id", 15}, {"type", "FLOOR"}, {"x", 1e308}, {"y", 430}, {"scale", 1}}};
+         },
+         true},
+        {"mood out of range", [](json& d) { d["users"][0]["character"]["mood"] = 99; }},
+        {"flag a number", [](json& d) { d["users"][0]["hasSeenIntro"] = 1; }},
+        {"a player not on view",
+         [](json& d) {
+             d["users"][1]["clothesList"] = {237, -4};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        json data = twoPlayers();
+        c.spoil(data);
+        writeStore(data);
+        const std::string original = fileBytes();
+        auto beside = [&] {
+            std::vector<std::string> files;
+            for (const auto& entry : fs::directory_iterator(storeFile().parent_path())) {
+                if (entry.path() == storeFile()) continue;
+                std::ifstream in(entry.path(), std::ios::binary);
+                files.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            }
+            return files;
+        };
+        UserData& ud = open();
+        EXPECT_EQ(ud.numberOfUsers(), 2);
+        EXPECT_EQ(beside(), std::vector<std::string>{original});
+        // A launch that writes nothing leaves the same bytes, which are kept once.
+        open();
+        EXPECT_EQ(beside(), std::vector<std::string>{original});
+        open().saveProgress();
+        if (c.keptInTheRecord) {
+            EXPECT_EQ(onDisk()["users"][0]["caravanList"], data["users"][0]["caravanList"]);
+            userData.reset();
+            continue;
+        }
+        EXPECT_NE(fileBytes(), original);
+        // Every player was repaired in that write: the next launch finds nothing to keep.
+        const std::string repaired = fileBytes();
+        open().saveProgress();
+        EXPECT_EQ(fileBytes(), repaired);
+        EXPECT_EQ(beside(), std::vector<std::string>{original});
+        userData.reset();
+    }
+    // A clean store, and one that only lacks keys, keep nothing.
+    for (bool lacking : {false, true}) {
+        fs::remove_all(dir);
+        json data = twoPlayers();
+        if (lacking) data["users"][1].erase("score");
+        writeStore(data);
+        open().saveProgress();
+        EXPECT_EQ(std::distance(fs::directory_iterator(storeFile().parent_path()), fs::directory_iterator()), 1);
+        userData.reset();
+    }
+}
+
+TEST_F(UserDataTest, ALostOwnedListIsWhatTheLevelRecordsSayWasWon) {
+    json data = twoPlayers();
+    json& a = data["users"][0];
+    a["level"][3]["collectedFurniture"] = {59, 60};
+    a["level"][3]["collectedClothes"] = {52};
+    a["level"][7]["collectedFurniture"] = {2, 59};
+    a["furnitureList"] = "lost";
+    a["clothesList"] = {{"a", 1}};
+    writeStore(data);
+    UserData& ud = open();
+    EXPECT_EQ(ud.furnitureList(), (std::vector<int>{254, 255, 256, 59, 60, 2}));
+    EXPECT_EQ(ud.clothesList(), (std::vector<int>{237, 238, 239, 240, 241, 242, 52}));
+    ud.saveProgress();
+    EXPECT_EQ(onDisk()["users"][0]["furnitureList"], json({254, 255, 256, 59, 60, 2}));
+}
+
+// A value no strict reader takes costs that value, never the other players; the file is kept as it was.
+TEST_F(UserDataTest, AnUnreadableValueCostsOnlyItself) {
+    const std::string players = newPlayerRecord("A").dump() + "," + newPlayerRecord("B").dump();
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int players;
+        std::string secondName;
+    };
+    const Case cases[] = {
+        {"lone surrogate in a name",
+         R"({"version":57,"current":0,"users":[)" + players + "," +
+             newPlayerRecord("C").dump().replace(newPlayerRecord("C").dump().find("\"C\""), 3, R"("\ud800")") + "]}",
+         3, "B"},
+        {"number beyond double range", R"({"version":57,"current":0,"users":[)" + players + R"(],"islowspec":1e400})",
+         2, "B"},
+        {"invalid UTF-8",
+         R"({"version":57,"current":0,"users":[)" +
+             std::string(players).replace(players.find("\"B\""), 3, "\"B\xff\"") + "]}",
+         2, "B\xEF\xBF\xBD"},
+        {"users named twice, the last empty", R"({"version":57,"users":[)" + players + R"(],"users":[]})", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir);
+        fs::create_directories(storeFile().parent_path());
+        std::ofstream(storeFile(), std::ios::binary) << c.bytes;
+        UserData& ud = open();
+        ud.saveProgress();
+        EXPECT_EQ(ud.numberOfUsers(), c.players);
+        if (c.players > 1) {
+            EXPECT_EQ(ud.characterSettings().name, "A");
+            ud.switchUser(1);
+            EXPECT_EQ(ud.characterSettings().name, c.secondName);
+        }
+        int kept = 0;
+        for (const auto& entry : fs::directory_iterator(storeFile().parent_path())) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            kept += entry.path() != storeFile() &&
+                    std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) == c.bytes;
+        }
+        EXPECT_EQ(kept, 1);
+        userData.reset();
+    }
+}
+
 TEST_F(UserDataTest, MissingKeysNeverKeepThePreviousPlayersLists) {
     json data = twoPlayers();
     data["users"][0]["furnitureList"] = {254, 255, 256, 0, 2};

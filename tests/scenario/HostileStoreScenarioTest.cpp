@@ -5,6 +5,7 @@
 
 #include "GameScenarioFixture.h"
 #include "application/data/UserData.h"
+#include "application/states/start/StartState.h"
 #include "tests/support/NewPlayerRecord.h"
 
 namespace {
@@ -71,6 +72,38 @@ TEST_F(HostileStoreScenarioTest, OlderVersion) {
         nlohmann::json{{"version", 56}, {"current", 0}, {"users", {testsupport::newPlayerRecord("Anna")}}}.dump();
     write(bytes);
     expectFreshStartWithTheOldKept(fs::file_type::regular, bytes);
+}
+
+// Each odd value costs only itself: the start screen still offers every player, and the file as it was lies beside.
+TEST_F(HostileStoreScenarioTest, OddValuesCostOnlyThemselves) {
+    nlohmann::json users = nlohmann::json::array();
+    for (const char* name : {"Anna", "NAME_B", "Cleo", "NAME_D"}) users.push_back(testsupport::newPlayerRecord(name));
+    users[2]["score"] = 7;
+    std::string bytes = nlohmann::json{{"version", 57}, {"current", 0}, {"users", users}}.dump();
+    bytes.replace(bytes.find("NAME_B"), 6, R"(B\ud800)");
+    bytes.replace(bytes.find(R"("score":7)"), 9, R"("score":1e400)");
+    bytes.replace(bytes.find("NAME_D"), 6, "D\xff");
+    write(bytes);
+    launch();
+    auto start = [&] { return dynamic_cast<StartState*>(states().currentState()); };
+    ASSERT_TRUE(runUntil([&] { return start() && start()->isReady(); }));
+    ASSERT_TRUE(tapNamed("players"));
+    for (int player = 0; player < 4; ++player)
+        EXPECT_TRUE(findShown(host->stage(), "p" + std::to_string(player))) << player;
+    EXPECT_FALSE(findShown(host->stage(), "add"));
+    ASSERT_TRUE(tapNamed("p3"));
+    EXPECT_EQ(UserData::getInstance().currentUser(), 3);
+    EXPECT_EQ(UserData::getInstance().characterSettings().name, "D\xEF\xBF\xBD");
+    ASSERT_TRUE(tapNamed("p2"));
+    EXPECT_EQ(UserData::getInstance().characterSettings().name, "Cleo");
+    EXPECT_EQ(UserData::getInstance().score(), 0);
+
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(storeFile().parent_path())) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        kept += entry.path() != storeFile() && std::string(std::istreambuf_iterator<char>(in), {}) == bytes;
+    }
+    EXPECT_EQ(kept, 1);
 }
 
 }  // namespace

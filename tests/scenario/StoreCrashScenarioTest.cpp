@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
     UserData& userdata = UserData::getInstance();
     nlohmann::json caravan = nlohmann::json::array();
     for (int i = 0;; ++i) {
-        caravan.push_back({{"id", i % 40}, {"type", "ROOM"}, {"x", i}, {"yPos", 300}, {"zPos", 100}, {"scale", 1}});
+        caravan.push_back({{"id", 0}, {"type", "ROOM"}, {"x", i % 500}, {"yPos", 300}, {"zPos", 100}, {"scale", 1}});
         if (caravan.size() > 20000) caravan.erase(caravan.begin());
         userdata.saveCaravan(caravan, true);
         userdata.setHasSeenIntro(i % 2 == 0);

@@ -7,6 +7,7 @@
 #include "platform/core/Trace.h"
 
 #include "application/data/GameConstants.h"
+#include "application/states/caravan/PlacementRecord.h"
 
 using nlohmann::json;
 
@@ -48,7 +49,7 @@ std::optional<std::vector<int>> PlayerRecordCodec::uidList(const json& record, c
     const json* value = field(record, key);
     if (!value) return std::nullopt;
     if (!value->is_array()) {
-        platform::traceValues("UserData: not a list:", key);
+        repaired("UserData: not a list:", key);
         return std::nullopt;
     }
     std::vector<int> uids;
@@ -56,7 +57,7 @@ std::optional<std::vector<int>> PlayerRecordCodec::uidList(const json& record, c
         if (auto uid = intIn(&entry, 0, count - 1))
             uids.push_back(*uid);
         else
-            platform::traceValues("UserData: skipped entry of", key, entry.dump());
+            repaired("UserData: skipped entry of", key, entry.dump());
     }
     return uids;
 }
@@ -98,14 +99,16 @@ PlayerRecordCodec::Levels PlayerRecordCodec::levels(const json& record) const {
     Levels levels = freshLevels();
     const json* stored = field(record, "level");
     if (!stored || !stored->is_array()) {
-        if (stored) platform::trace("UserData: level records unreadable");
+        if (stored) repaired("UserData: level records unreadable");
         return levels;
     }
+    if (stored->size() > static_cast<std::size_t>(NUM_LEVELS)) repaired("UserData: level records past the bonus level");
     const int count = std::min(NUM_LEVELS, static_cast<int>(stored->size()));
     for (int i = count - 1; i >= 0; --i) {
         const json& entry = (*stored)[static_cast<std::size_t>(i)];
         LevelScore& score = levels[static_cast<std::size_t>(i)];
-        score.cleared = flag(entry, "cleared");
+        if (!entry.is_object()) repaired("UserData: level record", i, "is no record");
+        score.cleared = readFlag(entry, "cleared");
         if (auto list = furnitureList(entry, "collectedFurniture")) score.collectedFurniture = *list;
         if (auto list = clothesList(entry, "collectedClothes")) score.collectedClothes = *list;
     }
@@ -114,26 +117,35 @@ PlayerRecordCodec::Levels PlayerRecordCodec::levels(const json& record) const {
 
 CharacterSettings PlayerRecordCodec::character(const json& record, int pos) const {
     CharacterSettings c = defaultCharacter(pos);
-    if (!record.is_object()) return c;
-    auto take = [&record](const char* key, int& out) {
+    if (!record.is_object()) {
+        repaired("UserData: character settings are no record");
+        return c;
+    }
+    auto take = [this, &record](const char* key, int& out) {
         const json* value = field(record, key);
         if (!value) return;
         if (auto v = intIn(value, INT_MIN, INT_MAX); v && characterValueValid(key, *v))
             out = *v;
         else
-            platform::traceValues("UserData: bad character value", key, value->dump());
+            repaired("UserData: bad character value", key, value->dump());
     };
     take("bodycolor", c.bodycolor);
     take("haircolor", c.haircolor);
     take("hairstyle", c.hairstyle);
     take("mood", c.mood);
-    if (const json* name = field(record, "name"); name && name->is_string()) c.name = name->get<std::string>();
+    if (const json* name = field(record, "name"); name && name->is_string())
+        c.name = name->get<std::string>();
+    else if (name)
+        repaired("UserData: bad name", name->dump());
     return c;
 }
 
 ClothesSettings PlayerRecordCodec::clothes(const json& record) const {
     ClothesSettings settings;
-    if (!record.is_object()) return settings;
+    if (!record.is_object()) {
+        repaired("UserData: clothes settings are no record");
+        return settings;
+    }
     for (int slot = 0; slot < ClothesSettings::NUM_SLOTS; ++slot) {
         std::string name(ClothesSettings::SLOT_NAMES[static_cast<std::size_t>(slot)]);
         const json* value = field(record, name.c_str());
@@ -142,20 +154,64 @@ ClothesSettings PlayerRecordCodec::clothes(const json& record) const {
         if (uid && wearable(slot, *uid))
             settings.setUid(slot, *uid);
         else
-            platform::traceValues("UserData: bad clothes setting", name, value->dump());
+            repaired("UserData: bad clothes setting", name, value->dump());
     }
     return settings;
 }
 
-json PlayerRecordCodec::placements(const json& list) {
+json PlayerRecordCodec::placements(const json& list) const {
     json records = json::array();
+    if (!list.is_array()) {
+        repaired("UserData: the caravan is no list");
+        return records;
+    }
     for (const json& entry : list) {
         if (entry.is_object())
             records.push_back(entry);
         else
-            platform::traceValues("UserData: skipped caravan entry", entry.dump());
+            repaired("UserData: skipped caravan entry", entry.dump());
     }
     return records;
+}
+
+void PlayerRecordCodec::checkPlacements(const json& records) const {
+    for (const json& entry : records)
+        if (std::string whyNot; !PlacementRecord::read(entry, _catalogue, whyNot))
+            repaired("UserData: caravan record the room will skip,", whyNot + ":", entry.dump());
+}
+
+bool PlayerRecordCodec::readFlag(const json& record, const char* key) const {
+    const json* value = field(record, key);
+    if (value && !value->is_boolean()) repaired("UserData: not a flag:", key, value->dump());
+    return value && value->is_boolean() && value->get<bool>();
+}
+
+int PlayerRecordCodec::readInt(const json& record, const char* key, int lo, int hi, int fallback) const {
+    const json* value = field(record, key);
+    if (!value) return fallback;
+    if (auto v = intIn(value, lo, hi)) return *v;
+    repaired("UserData: bad number:", key, value->dump());
+    return fallback;
+}
+
+std::vector<int> PlayerRecordCodec::ownedFurniture(const Levels& levels) {
+    return owned(levels, &LevelScore::collectedFurniture);
+}
+
+std::vector<int> PlayerRecordCodec::ownedClothes(const Levels& levels) {
+    return owned(levels, &LevelScore::collectedClothes);
+}
+
+// The starter items first, as a new player owns them, then each level's winnings in level order.
+std::vector<int> PlayerRecordCodec::owned(const Levels& levels, std::vector<int> LevelScore::*list) {
+    std::vector<int> uids;
+    auto take = [&uids, list](const LevelScore& level) {
+        for (int uid : level.*list)
+            if (std::find(uids.begin(), uids.end(), uid) == uids.end()) uids.push_back(uid);
+    };
+    take(levels[BONUS_LEVEL]);
+    for (int i = 0; i < BONUS_LEVEL; ++i) take(levels[static_cast<std::size_t>(i)]);
+    return uids;
 }
 
 json PlayerRecordCodec::characterRecord(const CharacterSettings& c) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Trace.h"
+
 #include "application/data/CharacterSettings.h"
 #include "application/data/ClothesSettings.h"
 #include "application/data/LevelScore.h"
@@ -43,7 +45,20 @@ public:
     CharacterSettings character(const nlohmann::json& record, int pos) const;
     ClothesSettings clothes(const nlohmann::json& record) const;
     // The placement records (objects) of a list; anything else is dropped.
-    static nlohmann::json placements(const nlohmann::json& list);
+    nlohmann::json placements(const nlohmann::json& list) const;
+    // Counts as a repair every stored record the room will skip: the store keeps it, the room's next save drops it.
+    void checkPlacements(const nlohmann::json& records) const;
+    // A stored flag (false when missing) and a stored integer within lo..hi (fallback when missing); a value of
+    // another kind or out of range reads as the default.
+    bool readFlag(const nlohmann::json& record, const char* key) const;
+    int readInt(const nlohmann::json& record, const char* key, int lo, int hi, int fallback) const;
+    // The owned-item lists the level records name, for a record whose own list is lost.
+    static std::vector<int> ownedFurniture(const Levels& levels);
+    static std::vector<int> ownedClothes(const Levels& levels);
+
+    // How many stored values reading has refused or dropped so far: the record written back will differ from the
+    // one read by more than what the record lacked.
+    int repairs() const { return _repairs; }
 
     // Checks shared with the look setters.
     bool wearable(int slot, int uid) const;
@@ -61,9 +76,16 @@ public:
     static bool flag(const nlohmann::json& record, const char* key);
 
 private:
+    template <typename... Values>
+    void repaired(const Values&... values) const {
+        ++_repairs;
+        platform::traceValues(values...);
+    }
+    static std::vector<int> owned(const Levels& levels, std::vector<int> LevelScore::*list);
     std::optional<std::vector<int>> uidList(const nlohmann::json& record, const char* key, int count) const;
     int numFurniture() const;
     int numClothes() const;
 
     const GameConstants& _catalogue;
+    mutable int _repairs = 0;
 };

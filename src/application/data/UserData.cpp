@@ -86,8 +86,9 @@ void UserData::_getSavedData() {
     const bool playersReadable =
         !users || (users->is_array() &&
                    std::all_of(users->begin(), users->end(), [](const json& record) { return record.is_object(); }));
-    // Whatever the load discards stays on disk beside the fresh store, so no child's progress is ever deleted.
-    if (!data.empty() && (!ownVersion || !playersReadable)) _store->keepAside();
+    // Whatever the load discards or repairs stays on disk beside the new record, so no child's progress is ever
+    // deleted.
+    if (!data.empty() && (!ownVersion || !playersReadable || _store->repairedOnRead())) _store->keepAside();
     if (!ownVersion) {
         platform::trace("UserData: no store of this version; starting a new one");
         _store->clear();
@@ -106,6 +107,7 @@ void UserData::_getSavedData() {
     _numberOfUsers = std::min(static_cast<int>(users->size()), MAX_PLAYERS);
     if (static_cast<int>(users->size()) > MAX_PLAYERS) platform::trace("UserData: players past the fourth ignored");
     _currentUser = Codec::intIn(Codec::field(data, "current"), 1, _numberOfUsers - 1).value_or(0);
+    _repairRecords();
     const json& record = (*users)[static_cast<std::size_t>(_currentUser)];
     _parseLevels(record);
     _parseScore(record, _currentUser);
@@ -113,22 +115,42 @@ void UserData::_getSavedData() {
     _resetSessionData();
 }
 
+// Every player's record in reach is read now: one that holds values the game refuses is written back repaired, in
+// memory, so that the first flush stores it whole; the file as it was is kept aside before that.
+void UserData::_repairRecords() {
+    const int before = _codec.repairs();
+    for (int pos = 0; pos < _numberOfUsers; ++pos) {
+        const int repairs = _codec.repairs();
+        const json& record = _store->data()["users"][static_cast<std::size_t>(pos)];
+        _parseLevels(record);
+        _parseScore(record, pos);
+        if (_codec.repairs() == repairs) continue;
+        _loadedUser = pos;
+        _saveLevels();
+        _saveScore();
+    }
+    _loadedUser = -1;
+    if (_codec.repairs() > before) _store->keepAside();
+}
+
 void UserData::_parseLevels(const json& record) { _playerlevels = _codec.levels(record); }
 
 void UserData::_parseScore(const json& record, int pos) {
-    _backWall = Codec::intIn(Codec::field(record, "backWall"), 0, NUM_MATERIALS - 1).value_or(0);
-    _hasMetSanta = Codec::flag(record, "hasMetSanta");
-    _hasSeenIntro = Codec::flag(record, "hasSeenIntro");
-    _hasSeenAvatarIntro = Codec::flag(record, "hasSeenAvatarIntro");
-    _hasSeenCaravanIntro = Codec::flag(record, "hasSeenCaravanIntro");
-    _score = Codec::intIn(Codec::field(record, "score"), 0, INT_MAX).value_or(0);
-    // A list the record lacks becomes a new player's default, never the previous player's list.
+    _backWall = _codec.readInt(record, "backWall", 0, NUM_MATERIALS - 1, 0);
+    _hasMetSanta = _codec.readFlag(record, "hasMetSanta");
+    _hasSeenIntro = _codec.readFlag(record, "hasSeenIntro");
+    _hasSeenAvatarIntro = _codec.readFlag(record, "hasSeenAvatarIntro");
+    _hasSeenCaravanIntro = _codec.readFlag(record, "hasSeenCaravanIntro");
+    _score = _codec.readInt(record, "score", 0, INT_MAX, 0);
+    // A list the record lacks becomes a new player's default, never the previous player's list; a lost list of
+    // owned items is what the level records say was won.
     _santaBonusClothes = _codec.clothesList(record, "santaBonusClothes").value_or(Codec::GIFT_CLOTHES);
     _santaBonusFurniture = _codec.furnitureList(record, "santaBonusFurniture").value_or(Codec::GIFT_FURNITURE);
-    _furnitureList = _codec.furnitureList(record, "furnitureList").value_or(Codec::STARTER_FURNITURE);
-    _clothesList = _codec.clothesList(record, "clothesList").value_or(Codec::STARTER_CLOTHES);
+    _furnitureList = _codec.furnitureList(record, "furnitureList").value_or(Codec::ownedFurniture(_playerlevels));
+    _clothesList = _codec.clothesList(record, "clothesList").value_or(Codec::ownedClothes(_playerlevels));
     const json* caravan = Codec::field(record, "caravanList");
-    _caravanList = caravan && caravan->is_array() ? Codec::placements(*caravan) : json::array();
+    _caravanList = caravan ? _codec.placements(*caravan) : json::array();
+    _codec.checkPlacements(_caravanList);
     const json* clothes = Codec::field(record, "clothes");
     _clothesSettings = clothes ? _codec.clothes(*clothes) : ClothesSettings{};
     const json* character = Codec::field(record, "character");
@@ -406,7 +428,7 @@ void UserData::saveCaravan(const json& list, bool flush) {
         platform::trace("UserData:saveCaravan needs a list of records");
         return;
     }
-    _caravanList = Codec::placements(list);
+    _caravanList = _codec.placements(list);
     _saveScore(flush);
 }
 

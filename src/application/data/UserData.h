@@ -178,6 +178,7 @@ private:
     void _saveLevel(int number, bool flush = false);
     void _saveScore(bool flush = false);
     void _writeSharedLists();
+    void _repairRecords();
     nlohmann::json* _loadedRecord();
     void _flush();
     std::vector<int> _saveCollected(const std::vector<int>& uids, bool furniture);

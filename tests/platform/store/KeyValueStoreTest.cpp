@@ -174,6 +174,44 @@ TEST_F(StoreTest, KeptAsideCopySurvivesTheNextWrite) {
     EXPECT_EQ(KeyValueStore("save", _clock, _root).data(), (nlohmann::json{{"version", 57}}));
 }
 
+TEST_F(StoreTest, OneOddValueOrARepeatedKeyIsReadAsARepair) {
+    const fs::path file = _root / "save.json";
+    const std::pair<std::string, nlohmann::json> cases[] = {
+        {R"({"a":"\ud800","b":[1,2]})", {{"a", "\xEF\xBF\xBD"}, {"b", {1, 2}}}},
+        {R"({"a":1e400,"b":[1,2]})", {{"a", nullptr}, {"b", {1, 2}}}},
+        {R"({"b":[1,2],"b":[]})", {{"b", nlohmann::json::array()}}},
+        {R"({"a":{"k":1,"k":2}})", {{"a", {{"k", 2}}}}},
+        {R"({"a":{"k":1},"b":{"k":2}})", nullptr},  // the same key in two records is no repeat
+    };
+    for (const auto& [bytes, expected] : cases) {
+        SCOPED_TRACE(bytes);
+        writeFile(file, bytes);
+        KeyValueStore store("save", _clock, _root);
+        EXPECT_TRUE(store.movedAsidePath().empty());
+        EXPECT_EQ(store.repairedOnRead(), !expected.is_null());
+        if (!expected.is_null()) {
+            EXPECT_EQ(store.data(), expected);
+        }
+        EXPECT_EQ(readFile(file), bytes);
+    }
+}
+
+TEST_F(StoreTest, AFileKeptAsideBeforeIsKeptOnce) {
+    const fs::path file = _root / "save.json";
+    writeFile(file, R"({"version":56})");
+    for (int launch = 0; launch < 2; ++launch) {
+        KeyValueStore store("save", _clock, _root);
+        ASSERT_TRUE(store.keepAside());
+        EXPECT_EQ(readFile(store.movedAsidePath()), R"({"version":56})");
+    }
+    // Written as the store writes, into a new file.
+    fs::remove(file);
+    writeFile(file, R"({"version":55})");
+    KeyValueStore changed("save", _clock, _root);
+    ASSERT_TRUE(changed.keepAside());
+    EXPECT_EQ(std::distance(fs::directory_iterator(_root), fs::directory_iterator()), 3);
+}
+
 TEST_F(StoreTest, RecordTheReaderWouldRefuseIsNotWritten) {
     KeyValueStore store("save", _clock, _root);
     store.data()["ok"] = true;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 #include "application/data/GameConstants.h"
 
@@ -30,11 +31,16 @@ std::optional<std::uint64_t> wholeNumber(const json& record, const char* key) {
     return std::nullopt;
 }
 
-std::optional<double> real(const json& record, const char* key) {
+// The room is 775 x 562.5 units and its items stand at scales near 1: numbers past these lie far outside any room
+// and would overflow the integer pixel sums they reach.
+constexpr double MAX_COORDINATE = 100000.0;
+constexpr double MAX_SCALE = 100.0;
+
+std::optional<double> real(const json& record, const char* key, double limit) {
     auto it = record.find(key);
     if (it == record.end() || !it->is_number()) return std::nullopt;
     const double v = it->get<double>();
-    return std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
+    return std::isfinite(v) && std::fabs(v) <= limit ? std::optional<double>(v) : std::nullopt;
 }
 
 bool furnitureOfType(const GameConstants& catalogue, std::uint64_t uid, const std::string& type) {
@@ -100,9 +106,10 @@ std::optional<PlacementRecord> PlacementRecord::read(const json& record, const G
     out.id = static_cast<unsigned>(*id);
 
     auto need = [&](const char* key, double& field) {
-        const auto v = real(record, key);
+        const bool isScale = std::string_view(key) == "scale";
+        const auto v = real(record, key, isScale ? MAX_SCALE : MAX_COORDINATE);
         if (!v)
-            whyNot = std::string("missing or non-finite ") + key;
+            whyNot = std::string("missing, out of the room or non-finite ") + key;
         else
             field = *v;
         return v.has_value();

@@ -25,7 +25,8 @@ struct PlacementRecord final {
 
     // The record, or nothing with the reason in whyNot: an unknown type, an id that is no catalogue row of its
     // type, a sticker outside 0-24, a window outside 0-24 and 26, a material outside 0-26, a side outside 0-2,
-    // or a missing or non-finite number.
+    // or a missing or non-finite number, or one far outside any room (a coordinate beyond ±100000, a scale beyond
+    // ±100).
     static std::optional<PlacementRecord> read(const nlohmann::json& record, const GameConstants& catalogue,
                                                std::string& whyNot);
 
