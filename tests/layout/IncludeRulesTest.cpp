@@ -67,6 +67,9 @@ const std::vector<std::string>& orderExceptions() {
         // The device record and the store hold and call the page tracker, whose interface is the framework's.
         R"(src/application/data/GameConstants.cpp: #include "application/framework/AbstractTracking.h")",
         R"(src/application/data/UserData.cpp: #include "application/framework/AbstractTracking.h")",
+        // The store checks caravan records with the room's own reader, so what the room would skip counts as a
+        // repair and the file is kept aside before it is written.
+        R"(src/application/data/PlayerRecordCodec.cpp: #include "application/states/caravan/PlacementRecord.h")",
         // The state machine drives screens through their base class, which lives with the screens.
         R"(src/application/framework/StateHandler.cpp: #include "application/states/AbstractState.h")",
     };
