@@ -261,13 +261,17 @@ TEST_F(StoreTest, KilledWriterAlwaysLeavesOneWholeVersion) {
                 if (store.flush() != Status::Written) ::_exit(3);
             }
         }
+        fs::path file = _root / "brumlo" / "atomic.json";
+        // A slow start (a sanitizer build, a busy disk) must not use up the rounds before the first version exists:
+        // the kill is meant to land among writes.
+        for (int waited = 0; waited < 10000 && !fs::exists(file); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(std::chrono::microseconds(2000 + rng() % 8000));
         ::kill(child, SIGKILL);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "writer failed with exit status " << WEXITSTATUS(status);
 
-        fs::path file = _root / "brumlo" / "atomic.json";
         if (!fs::exists(file)) continue;  // killed before its first write
         std::string text = readFile(file);
         nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
