@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs, only those missing.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libegl1 libgles2 libgl1-mesa-dri
   libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev
