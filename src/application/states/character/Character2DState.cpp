@@ -7,7 +7,6 @@
 #include "platform/display/Button.h"
 #include "platform/display/DisplayTweens.h"
 #include "platform/display/Image.h"
-#include "platform/display/Texture.h"
 #include "platform/host/Host.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -24,7 +23,6 @@
 #include "application/states/ScreenOnView.h"
 #include "application/states/character/Character.h"
 #include "application/states/character/CharacterIconGenerator.h"
-#include "application/states/character/ClothesMenu.h"
 #include "application/states/character/ColorPanel.h"
 #include "application/states/character/DragAndLift.h"
 #include "application/states/character/DressUpLines.h"
@@ -422,24 +420,10 @@ std::vector<std::string> Character2DState::describe() const {
                     number(_container->scaleX()));
     lines.push_back("avatarX=" + number(_character ? _character->x() : 0.0));
     lines.push_back("characterPosX=" + std::to_string(_characterPosX));
-    auto button = [&](const std::shared_ptr<platform::Button>& b) {
-        if (!b) return;
-        const platform::Rectangle r = b->getBounds(nullptr);
-        std::string texture;
-        if (b->numChildren() > 0)
-            if (auto* contents = b->getChildAt(0)->asContainer(); contents && contents->numChildren() > 0)
-                if (auto* image = dynamic_cast<platform::Image*>(contents->getChildAt(0).get());
-                    image && image->texture())
-                    texture = image->texture()->name();
-        lines.push_back(b->name() + "=bounds " + number(r.x) + " " + number(r.y) + " " + number(r.width) + " " +
-                        number(r.height) + " centre " + number(r.x + r.width / 2.0f) + " " +
-                        number(r.y + r.height / 2.0f) + " alpha " + number(b->alpha()) + " touchable " +
-                        flag(b->touchable()) + " shown " + flag(b->stage() != nullptr && b->visible()) +
-                        (texture.empty() ? "" : " texture " + texture));
-    };
-    for (const auto& b : _topMenu->buttons()) button(b);
-    button(_caravanBtn);
-    button(_closeBtn);
+    for (const auto& b : _topMenu->buttons()) lines.push_back(dressup::buttonLine(*b));
+    // Both go when the screen hides.
+    for (const auto& b : {_caravanBtn, _closeBtn})
+        if (b) lines.push_back(dressup::buttonLine(*b));
     static constexpr std::array<const char*, 4> PANEL_NAMES = {"clothes", "color", "hair", "mood"};
     for (std::size_t i = 0; i < _panels.size(); ++i)
         lines.push_back(std::string(PANEL_NAMES[i]) + "=" + _panels[i]->describe());

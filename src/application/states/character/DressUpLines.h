@@ -1,28 +1,23 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "application/components/scrollmenu/ScrollMenu.h"
 
-// The dress-up read-outs' number formats.
+namespace platform {
+class Button;
+}
+
+// The dress-up read-outs' formats.
 namespace dressup {
 
-inline std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
-
-inline std::string flag(bool on) { return on ? "1" : "0"; }
-
-inline std::string hex(std::uint32_t color) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%06x", static_cast<unsigned>(color & 0xFFFFFF));
-    return text;
-}
-
-inline std::string markOf(const ScrollMenu::ItemPtr& item) { return item ? std::to_string(item->id) : "none"; }
+std::string number(double v);
+std::string flag(bool on);
+std::string hex(std::uint32_t color);
+// The marked item's id, or "none".
+std::string markOf(const ScrollMenu::ItemPtr& item);
+// "NAME=bounds X Y W H centre X Y alpha A touchable 0|1 shown 0|1[ texture NAME]".
+std::string buttonLine(platform::Button& button);
 
 }  // namespace dressup
