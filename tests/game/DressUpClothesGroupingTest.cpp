@@ -76,6 +76,7 @@ TEST(DressUpClothesGroupingTest, GroupsThePlayersClothesByLevel) {
          "0:1w 3:0w,2*",
          {0, 1},
          {}},
+        {"a uid worn in another item's slot is not worn", {0, 1}, {}, {{5, 0}}, "0:1* 3:0", {}, {}},
         {"new stars for the unseen only", {0, 1}, {1, 7}, {}, "0:1n* 3:0", {}, {}},
         {"no picture, no card: the newest goes with it", {1, NO_PICTURE_UID}, {}, {}, "0:1", {}, {}},
         {"nothing owned", {}, {}, {}, "", {}, {}},

@@ -122,6 +122,7 @@ bool Character::validSlot(int slot, const char* caller) const {
     return false;
 }
 
+// A slot that changes stops its fade, so the fade's end cannot hide the new part.
 void Character::endFades(int slot) { _services.tweens.killTweensOf(_parts[at(slot)].get()); }
 
 void Character::showHairPlain() {
@@ -284,6 +285,7 @@ void Character::applyChannels(const Channels& channels, Image& image) { image.se
 
 void Character::setBodycolor(std::uint32_t color) {
     if (_destroyed) return;
+    // A colour set at once wins over a fade still running toward an older one.
     _services.tweens.killTweensOf(&_bodyChannels);
     _bodyColor = color & 0xFFFFFF;
     _bodyChannels = channelsOf(_bodyColor);
@@ -292,6 +294,7 @@ void Character::setBodycolor(std::uint32_t color) {
 
 void Character::setHaircolor(std::uint32_t color) {
     if (_destroyed) return;
+    // A colour set at once wins over a fade still running toward an older one.
     _services.tweens.killTweensOf(&_hairChannels);
     _hairColor = color & 0xFFFFFF;
     _hairChannels = channelsOf(_hairColor);
@@ -521,26 +524,14 @@ void Character::computePictureBounds() {
 
 void Character::destroy() {
     if (_destroyed) return;
-    platform::TweenEngine& tweens = _services.tweens;
-    tweens.killTweensOf(this);
-    tweens.killTweensOf(&_bodyChannels);
-    tweens.killTweensOf(&_hairChannels);
-    for (const auto& part : _parts) tweens.killTweensOf(part.get());
-    tweens.killTweensOf(_body.get());
-    tweens.killTweensOf(_shadow.get());
-    cancelRest();
-    _services.clock.removeTweens(this);
+    // The clock holds a clip it plays until it is taken off.
     takeClipOffClock();
-    _services.clock.removeTweens(_moodClip.get());
-    tweens.killTweensOf(_moodClip.get());
-    _moodClip->onComplete.removeAll();
     _destroyed = true;
     _moodState = MoodState::Stopped;
-    for (auto& name : _textureNames) name.clear();
-    for (auto& bounds : _bounds) bounds = {};
     removeFromParent();
+    // The parts' and the mood clip's tweens end with them; the colours' and the rest's end with the avatar's
+    // lifetime below.
     removeChildren(true);
-    // Ends the lifetime the clock's and tweens' callbacks watch.
     dispose();
     _assets = nullptr;
 }

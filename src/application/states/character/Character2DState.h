@@ -1,31 +1,23 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "platform/core/Geometry.h"
 #include "platform/core/Signal.h"
-#include "platform/tween/Easing.h"
 #include "platform/tween/TweenTarget.h"
 
 #include "application/states/AbstractState.h"
+#include "application/states/character/ClothesPanel.h"
 
 class Character;
-class DragAndLift;
 class ClothesMenu;
-class ClothesMenuItem;
-class ColorMenu;
-class HairMenu;
-class MoodMenu;
+class DragAndLift;
+class DressUpPanel;
+class DressUpTopMenu;
 class ReadOuts;
-class ScrollMenu;
-class ScrollMenuItem;
 class VOProgress;
 namespace platform {
 class Button;
@@ -52,15 +44,11 @@ public:
     static constexpr const char* VOICE_OVER = "VO_omkladningsrummet";
     static constexpr const char* MUSIC = "pyssel_loop";
     static constexpr const char* BUTTON_SOUND = "generic_button_bassy";
-    static constexpr const char* CLOTHES_ON = "clothes_on";
-    static constexpr const char* CLOTHES_OFF = "clothes_off";
+    static constexpr const char* CLOTHES_ON = ClothesPanel::CLOTHES_ON;
+    static constexpr const char* CLOTHES_OFF = ClothesPanel::CLOTHES_OFF;
 
     // Units a lifted item must travel to come off.
     static constexpr double TAKE_OFF_DISTANCE = 100.0;
-    // Height the side panels' slides use.
-    static constexpr float SIDE_PANEL_HEIGHT = 332.0f;
-    static constexpr float SIDE_PANEL_HIDDEN_Y = -340.0f;
-    static constexpr float SIDE_PANEL_MARGIN = 15.0f;
     // A little longer than the voice-over bar's own fade-out at the end of the voice-over.
     static constexpr double VO_BAR_FADE = 0.4;
 
@@ -81,76 +69,34 @@ public:
     static void addReadOuts(ReadOuts& readOuts);
 
     // Fills a new clothes panel with the player's clothes and makes it the worn list's; public so it can be timed.
-    void populateClothesMenu(ClothesMenu& panel);
-    const std::shared_ptr<ClothesMenu>& clothesMenu() const { return _clothesMenu; }
+    void populateClothesMenu(ClothesMenu& panel) { _clothes->populate(panel); }
+    const std::shared_ptr<ClothesMenu>& clothesMenu() const { return _clothes->menu(); }
 
 protected:
     void onDestroy() override;
 
 private:
     struct MenuState;
+    enum class Zoom { Out, Left, Right, Centre };
 
     static std::span<const MenuState> menuStates();
     static const MenuState* findMenuState(const std::string& id);
-    platform::Point clothesCloseAt() const;
-    platform::Point hairCloseAt() const;
-    // The colour and mood strips'.
-    platform::Point stripCloseAt() const;
+    DressUpPanel* panelOf(const MenuState& state) const;
 
-    void buildTopMenu();
     void buildVoiceOverBar();
     void setMenuState(const std::string& id);
-    void zoomIn();
+    void zoomIn(Zoom zoom);
     void zoomOut();
     void showTopMenu();
     void hideTopMenu();
-    void onTopMenuSelect(platform::DisplayObject* button);
-
-    void showClothesMenu();
-    void hideClothesMenu();
-    void showColorMenu();
-    void hideColorMenu();
-    void showHairMenu();
-    void hideHairMenu();
-    void showMoodMenu();
-    void hideMoodMenu();
-    // Puts a panel on top and starts its slide in.
-    void slidePanelIn(platform::Sprite& panel, float y, double duration, platform::Ease ease);
-    void slidePanelOut(platform::Sprite& panel, float y, double duration, platform::Ease ease);
-    void glide(const std::shared_ptr<ScrollMenu>& menu, float distance, double duration);
-    // The colour and mood strips' glide and slide in from the bottom.
-    void showStrip(platform::Sprite& strip, const std::shared_ptr<ScrollMenu>& menu);
-    void connectList(ScrollMenu& menu, platform::ConnectionGroup& group,
-                     void (Character2DState::*select)(const std::shared_ptr<ScrollMenuItem>&),
-                     void (Character2DState::*pick)(const std::shared_ptr<ScrollMenuItem>&, platform::Point));
-
-    // Choices.
-    void onSelectItem(const std::shared_ptr<ScrollMenuItem>& item);
-    void removeClothesItem(const std::shared_ptr<ClothesMenuItem>& card);
-    void onSelectBodyColor(const std::shared_ptr<ScrollMenuItem>& item);
-    void onSelectHairColor(const std::shared_ptr<ScrollMenuItem>& item);
-    void onSelectHairStyle(const std::shared_ptr<ScrollMenuItem>& item);
-    void onSelectMood(const std::shared_ptr<ScrollMenuItem>& item);
-    // Unmarks and drops the worn cards of these slots, last worn first.
-    void dropWornCards(const std::vector<int>& slots, const ClothesMenuItem* keep);
-
-    // Drag pictures.
-    void onPickClothesItem(const std::shared_ptr<ScrollMenuItem>& item, platform::Point point);
-    void onPickColor(const std::shared_ptr<ScrollMenuItem>& item, platform::Point point);
-    void onPickHair(const std::shared_ptr<ScrollMenuItem>& item, platform::Point point);
-    void onPickMood(const std::shared_ptr<ScrollMenuItem>& item, platform::Point point);
     void onTouchCharacter(platform::TouchEvent& event);
-    void takeLiftedOff(int slot);
 
     void redrawIcon();
     void playButtonSound();
-    std::shared_ptr<platform::Button> makeButton(const std::string& up, const std::string& down,
-                                                 const std::shared_ptr<platform::TextureAtlas>& atlas);
+    std::shared_ptr<platform::Button> makeButton(const std::string& up, const std::string& down);
     // A tween of the screen's own: the target's earlier tweens go.
     void tweenTo(platform::TweenTarget target, double duration, std::vector<platform::TweenProperty> properties,
-                 platform::Ease ease, double delay = 0.0, std::function<void()> onComplete = {},
-                 std::function<void()> onStart = {});
-    float stripHeight() const;
+                 double delay = 0.0);
 
     bool _isIntro = false;
     bool _voDone = false;
@@ -160,34 +106,21 @@ private:
     std::shared_ptr<platform::Sprite> _container;
     std::shared_ptr<platform::Sprite> _uiContainer;
     std::shared_ptr<platform::Image> _background;
-    std::shared_ptr<platform::Sprite> _topMenu;
-    // clothes, colour, mood, hair: drawing order.
-    std::array<std::shared_ptr<platform::Button>, 4> _topButtons;
-    std::shared_ptr<platform::Image> _bigStar;
+    std::unique_ptr<DressUpTopMenu> _topMenu;
     std::shared_ptr<platform::Button> _caravanBtn;
     std::shared_ptr<platform::Button> _closeBtn;
-    std::shared_ptr<ClothesMenu> _clothesMenu;
-    std::shared_ptr<ColorMenu> _colorMenu;
-    std::shared_ptr<HairMenu> _hairMenu;
-    std::shared_ptr<MoodMenu> _moodMenu;
-    std::optional<std::vector<std::shared_ptr<ClothesMenuItem>>> _selectedClothes;
-    // The grid that holds the newest clothes item's card.
-    std::shared_ptr<ScrollMenuItem> _newestGrid;
-    bool _clothesMenuOpened = false;
     int _characterPosX = 0;
     int BGWIDTH = 0;
     int BGHEIGHT = 0;
 
     std::unique_ptr<DragAndLift> _drag;
+    // clothes, colour, hair, mood: the read-out's order.
+    std::array<std::unique_ptr<DressUpPanel>, 4> _panels;
+    ClothesPanel* _clothes = nullptr;
 
     std::shared_ptr<VOProgress> _voProgress;
 
-    platform::ConnectionGroup _topMenuListening;
     platform::ConnectionGroup _characterListening;
     platform::ConnectionGroup _buttonListening;
-    platform::ConnectionGroup _clothesListening;
-    platform::ConnectionGroup _colorListening;
-    platform::ConnectionGroup _hairListening;
-    platform::ConnectionGroup _moodListening;
     platform::ConnectionGroup _voListening;
 };
