@@ -31,7 +31,6 @@ SteerArrows::~SteerArrows() = default;
 
 void SteerArrows::hide(bool removeOnComplete) {
     _showing = false;
-    _tweens.killTweensOf(_sprite.get());
     platform::TweenOptions options;
     if (removeOnComplete) {
         std::weak_ptr<platform::DisplayObject> arrows = _sprite;
@@ -48,6 +47,7 @@ void SteerArrows::show() {
 }
 
 void SteerArrows::remove() {
+    // Off for good: a fade-in still waiting must not bring them back on the way into a house.
     _tweens.killTweensOf(_sprite.get());
     _sprite->removeFromParent();
 }
