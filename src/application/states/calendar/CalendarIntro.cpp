@@ -59,7 +59,7 @@ void CalendarIntro::play(const std::shared_ptr<Van>& van, float firstHouseX, std
 bool CalendarIntro::finish() {
     if (_ended) return false;
     _ended = true;
-    // A close press ends the intro early: none of its timed steps, nor the van's drive, may run after it.
+    // Ended by the close button or at its time: none of its timed steps, nor the van's drive, may run after it.
     _run.end();
     _cover->removeFromParent();
     if (_logo) _logo->removeFromParent();

@@ -46,8 +46,4 @@ void SteerArrows::show() {
     _tweens.to(_sprite.get(), 1.0, {platform::tweens::alpha(_sprite, 1.0f)}, {.delay = 2.0});
 }
 
-void SteerArrows::remove() {
-    // Off for good: a fade-in still waiting must not bring them back on the way into a house.
-    _tweens.killTweensOf(_sprite.get());
-    _sprite->removeFromParent();
-}
+void SteerArrows::remove() { _sprite->removeFromParent(); }
