@@ -59,7 +59,7 @@ void CalendarVanAndRoadStep(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(nearest);
     state.counters["allocsPerStep"] = static_cast<double>(allocations) / static_cast<double>(steps * 240);
-    van->destroy();
+    van->removeFromParent();
     strip->destroy();
     GameConstants::resetInstanceForTests();
 }

@@ -116,4 +116,17 @@ TEST_F(CalendarNightTest, ADuskDuringADawnGoesOnFromWhereTheNightStands) {
     EXPECT_NEAR(night->moon().rotation(), PI_F, 1e-4);
 }
 
+TEST_F(CalendarNightTest, DestroyEndsATurnUnderWay) {
+    make(CalendarNight::Kind::Shade);
+    night->setNight();
+    night->dawn();
+    seconds(1.0);
+    const float overlay = night->overlay().alpha();
+    night->destroy();
+    seconds(5.0);
+    EXPECT_FLOAT_EQ(night->overlay().alpha(), overlay);
+    EXPECT_TRUE(night->isNightTime()) << "the dawn's end never comes";
+    EXPECT_TRUE(moonUp());
+}
+
 }  // namespace

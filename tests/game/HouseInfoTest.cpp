@@ -18,7 +18,6 @@ protected:
         host->stage().addChild(sign);
     }
     void TearDown() override {
-        sign->destroy();
         sign.reset();
         WidgetHostTest::TearDown();
     }

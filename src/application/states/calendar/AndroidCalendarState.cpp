@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
+#include <string_view>
 
 #include "platform/display/Button.h"
 #include "platform/display/DisplayTweens.h"
@@ -11,21 +11,19 @@
 #include "platform/host/Host.h"
 #include "platform/tween/TweenEngine.h"
 
-#include "application/components/progress/ProgressBar.h"
-#include "application/components/progress/ScrollBackground.h"
 #include "application/components/sound/VOProgress.h"
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
-#include "application/framework/ReadOuts.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
-#include "application/states/ScreenOnView.h"
-#include "application/states/calendar/CalendarButton.h"
+#include "application/states/calendar/CalendarDays.h"
+#include "application/states/calendar/CalendarExits.h"
 #include "application/states/calendar/CalendarGifts.h"
 #include "application/states/calendar/CalendarHouses.h"
 #include "application/states/calendar/CalendarIntro.h"
 #include "application/states/calendar/CalendarVanLights.h"
+#include "application/states/calendar/CalendarVoiceOver.h"
 #include "application/states/calendar/HouseInfo.h"
 #include "application/states/calendar/SteerArrows.h"
 #include "application/states/calendar/TouchSteering.h"
@@ -42,19 +40,11 @@ constexpr std::array<const char*, 12> ASSETS = {
 };
 constexpr float TREE_OFFSET = 700.0f;
 constexpr float ARROW_RISE = 20.0f;
-constexpr int TOTAL_ITEMS = 12;
-
-std::string number(double v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
-}
 }  // namespace
 
 AndroidCalendarState::AndroidCalendarState(const GameServices& services, CalendarLayout layout)
     : AbstractState(services), _layout(layout) {
     setName(STATENAME);
-    _isDecember = _userdata->todayDate() <= 23;
     _isPlayingIntro = !_userdata->hasSeenIntro();
     _isLowSpec = _gameconstants->isLowSpec;
 }
@@ -80,17 +70,21 @@ void AndroidCalendarState::initialize() {
     _soundHandler->addSound(CalendarGifts::PICK_SOUND, assets.getSound(CalendarGifts::PICK_SOUND),
                             SoundHandler::FX_SOUNDGROUP);
     _houseX = CalendarRoad::placeHouses(_gameconstants->LEVEL_YEARS);
+    _days = std::make_unique<CalendarDays>(*_userdata, _houseX);
     const platform::Point stage{static_cast<float>(STAGEWIDTH), static_cast<float>(STAGEHEIGHT)};
     _scenery = std::make_unique<CalendarScenery>(services().tweens, assets, view(), stage);
     buildRoad();
-    buildVOBar();
+    _voice = std::make_unique<CalendarVoiceOver>(services().tweens, *_soundHandler, *_assetstore->mainAssetsManager,
+                                                 view(), stage, BUTTON_SOUND);
+    _exits = std::make_unique<CalendarExits>(services().tweens, *_assetstore->mainAssetsManager, view(), stage.x,
+                                             [this](const char* screen) { leave(screen); });
     if (_isPlayingIntro)
         _intro = std::make_unique<CalendarIntro>(
             CalendarIntro::Services{services().tweens, assets, *_assetstore->mainAssetsManager}, view(), stage);
     _touchSteering =
         std::make_unique<TouchSteering>("controller", static_cast<float>(STAGEWIDTH), services().host.input(), *_van);
     _touchSteering->setTouchTarget(&services().stage);
-    _touchSteering->addControl(_voBar);
+    _touchSteering->addControl(_voice->bar());
     _touchSteering->addControl(_houseInfo);
     _touchSteering->setEnabled(true);
     const bool lights = _layout.night == CalendarNight::Kind::Lights;
@@ -112,15 +106,16 @@ void AndroidCalendarState::buildRoad() {
     _roadContainer = std::make_shared<platform::Sprite>();
     _scenery->roadView().addChild(_roadContainer);
 
+    const bool december = _days->isDecember();
     const int last =
-        std::clamp(_isDecember ? _userdata->todayDate() : _userdata->nextPlayableLevel(), 0, CalendarRoad::HOUSES - 1);
+        std::clamp(december ? _userdata->todayDate() : _userdata->nextPlayableLevel(), 0, CalendarRoad::HOUSES - 1);
     _houses = std::make_unique<CalendarHouses>(
         assets, CalendarHouses::Setup{_houseX,
                                       {treeX(), _layout.treeY},
                                       _userdata->playerlevels()[23].cleared,
                                       last,
-                                      _isDecember,
-                                      [this](int level) { return isClearedOrNext(level); }});
+                                      december,
+                                      [this](int level) { return _days->isClearedOrNext(level); }});
     _signLine = _houses->signLine();
     _roadContainer->addChild(_houses->houses());
     auto addTree = [this] {
@@ -168,27 +163,6 @@ void AndroidCalendarState::buildRoad() {
 
 float AndroidCalendarState::treeX() const { return static_cast<float>(_houseX[23]) + TREE_OFFSET; }
 
-void AndroidCalendarState::buildVOBar() {
-    const AssetManagerExtended& main = *_assetstore->mainAssetsManager;
-    auto fill = std::make_shared<ScrollBackground>(services().tweens, main.getTexture("sound_bar_blue"), 109, 13, true,
-                                                   false, true, true);
-    auto background = std::make_shared<platform::Image>(main.getTexture("sound_bar_bg"));
-    auto frame = std::make_shared<platform::Image>(main.getTexture("sound_bar_frame"));
-    frame->setPosition(-3.0f, -2.0f);
-    auto bar = std::make_shared<ProgressBar>(fill, background, frame);
-    bar->setProgress(0.0f);
-    _voBar = std::make_shared<VOProgress>(services().tweens, *_soundHandler, bar);
-    _voBar->setName("voBar");
-    auto icon = std::make_shared<platform::Image>(main.getTexture("sound_icon_small"));
-    icon->setY(-2.0f);
-    _voBar->addChild(icon);
-    bar->setX(icon->width() + 6.0f);
-    const float height = std::max(icon->height() - 2.0f, bar->height());
-    _voBar->setPivot(0.0f, height);
-    _voBar->setPosition(20.0f, static_cast<float>(STAGEHEIGHT) - 30.0f);
-    view().addChild(_voBar);
-}
-
 // --- life cycle -------------------------------------------------------------------------------------------------
 
 void AndroidCalendarState::show() {
@@ -208,7 +182,7 @@ void AndroidCalendarState::startTimeline() {
         setCameraPosition(houseX - 50.0f);
         _nearestLevel = level;
         _distanceToNearestLevel = 50;
-        _houseInfo->update(level, progressOf(level), TOTAL_ITEMS, houseX);
+        _days->updateSign(*_houseInfo, level);
         _houseInfo->show();
     } else {
         setCameraPosition(static_cast<float>(_userdata->busPosition));
@@ -217,9 +191,9 @@ void AndroidCalendarState::startTimeline() {
         else
             _van->driveLeft();
         showNearestHouseInfo(_userdata->busPosition);
-        if (_userdata->isParkedAtNight || !isClearedOrNext(_nearestLevel)) setNight();
+        if (_userdata->isParkedAtNight || !_days->isClearedOrNext(_nearestLevel)) setNight();
     }
-    addNavigationButtons();
+    _exits->add();
     addHouseInteractions();
     playMusic();
 }
@@ -232,9 +206,7 @@ void AndroidCalendarState::hide() {
     if (_touchSteering) _touchSteering->setEnabled(false);
     view().setTouchable(false);
     removeHouseInteractions();
-    removeNavigationButtons();
-    services().tweens.killTweensOf(&_zoomKey);
-    if (_night) _night->stop();
+    if (_exits) _exits->remove();
     services().host.setPlaying(false);
     AbstractState::hide();
 }
@@ -243,7 +215,7 @@ void AndroidCalendarState::onDestroy() {
     // Lets go of the input's steering actions.
     if (_touchSteering) _touchSteering->destroy();
     // Drops its listener on the sound service.
-    if (_voBar) _voBar->destroy();
+    if (_voice) _voice->destroy();
     _soundHandler->fadeOutAndRemoveAllSounds(1.0);
     if (_night) _night->destroy();
 }
@@ -291,20 +263,10 @@ void AndroidCalendarState::roadStep() {
     if (s > 1 && _arrows->showing()) _arrows->hide(true);
     if (_layout.arrowsReturnWhenSlow && s <= 1 && !_arrows->showing()) _arrows->show();
 
-    if (isDayAt(_nearestLevel, _distanceToNearestLevel)) {
+    if (_days->isDayAt(nearest.level, nearest.distance)) {
         if (!isDay()) goodMorning();
         if (!_isLowSpec) setZoom(ZOOM_MAX - static_cast<float>(s) / Van::maxSpeed * (ZOOM_MAX - ZOOM_MIN));
-        if (!isClearedOrNext(_nearestLevel)) {
-            _houseInfo->hide();
-        } else if (_houseInfo->id != _nearestLevel) {
-            _houseInfo->update(_nearestLevel, progressOf(_nearestLevel), TOTAL_ITEMS,
-                               static_cast<float>(_houseX[static_cast<std::size_t>(_nearestLevel)]));
-            _houseInfo->hide();
-        } else if (_distanceToNearestLevel < SIGN_DISTANCE && !_houseInfo->isShowing) {
-            _houseInfo->show();
-        } else if (_houseInfo->isShowing && _distanceToNearestLevel >= SIGN_DISTANCE) {
-            _houseInfo->hide();
-        }
+        _days->followSign(*_houseInfo, nearest);
     } else {
         if (isDay()) goodNight();
         if (zoom() > ZOOM_MIN) {
@@ -332,36 +294,11 @@ void AndroidCalendarState::setCameraPosition(float p) {
     _night->overlay().setX(p);
 }
 
-// --- rules ------------------------------------------------------------------------------------------------------
-
-bool AndroidCalendarState::isClearedOrNext(int level) const {
-    if (level < 0 || level >= CalendarRoad::HOUSES) return false;
-    return _userdata->playerlevels()[static_cast<std::size_t>(level)].cleared ||
-           level == _userdata->nextPlayableLevel();
-}
-
-bool AndroidCalendarState::isDayAt(int level, int distance) const {
-    if (level == CalendarRoad::HOUSES - 1 && distance > FAR_END_NIGHT) return false;
-    if (_isDecember) return level <= _userdata->todayDate();
-    return isClearedOrNext(level);
-}
-
-int AndroidCalendarState::progressOf(int level) const {
-    const LevelScore& score = _userdata->playerlevels()[static_cast<std::size_t>(level)];
-    return static_cast<int>(score.collectedFurniture.size() + score.collectedClothes.size());
-}
-
 void AndroidCalendarState::showNearestHouseInfo(double p) {
     const CalendarRoad::Nearest nearest = CalendarRoad::nearest(_houseX, p);
     _nearestLevel = nearest.level;
     _distanceToNearestLevel = nearest.distance;
-    if (nearest.distance <= SIGN_DISTANCE && isClearedOrNext(nearest.level)) {
-        _houseInfo->update(nearest.level, progressOf(nearest.level), TOTAL_ITEMS,
-                           static_cast<float>(_houseX[static_cast<std::size_t>(nearest.level)]));
-        _houseInfo->show();
-    } else {
-        _houseInfo->hide();
-    }
+    _days->showNearestSign(*_houseInfo, nearest);
 }
 
 // --- day and night ----------------------------------------------------------------------------------------------
@@ -372,21 +309,16 @@ bool AndroidCalendarState::isNightTime() const { return _night && _night->isNigh
 
 void AndroidCalendarState::goodNight() {
     if (!_isPlayingIntro && !_userdata->hasBeenToTheNight) {
-        _voBar->playVO(NIGHT_VO);
-        _voBar->progressbar()->startAnimation(0.4f);
-        listenVOBarSkip(false);
+        _connections += _voice->play(NIGHT_VO);
         _userdata->hasBeenToTheNight = true;
     }
-    services().tweens.killTweensOf(&_zoomKey);
     _night->dusk();
 }
 
-void AndroidCalendarState::setNight() {
-    services().tweens.killTweensOf(&_zoomKey);
-    _night->setNight();
-}
+void AndroidCalendarState::setNight() { _night->setNight(); }
 
 void AndroidCalendarState::goodMorning() {
+    // By day the zoom follows the van's speed again, not the night's zoom-out.
     services().tweens.killTweensOf(&_zoomKey);
     _night->dawn();
 }
@@ -394,16 +326,6 @@ void AndroidCalendarState::goodMorning() {
 void AndroidCalendarState::playMusic() { _soundHandler->playBackgroundMusic(MUSIC); }
 
 // --- intro ------------------------------------------------------------------------------------------------------
-
-void AndroidCalendarState::listenVOBarSkip(bool endsIntro) {
-    auto handler = [this, endsIntro](platform::TouchEvent& event) {
-        if (!event.getTouch(_voBar.get(), platform::TouchPhase::Began)) return;
-        _soundHandler->playSound(BUTTON_SOUND);
-        _voBar->stopVO();
-        if (endsIntro) onIntroComplete(false);
-    };
-    (endsIntro ? _introConnections : _connections) += _voBar->onTouch.add(handler);
-}
 
 void AndroidCalendarState::startIntro() {
     setCameraPosition(INTRO_START_X);
@@ -419,16 +341,14 @@ void AndroidCalendarState::startIntro() {
         _van, static_cast<float>(_houseX[0]), [this] { goodMorning(); },
         [this](bool closePressed) { onIntroComplete(closePressed); });
 
-    _voBar->playVO(INTRO_VO);
+    _introConnections += _voice->play(INTRO_VO, [this] { onIntroComplete(false); });
     slots() += _soundHandler->onVOEnd.addOnce([this](const std::string&) { playMusic(); });
-    _voBar->progressbar()->startAnimation(0.4f);
-    listenVOBarSkip(true);
 }
 
 void AndroidCalendarState::onIntroComplete(bool closePressed) {
     if (!_intro->finish()) return;
     if (closePressed) _soundHandler->playSound(BUTTON_SOUND);
-    if (_soundHandler->isPlayingVO()) _voBar->stopVO();
+    _voice->stop();
     _introConnections.disconnectAll();
 
     const float end = static_cast<float>(_houseX[0]) + 50.0f;
@@ -447,7 +367,7 @@ void AndroidCalendarState::onIntroComplete(bool closePressed) {
     _isPlayingIntro = false;
     _arrows->show();
     addHouseInteractions();
-    addNavigationButtons();
+    _exits->add();
     _touchSteering->setEnabled(true);
     _van->start();
     _buttonLayer->setTouchable(true);
@@ -491,7 +411,7 @@ void AndroidCalendarState::chooseHouse(int level) {
     if (!_houses->isOpen(level)) return;
     _userdata->isParkedAtNight = false;
     removeHouseInteractions();
-    removeNavigationButtons();
+    _exits->remove();
     _arrows->remove();
     _touchSteering->setEnabled(false);
     _isPlayingIntro = true;
@@ -508,102 +428,9 @@ void AndroidCalendarState::chooseHouse(int level) {
                           }});
 }
 
-void AndroidCalendarState::addNavigationButtons() {
-    removeNavigationButtons();
-    const AssetManagerExtended& main = *_assetstore->mainAssetsManager;
-    _caravanButton = calendarButton(main, "btn_van_up", "btn_van_down", "caravan");
-    _caravanButton->alignPivot(1.0f, 0.0f);
-    _caravanButton->setPosition(static_cast<float>(STAGEWIDTH) - 5.0f, 5.0f);
-    _homeButton = calendarButton(main, "btn_home_up", "btn_home_down", "home");
-    _homeButton->setPosition(5.0f, 5.0f);
-    auto leave = [this](bool parked, const char* state) {
-        _userdata->isParkedAtNight = parked;
-        _soundHandler->playSound(BUTTON_SOUND);
-        _statehandler->setState(state);
-    };
-    _navConnections +=
-        _caravanButton->onTriggered.add([this, leave](platform::DisplayObject*) { leave(!isDay(), "CaravanState"); });
-    _navConnections += _homeButton->onTriggered.add([leave](platform::DisplayObject*) { leave(false, "StartState"); });
-    for (const auto& button : {_caravanButton, _homeButton}) {
-        button->setAlpha(0.0f);
-        view().addChild(button);
-        services().tweens.to(button.get(), 0.3, {platform::tweens::alpha(button, 1.0f)});
-    }
-}
-
-void AndroidCalendarState::removeNavigationButtons() {
-    _navConnections.disconnectAll();
-    for (auto* button : {&_caravanButton, &_homeButton}) {
-        if (!*button) continue;
-        (*button)->removeFromParent();
-        button->reset();
-    }
-}
-
-// --- read-outs --------------------------------------------------------------------------------------------------
-
-std::vector<std::string> AndroidCalendarState::readOut() const {
-    std::vector<std::string> lines;
-    auto add = [&](const std::string& name, const std::string& value) { lines.push_back(name + "=" + value); };
-    auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
-    if (!_van) return lines;
-    Van& van = *_van;
-    add("van_x", number(van.x()));
-    add("van_y", number(van.y()));
-    add("van_speed", number(van.speed));
-    add("van_facing", number(van.scaleX()));
-    add("van_rotation", number(van.body().rotation()));
-    add("van_started", flag(van.isStarted));
-    add("nearest", std::to_string(_nearestLevel));
-    add("distance", std::to_string(_distanceToNearestLevel));
-    add("day", flag(isDay()));
-    add("night_time", flag(isNightTime()));
-    add("intro", flag(_isPlayingIntro));
-    add("zoom", number(_scenery->zoom()));
-    add("zoom_target", number(_scenery->zoomTarget()));
-    add("arrows_showing", flag(_arrows->showing()));
-    add("arrows_on_stage", flag(_arrows->sprite()->parent() != nullptr));
-    add("arrows_alpha", number(_arrows->sprite()->alpha()));
-    add("sign_showing", flag(_houseInfo->isShowing));
-    add("sign_id", std::to_string(_houseInfo->id));
-    add("sign_day", _houseInfo->dayText());
-    add("sign_count", _houseInfo->countText());
-    add("sign_stars", std::to_string(_houseInfo->filledStars()));
-    add("sign_x", number(_houseInfo->x()));
-    const CalendarNight& night = *_night;
-    add("overlay_on_stage", flag(night.overlay().parent() != nullptr));
-    add("overlay_alpha", number(night.overlay().alpha()));
-    add("overlay_x", number(night.overlay().x()));
-    add("moon_on_stage", flag(night.moon().parent() != nullptr));
-    add("moon_alpha", number(night.moon().alpha()));
-    add("moon_rotation", number(night.moon().rotation()));
-    add("disc_rotation", number(night.disc().rotation()));
-    add("night_sky_alpha", number(night.nightSky().alpha()));
-    add("lights_alpha", number(_vanLights->image().alpha()));
-    add("lights_flicker", flag(_vanLights->isFlickering()));
-    std::ostringstream tint;
-    tint << std::hex << _scenery->foreground()->color();
-    add("tint", tint.str());
-    add("road_x", number(_roadContainer->x()));
-    add("house_buttons", std::to_string(_houses->count()));
-    add("house_buttons_enabled", std::to_string(_houses->enabledCount()));
-    add("gifts_button", flag(_gifts && _gifts->buttonShowing()));
-    add("gifts_waiting", std::to_string(_gifts ? _gifts->waitingCount() : 0));
-    add("gifts_in_play", std::to_string(_gifts ? _gifts->inPlay() : 0));
-    add("gifts_left", std::to_string(_userdata->santaBonusClothes().size() + _userdata->santaBonusFurniture().size()));
-    add("first_run_button", flag(_intro && _intro->firstRunShowing()));
-    add("busPosition", std::to_string(_userdata->busPosition));
-    add("busDirection", std::to_string(_userdata->busDirection));
-    add("isParkedAtNight", flag(_userdata->isParkedAtNight));
-    add("hasBeenToTheNight", flag(_userdata->hasBeenToTheNight));
-    add("currentLevel", std::to_string(_userdata->currentLevel()));
-    return lines;
-}
-
-void AndroidCalendarState::addReadOuts(ReadOuts& readOuts) {
-    readOuts.add("calendar", "the calendar road", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        AndroidCalendarState* screen = screenOnView<AndroidCalendarState>();
-        if (!screen || !screen->isInitialized) return std::nullopt;
-        return screen->readOut();
-    });
+void AndroidCalendarState::leave(const char* screen) {
+    // Parked by the caravan at night, the van is found in the dark at the next visit.
+    _userdata->isParkedAtNight = std::string_view(screen) == CalendarExits::CARAVAN && !isDay();
+    _soundHandler->playSound(BUTTON_SOUND);
+    _statehandler->setState(screen);
 }

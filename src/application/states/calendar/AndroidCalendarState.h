@@ -11,25 +11,26 @@
 #include "application/states/calendar/CalendarRoad.h"
 #include "application/states/calendar/CalendarScenery.h"
 
+class CalendarDays;
+class CalendarExits;
 class CalendarGifts;
 class CalendarHouses;
 class CalendarIntro;
 class CalendarVanLights;
+class CalendarVoiceOver;
 class HouseInfo;
 class SteerArrows;
 class ReadOuts;
 class TouchSteering;
 class Van;
-class VOProgress;
 namespace platform {
-class Button;
 class DisplayObject;
-class Image;
 }  // namespace platform
 
-// The calendar road: 24 houses spaced by their years, a van to drive between them and house signs; day and
-// night, the intro of a first visit, the gifts of the bonus level and the scenery are components of their own.
-// The layout given at construction sets out the night and the tree.
+// The calendar road: 24 houses spaced by their years, a van to drive between them and house signs. It drives the
+// van and the camera and ties its components together: day and night, the intro of a first visit, the gifts, the
+// scenery, the houses, the day rules and the sign, the voice-over bar and the ways off the road. The layout given
+// at construction sets out the night and the tree.
 class AndroidCalendarState : public AbstractState {
 public:
     static constexpr const char* STATENAME = "CalendarState";
@@ -39,8 +40,6 @@ public:
     static constexpr float ZOOM_MAX = CalendarScenery::ZOOM_MAX;
     static constexpr float ZOOM_MIN = CalendarScenery::ZOOM_MIN;
     static constexpr float ZOOM_WIDTH = CalendarScenery::ZOOM_WIDTH;
-    static constexpr int SIGN_DISTANCE = 320;
-    static constexpr int FAR_END_NIGHT = 300;
     static constexpr float INTRO_START_X = 10500.0f;
     static constexpr double DRIVE_SECONDS = 1.5;
     static constexpr const char* MUSIC = "Timline_ master_2";
@@ -86,7 +85,6 @@ protected:
 
 private:
     void buildRoad();
-    void buildVOBar();
     void roadStep();
     void startTimeline();
     void startIntro();
@@ -94,19 +92,15 @@ private:
     void playMusic();
     void showNearestHouseInfo(double p);
     void setCameraPosition(float p);
-    bool isDayAt(int level, int distance) const;
-    bool isClearedOrNext(int level) const;
-    int progressOf(int level) const;
+    void leave(const char* screen);
     void onHouseTriggered(platform::DisplayObject* button);
     void onHouseInfoTriggered();
     void chooseHouse(int level);
-    void addNavigationButtons();
-    void removeNavigationButtons();
     void addHouseInteractions();
     void removeHouseInteractions();
-    void listenVOBarSkip(bool endsIntro);
 
     const CalendarLayout _layout;
+    std::unique_ptr<CalendarDays> _days;
     std::unique_ptr<CalendarScenery> _scenery;
     std::unique_ptr<CalendarNight> _night;
     std::unique_ptr<CalendarIntro> _intro;
@@ -118,14 +112,12 @@ private:
     std::shared_ptr<HouseInfo> _houseInfo;
     std::shared_ptr<CalendarVanLights> _vanLights;
     std::shared_ptr<platform::Sprite> _buttonLayer;
-    std::shared_ptr<VOProgress> _voBar;
-    std::shared_ptr<platform::Button> _caravanButton;
-    std::shared_ptr<platform::Button> _homeButton;
+    std::unique_ptr<CalendarVoiceOver> _voice;
+    std::unique_ptr<CalendarExits> _exits;
     std::unique_ptr<TouchSteering> _touchSteering;
 
     CalendarRoad::Positions _houseX{};
     float _signLine = 0.0f;
-    bool _isDecember = false;
     bool _isPlayingIntro = false;
     bool _isLowSpec = false;
     int _nearestLevel = 0;
@@ -133,10 +125,9 @@ private:
     double _prevBusPosX = 0.0;
     double _speed = 0.0;
 
-    // A key of the screen's own, so a night turn that cancels the zoom tween leaves the intro's timers.
+    // The night's zoom-out tween: a key of the screen's own, so that dawn can stop it alone.
     char _zoomKey = 0;
     platform::ConnectionGroup _houseConnections;
-    platform::ConnectionGroup _navConnections;
     platform::ConnectionGroup _introConnections;
     platform::ConnectionGroup _connections;
 };

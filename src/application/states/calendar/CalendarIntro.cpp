@@ -25,7 +25,6 @@ void CalendarIntro::play(const std::shared_ptr<Van>& van, float firstHouseX, std
     platform::TweenEngine& tweens = _services.tweens;
     const float w = _stage.x;
     const float h = _stage.y;
-    _van = van;
     _cover->setAlpha(1.0f);
     _view.addChild(_cover);
     _logo = std::make_shared<platform::Image>(_services.assets.getTexture("knattholm_presenterar"));
@@ -40,39 +39,32 @@ void CalendarIntro::play(const std::shared_ptr<Van>& van, float firstHouseX, std
     _closeButton->setAlpha(0.0f);
     _view.addChild(_closeButton);
 
-    tweens.sequence(van.get(), {platform::Tween(nullptr, 45.0, {platform::tweens::x(van, firstHouseX + 100.0f)},
-                                                {.ease = platform::Ease::Linear}),
-                                platform::Tween(nullptr, 1.0, {platform::tweens::x(van, firstHouseX + 50.0f)},
-                                                {.ease = platform::Ease::QuintOut})});
-    tweens.sequence(_logo.get(),
+    tweens.sequence(platform::TweenTarget(van.get(), _run),
+                    {platform::Tween(nullptr, 45.0, {platform::tweens::x(van, firstHouseX + 100.0f)},
+                                     {.ease = platform::Ease::Linear}),
+                     platform::Tween(nullptr, 1.0, {platform::tweens::x(van, firstHouseX + 50.0f)},
+                                     {.ease = platform::Ease::QuintOut})});
+    tweens.sequence(platform::TweenTarget(_logo.get(), _run),
                     {platform::Tween::wait(1.0), platform::Tween(nullptr, 2.0, {platform::tweens::alpha(_logo, 1.0f)}),
                      platform::Tween(nullptr, 2.0, {platform::tweens::alpha(_logo, 0.0f)})});
-    tweens.to(_cover.get(), 2.0, {platform::tweens::alpha(_cover, 0.0f)}, {.delay = 4.0});
-    tweens.to(_closeButton.get(), 0.5, {platform::tweens::alpha(_closeButton, 1.0f)}, {.delay = 6.0});
-    tweens.delayedCall(DAWN_AT, std::move(dawn), this);
+    tweens.to(platform::TweenTarget(_cover.get(), _run), 2.0, {platform::tweens::alpha(_cover, 0.0f)}, {.delay = 4.0});
+    tweens.to(platform::TweenTarget(_closeButton.get(), _run), 0.5, {platform::tweens::alpha(_closeButton, 1.0f)},
+              {.delay = 6.0});
+    tweens.delayedCall(DAWN_AT, std::move(dawn), platform::TweenTarget(this, _run));
     tweens.delayedCall(
-        END_AT, [end] { end(false); }, this);
+        END_AT, [end] { end(false); }, platform::TweenTarget(this, _run));
     _connections += _closeButton->onTriggered.add([end](platform::DisplayObject*) { end(true); });
 }
 
 bool CalendarIntro::finish() {
     if (_ended) return false;
     _ended = true;
-    platform::TweenEngine& tweens = _services.tweens;
-    // No timed step of the intro may run after it has ended.
-    tweens.killTweensOf(this);
-    tweens.killTweensOf(_cover.get());
+    // Ended by the close button or at its time: none of its timed steps, nor the van's drive, may run after it.
+    _run.end();
     _cover->removeFromParent();
-    if (_logo) {
-        tweens.killTweensOf(_logo.get());
-        _logo->removeFromParent();
-    }
-    if (_closeButton) {
-        tweens.killTweensOf(_closeButton.get());
-        _closeButton->removeFromParent();
-    }
+    if (_logo) _logo->removeFromParent();
+    if (_closeButton) _closeButton->removeFromParent();
     _connections.disconnectAll();
-    if (_van) tweens.killTweensOf(_van.get());
     return true;
 }
 

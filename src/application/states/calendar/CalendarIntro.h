@@ -52,11 +52,12 @@ private:
     platform::Sprite& _view;
     platform::Point _stage;
     bool _ended = false;
-    std::shared_ptr<Van> _van;
     std::shared_ptr<platform::Quad> _cover;
     std::shared_ptr<platform::Image> _logo;
     std::shared_ptr<platform::Button> _closeButton;
     std::shared_ptr<platform::Button> _firstRunButton;
     platform::ConnectionGroup _connections;
+    // The played intro's: its timed steps and the van's drive end with it.
+    platform::Lifetime _run;
     platform::Lifetime _lifetime;
 };

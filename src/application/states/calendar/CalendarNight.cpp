@@ -108,13 +108,7 @@ void CalendarNight::insertOverlay(float alpha) {
     _overlay->setAlpha(alpha);
 }
 
-void CalendarNight::stop() {
-    for (const platform::DisplayObject* object :
-         {static_cast<platform::DisplayObject*>(_overlay.get()), static_cast<platform::DisplayObject*>(_moon.get()),
-          static_cast<platform::DisplayObject*>(_sunMoon.get()),
-          static_cast<platform::DisplayObject*>(_skyNight.get())})
-        _tweens.killTweensOf(object);
-}
+platform::TweenTarget CalendarNight::own(const platform::DisplayObject* object) const { return {object, _lifetime}; }
 
 void CalendarNight::lightsOn() {
     CalendarVanLights& lights = *_scene.vanLights;
@@ -128,20 +122,20 @@ void CalendarNight::lightsOn() {
 void CalendarNight::dusk() {
     _isDay = false;
     _isNightTime = true;
-    stop();
     // A dusk that interrupts a dawn goes on from where the overlay and the moon stand.
     insertOverlay(_overlay->parent() == &_scene.road ? _overlay->alpha() : 0.0f);
     if (_moon->parent() != &_scene.view) {
         _moon->setAlpha(0.0f);
         _scene.view.addChild(_moon);
     }
-    _tweens.to(_overlay.get(), 2.0, {platform::tweens::alpha(_overlay, OVERLAY_ALPHA)},
+    _tweens.to(own(_overlay.get()), 2.0, {platform::tweens::alpha(_overlay, OVERLAY_ALPHA)},
                {.ease = platform::Ease::QuartInOut});
-    _tweens.to(_moon.get(), 5.0, {turnTo(_moon, PI_F)}, {.ease = platform::Ease::QuartInOut});
-    _tweens.to(_moon.get(), 5.0, {platform::tweens::alpha(_moon, MOON_ALPHA)},
+    _tweens.to(own(_moon.get()), 5.0, {turnTo(_moon, PI_F)}, {.ease = platform::Ease::QuartInOut});
+    _tweens.to(own(_moon.get()), 5.0, {platform::tweens::alpha(_moon, MOON_ALPHA)},
                {.ease = platform::Ease::QuartIn, .overwrite = false});
-    _tweens.to(_sunMoon.get(), 5.0, {turnTo(_sunMoon, PI_F)}, {.ease = platform::Ease::QuartInOut});
-    _tweens.to(_skyNight.get(), 5.0, {platform::tweens::alpha(_skyNight, 1.0f)}, {.ease = platform::Ease::QuartInOut});
+    _tweens.to(own(_sunMoon.get()), 5.0, {turnTo(_sunMoon, PI_F)}, {.ease = platform::Ease::QuartInOut});
+    _tweens.to(own(_skyNight.get()), 5.0, {platform::tweens::alpha(_skyNight, 1.0f)},
+               {.ease = platform::Ease::QuartInOut});
     _scene.foreground->tweenToColor(NIGHT_TINT, 2.0);
     lightsOn();
 }
@@ -149,7 +143,11 @@ void CalendarNight::dusk() {
 void CalendarNight::setNight() {
     _isDay = false;
     _isNightTime = true;
-    stop();
+    // Night at once: a dusk or dawn under way must not move on from it.
+    for (const auto* object : {_overlay.get(), static_cast<platform::DisplayObject*>(_moon.get()),
+                               static_cast<platform::DisplayObject*>(_sunMoon.get()),
+                               static_cast<platform::DisplayObject*>(_skyNight.get())})
+        _tweens.killTweensOf(object);
     insertOverlay(OVERLAY_ALPHA);
     _skyNight->setVisible(true);
     _skyNight->setAlpha(1.0f);
@@ -163,18 +161,18 @@ void CalendarNight::setNight() {
 
 void CalendarNight::dawn() {
     _isDay = true;
-    stop();
-    _tweens.to(_overlay.get(), 2.0, {platform::tweens::alpha(_overlay, 0.0f)},
+    _tweens.to(own(_overlay.get()), 2.0, {platform::tweens::alpha(_overlay, 0.0f)},
                {.ease = platform::Ease::QuartInOut, .onComplete = [this] {
                     _overlay->removeFromParent();
                     _isNightTime = false;
                 }});
-    _tweens.to(_moon.get(), 5.0, {turnTo(_moon, TWO_PI_F)},
+    _tweens.to(own(_moon.get()), 5.0, {turnTo(_moon, TWO_PI_F)},
                {.ease = platform::Ease::QuartInOut, .onComplete = [this] { _moon->removeFromParent(); }});
-    _tweens.to(_moon.get(), 3.0, {platform::tweens::alpha(_moon, 0.0f)},
+    _tweens.to(own(_moon.get()), 3.0, {platform::tweens::alpha(_moon, 0.0f)},
                {.ease = platform::Ease::Linear, .overwrite = false});
-    _tweens.to(_sunMoon.get(), 5.0, {turnTo(_sunMoon, TWO_PI_F)}, {.ease = platform::Ease::QuartInOut});
-    _tweens.to(_skyNight.get(), 5.0, {platform::tweens::alpha(_skyNight, 0.0f)}, {.ease = platform::Ease::QuartInOut});
+    _tweens.to(own(_sunMoon.get()), 5.0, {turnTo(_sunMoon, TWO_PI_F)}, {.ease = platform::Ease::QuartInOut});
+    _tweens.to(own(_skyNight.get()), 5.0, {platform::tweens::alpha(_skyNight, 0.0f)},
+               {.ease = platform::Ease::QuartInOut});
     _scene.foreground->tweenToColor(0xFFFFFF, 2.0);
     _scene.vanLights->off();
     if (_headlight) _headlight->off();
@@ -200,8 +198,6 @@ void CalendarNight::redraw() {
 }
 
 void CalendarNight::destroy() {
-    // Off the view between nights, so the view's dispose may miss them; their tweens call back into this.
-    _overlay->dispose();
-    _moon->dispose();
+    _lifetime.end();
     if (_lights) _lights->destroy();
 }

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "platform/core/Geometry.h"
+#include "platform/core/Lifetime.h"
+#include "platform/tween/TweenTarget.h"
 
 class AssetManagerExtended;
 class CalendarVanLights;
@@ -53,14 +55,13 @@ public:
     // Night at once, as a visit that starts in the dark finds it.
     void setNight();
     void dawn();
-    // Stops a dusk or dawn where it stands.
-    void stop();
     // Per frame while night time lasts: the overlay and the lights keep up with the road and the van.
     void follow();
     // Redraws the Lights kind's overlay; nothing for the Shade.
     void redraw();
-    // Frees the Lights kind's render texture and ends the objects that may be off the view.
+    // Ends the turns under way and frees the Lights kind's render texture.
     void destroy();
+    const platform::Lifetime& lifetime() const { return _lifetime; }
 
     // False from dusk, true from dawn.
     bool isDay() const { return _isDay; }
@@ -81,6 +82,8 @@ private:
     void insertOverlay(float alpha);
     void lightsOn();
     void makeLights(const AssetManagerExtended& assets);
+    // The night's objects may be off the view at the end, so their turns are bound to the night, which they call.
+    platform::TweenTarget own(const platform::DisplayObject* object) const;
 
     platform::TweenEngine& _tweens;
     Scene _scene;
@@ -96,4 +99,5 @@ private:
     std::shared_ptr<NightLights> _lights;
     std::shared_ptr<CalendarVanLights> _headlight;
     std::shared_ptr<platform::Image> _cover;
+    platform::Lifetime _lifetime;
 };

@@ -112,14 +112,6 @@ void HouseInfo::swingIn() {
     _board->setRotation(-HALF_PI);
     _board->setAlpha(0.0f);
     _board->flatten();
-    _tweens.killTweensOf(_board.get());
     _tweens.to(_board.get(), 1.0, {platform::tweens::alpha(_board, 1.0f), platform::tweens::rotation(_board, 0.0f)},
                {.ease = platform::Ease::ElasticOut});
-}
-
-void HouseInfo::destroy() {
-    _swingInPending = false;
-    if (_board) _tweens.killTweensOf(_board.get());
-    for (auto& star : _stars) star.reset();
-    removeChildren(true);
 }

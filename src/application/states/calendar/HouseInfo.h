@@ -27,7 +27,6 @@ public:
     void update(int id, int progress, int total, float x);
     void show();
     void hide();
-    void destroy();
 
     int id = -1;
     bool isShowing = false;

@@ -31,7 +31,6 @@ SteerArrows::~SteerArrows() = default;
 
 void SteerArrows::hide(bool removeOnComplete) {
     _showing = false;
-    _tweens.killTweensOf(_sprite.get());
     platform::TweenOptions options;
     if (removeOnComplete) {
         std::weak_ptr<platform::DisplayObject> arrows = _sprite;
@@ -47,7 +46,4 @@ void SteerArrows::show() {
     _tweens.to(_sprite.get(), 1.0, {platform::tweens::alpha(_sprite, 1.0f)}, {.delay = 2.0});
 }
 
-void SteerArrows::remove() {
-    _tweens.killTweensOf(_sprite.get());
-    _sprite->removeFromParent();
-}
+void SteerArrows::remove() { _sprite->removeFromParent(); }

@@ -8,7 +8,6 @@
 #include "platform/display/Texture.h"
 #include "platform/host/Host.h"
 #include "platform/tween/Easing.h"
-#include "platform/tween/TweenEngine.h"
 
 #include "application/data/UserData.h"
 #include "application/framework/assets/AssetManagerExtended.h"
@@ -31,7 +30,7 @@ Van::Tuning Van::tuningFor(bool lowSpec, bool iPad) {
 }
 
 Van::Van(const GameServices& services, const AssetManagerExtended& assets, int backWall, Tuning tuning)
-    : _tweens(services.tweens), _input(services.host.input()), _tuning(tuning) {
+    : _input(services.host.input()), _tuning(tuning) {
     if (backWall < 0 || backWall >= UserData::NUM_MATERIALS) backWall = UserData::DEFAULT_MATERIAL;
     std::shared_ptr<platform::Texture> wheel = assets.getTexture("van_wheel");
     for (float x : {REAR_WHEEL_X, FRONT_WHEEL_X}) {
@@ -168,14 +167,4 @@ void Van::update(double timeDelta) {
     DisplayObject::setPosition(x() + _velocityX, y() + _velocityY);
     speed = _velocityX;
     if (speed != 0.0) setScaleX(speed > 0.0 ? 1.0f : -1.0f);
-}
-
-void Van::destroy() {
-    _added.disconnect();
-    _removed.disconnect();
-    _rockElapsed = -1.0;
-    if (_body) _tweens.killTweensOf(_body.get());
-    _tweens.killTweensOf(this);
-    removeChildren(true);
-    _body.reset();
 }

@@ -47,7 +47,6 @@ public:
     void setPosition(float x);
     float ground() const { return _ground; }
     void setGround(float y);
-    void destroy();
 
     platform::Image& body() { return *_body; }
     float velocityX() const { return _velocityX; }
@@ -64,7 +63,6 @@ private:
     void onRemoved();
     void rock(double timeDelta);
 
-    platform::TweenEngine& _tweens;
     platform::InputActions& _input;
     const Tuning _tuning;
     std::shared_ptr<platform::Image> _body;
