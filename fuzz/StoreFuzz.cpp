@@ -4,14 +4,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Trace.h"
 #include "platform/store/JsonMend.h"
 #include "platform/store/KeyValueStore.h"
+#include "platform/store/MemoryStoreFiles.h"
 
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
@@ -20,18 +19,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path& root() {
-    static const fs::path path = [] {
-        // Memory-backed where there is one: every input is written and synced twice.
-        const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        fs::path p = base / ("store-fuzz-" + std::to_string(::getpid()));
-        fs::remove_all(p);
-        fs::create_directories(p / "duvazuzizu");
-        std::atexit([] { fs::remove_all(root()); });
-        return p;
-    }();
-    return path;
+// Files in memory: the disk and its syncing would cost each input far more than reading it does.
+platform::MemoryStoreFiles& files() {
+    static platform::MemoryStoreFiles memory;
+    return memory;
 }
+
+const fs::path ROOT = "/store";
 
 }  // namespace
 
@@ -42,27 +36,18 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 namespace {
 
-// Every input starts from an empty root: files kept aside by earlier inputs would pile up in the store's folder,
-// and each open scans that folder.
-void writeFresh(const fs::path& file, const std::uint8_t* data, std::size_t size) {
-    for (const fs::directory_entry& entry : fs::directory_iterator(root())) fs::remove_all(entry.path());
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-}
-
 // What the game makes of the file: the players it finds, written back and read again, are the same players.
 void playerStoreRoundTrip(const platform::Clock& clock) {
     nlohmann::json written;
     int users = 0, current = 0;
     {
-        UserData first(SingletonEnforcer{}, clock, root());
+        UserData first(SingletonEnforcer{}, clock, ROOT, &files());
         first.saveProgress();
         written = first.storeData();
         users = first.numberOfUsers();
         current = first.currentUser();
     }
-    UserData second(SingletonEnforcer{}, clock, root());
+    UserData second(SingletonEnforcer{}, clock, ROOT, &files());
     if (second.numberOfUsers() != users || second.currentUser() != current) std::abort();
     second.saveProgress();
     if (second.storeData() != written) std::abort();
@@ -71,12 +56,22 @@ void playerStoreRoundTrip(const platform::Clock& clock) {
 void mendingHolds(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const platform::MendedJson mended = platform::mendJson(text);
+    // Text left as it was needs neither check: mending it again gives the same.
+    if (!mended.mended && mended.text == text) return;
     // The reader ends its input at a NUL byte, so only text without one is checked whole.
-    if (text.find('\0') == std::string_view::npos && !nlohmann::json::parse(text, nullptr, false).is_discarded() &&
-        (mended.mended || mended.text != text))
+    if (text.find('\0') == std::string_view::npos && !nlohmann::json::parse(text, nullptr, false).is_discarded())
         std::abort();
     const platform::MendedJson again = platform::mendJson(mended.text);
     if (again.mended || again.text != mended.text) std::abort();
+}
+
+// A file the store cannot read, a record of another version or one without a list of players starts the same single
+// new player whatever its bytes; that start is the seeds'.
+bool startsANewPlayer(const nlohmann::json& record) {
+    const auto version = record.find("version");
+    const auto users = record.find("users");
+    return version == record.end() || !version->is_number() || *version != UserData::DATA_VERSION ||
+           users == record.end() || !users->is_array() || users->empty();
 }
 
 }  // namespace
@@ -85,19 +80,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mendingHolds(data, size);
     static const platform::ManualClock clock;
     GameConstants::getInstance();
-    const fs::path folder = root() / "duvazuzizu";
-    writeFresh(folder / "save.json", data, size);
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    files().put(ROOT / "duvazuzizu" / "save.json", bytes);
+    // Every input starts from an empty folder, and leaves one: memory held from one input to the next reads to the
+    // fuzzer as a leak, which it then runs the input again to look for.
+    struct Emptied {
+        ~Emptied() { files().clear(); }
+    } emptied;
 
-    platform::KeyValueStore first("save", clock, root());
-    const nlohmann::json loaded = first.data();
+    platform::KeyValueStore first("duvazuzizu/save", clock, ROOT, files());
+    const nlohmann::json& loaded = first.data();
     if (!loaded.is_object()) std::abort();
     if (first.flush() != platform::KeyValueStore::FlushStatus::Written) std::abort();
-    platform::KeyValueStore second("save", clock, root());
+    platform::KeyValueStore second("duvazuzizu/save", clock, ROOT, files());
     if (!second.movedAsidePath().empty() || second.repairedOnRead() || second.data() != loaded) std::abort();
-    // A file the store cannot read starts the same single new player whatever its bytes; that start is the seeds'.
-    if (!first.movedAsidePath().empty()) return 0;
+    if (!first.movedAsidePath().empty() || startsANewPlayer(loaded)) return 0;
 
-    writeFresh(platform::KeyValueStore(UserData::STORE_NAME, clock, root()).filePath(), data, size);
+    files().clear();
+    files().put(ROOT / (std::string(UserData::STORE_NAME) + ".json"), bytes);
     playerStoreRoundTrip(clock);
     return 0;
 }

@@ -1,17 +1,9 @@
 #include "platform/store/KeyValueStore.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <optional>
 #include <set>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/core/Trace.h"
@@ -23,7 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const TEMP_MARK = ".tmp-";
 const char* const ASIDE_MARK = ".unreadable-";
 
 // Only plain relative names: every "/"-separated part must be a real folder or file name.
@@ -40,66 +31,11 @@ bool isSafeName(const std::string& name) {
     return true;
 }
 
-bool fsyncPath(const fs::path& path, int flags) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 std::string timestamp(const Clock& clock) {
     const LocalDateTime now = clock.localNow();
     char text[40];
     std::snprintf(text, sizeof text, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour, now.minute,
                   now.second);
-    return text;
-}
-
-// The bytes of a regular file of at most maxBytes; nothing for anything else. Opened without blocking, so that a
-// FIFO never stalls start-up, and read with a cap, so that a file that grows (or a link to a device) cannot
-// exhaust memory.
-std::optional<std::string> readRegularFile(const fs::path& path, std::uintmax_t maxBytes) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
-    std::size_t used = 0;
-    for (;;) {
-        if (used == text.size()) {
-            if (text.size() > maxBytes) break;
-            text.resize(std::min<std::uintmax_t>(text.size() * 2, maxBytes + 1));
-        }
-        ssize_t n = ::read(fd, text.data() + used, text.size() - used);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0) used = maxBytes + 1;
-            break;
-        }
-        used += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    if (used > maxBytes) return std::nullopt;
-    text.resize(used);
     return text;
 }
 
@@ -141,18 +77,10 @@ nlohmann::json::parser_callback_t duplicateKeyWatch(bool& found) {
     };
 }
 
-bool sameBytes(const fs::path& a, const fs::path& b) {
-    std::error_code ec;
-    if (fs::file_size(a, ec) != fs::file_size(b, ec) || ec) return false;
-    const std::optional<std::string> first = readRegularFile(a, KeyValueStore::MAX_FILE_BYTES);
-    const std::optional<std::string> second = readRegularFile(b, KeyValueStore::MAX_FILE_BYTES);
-    return first && second && *first == *second;
-}
-
 }  // namespace
 
-KeyValueStore::KeyValueStore(std::string name, const Clock& clock, fs::path dataFolder)
-    : _name(std::move(name)), _clock(clock) {
+KeyValueStore::KeyValueStore(std::string name, const Clock& clock, fs::path dataFolder, StoreFiles& files)
+    : _name(std::move(name)), _clock(clock), _files(files) {
     if (!isSafeName(_name)) {
         traceValues("Store: refused name", _name);
         return;
@@ -162,21 +90,14 @@ KeyValueStore::KeyValueStore(std::string name, const Clock& clock, fs::path data
         return;
     }
     _path = dataFolder / (_name + ".json");
-
-    std::error_code ec;
-    // Temporary files left by a write that was cut off are never the record.
-    fs::path folder = _path.parent_path();
-    std::string tempPrefix = "." + _path.filename().string() + TEMP_MARK;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (it->path().filename().string().rfind(tempPrefix, 0) == 0) fs::remove(it->path(), ec);
+    _files.removeLeftovers(_path);
     read();
 }
 
 void KeyValueStore::read() {
-    std::error_code ec;
     // A dangling link or a folder in the file's place is there, and unreadable.
-    if (fs::symlink_status(_path, ec).type() == fs::file_type::not_found) return;
-    if (std::optional<std::string> text = readRegularFile(_path, MAX_FILE_BYTES)) {
+    if (!_files.exists(_path)) return;
+    if (std::optional<std::string> text = _files.read(_path, MAX_FILE_BYTES)) {
         MendedJson mended = mendJson(*text);
         if (nestsWithin(mended.text, MAX_DEPTH)) {
             bool duplicateKey = false;
@@ -192,8 +113,7 @@ void KeyValueStore::read() {
         }
     }
     fs::path aside = asidePath();
-    fs::rename(_path, aside, ec);
-    if (ec) {
+    if (std::error_code ec = _files.rename(_path, aside)) {
         // Writing now would destroy the only copy: keep this store from ever writing.
         traceValues("Store: unreadable file could not be moved aside:", _path.string(), ec.message());
         _readOnly = true;
@@ -207,8 +127,7 @@ fs::path KeyValueStore::asidePath() const {
     const std::string stamp = ASIDE_MARK + timestamp(_clock);
     fs::path aside = _path;
     aside += stamp;
-    std::error_code ec;
-    for (int n = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found; ++n) {
+    for (int n = 2; _files.exists(aside); ++n) {
         aside = _path;
         aside += stamp + "-" + std::to_string(n);
     }
@@ -218,19 +137,20 @@ fs::path KeyValueStore::asidePath() const {
 bool KeyValueStore::keepAside() {
     if (!_readFromFile || !_movedAside.empty()) return !_readOnly;
     // A file kept at an earlier launch and read the same again is kept once.
-    std::error_code ec;
+    const std::optional<std::string> bytes = _files.read(_path, MAX_FILE_BYTES);
     const std::string asidePrefix = _path.filename().string() + ASIDE_MARK;
-    for (fs::directory_iterator it(_path.parent_path(), ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().filename().string().rfind(asidePrefix, 0) != 0 || !sameBytes(it->path(), _path)) continue;
-        _movedAside = it->path();
+    for (const std::string& name : _files.names(_path.parent_path())) {
+        if (name.rfind(asidePrefix, 0) != 0) continue;
+        const fs::path kept = _path.parent_path() / name;
+        // Capped at the file's own size, so a larger copy is never read.
+        if (!bytes || _files.read(kept, bytes->size()) != bytes) continue;
+        _movedAside = kept;
         traceValues("Store: file already kept as", _movedAside.string());
         return true;
     }
     fs::path aside = asidePath();
-    // A second name for the same file costs no room, and the record stays in place until the next write.
-    fs::create_hard_link(_path, aside, ec);
-    if (ec) fs::copy_file(_path, aside, ec);
-    if (ec) {
+    // The record stays in place until the next write.
+    if (std::error_code ec = _files.keepCopy(_path, aside)) {
         traceValues("Store: file could not be kept aside:", _path.string(), ec.message());
         _readOnly = true;
         return false;
@@ -250,56 +170,13 @@ KeyValueStore::FlushStatus KeyValueStore::flush(std::uint64_t minFreeBytes) {
 
 KeyValueStore::FlushStatus KeyValueStore::write(std::uint64_t minFreeBytes) {
     if (_path.empty() || _readOnly) return FlushStatus::Error;
-    fs::path folder = _path.parent_path();
-    std::error_code ec;
-    // New folders are made durable too, else a crash could lose the file with its folder.
-    std::vector<fs::path> made;
-    for (fs::path p = folder; !p.empty() && !fs::exists(p, ec); p = p.parent_path()) {
-        made.push_back(p);
-        if (p == p.parent_path()) break;
-    }
-    fs::create_directories(folder, ec);
-    if (ec) {
-        traceValues("Store: cannot make", folder.string(), ec.message());
-        return FlushStatus::Error;
-    }
-    for (const fs::path& p : made) fsyncPath(p.parent_path(), O_RDONLY | O_DIRECTORY);
-
-    struct statvfs disk {};
-    if (::statvfs(folder.c_str(), &disk) != 0) {
-        traceValues("Store: cannot read free space of", folder.string(), std::strerror(errno));
-        return FlushStatus::Error;
-    }
-    std::uint64_t freeBytes = std::uint64_t(disk.f_bavail) * std::uint64_t(disk.f_frsize);
-    if (freeBytes < minFreeBytes) {
-        traceValues("Store: only", freeBytes, "bytes free, wanted", minFreeBytes);
-        return FlushStatus::Error;
-    }
-
     // Text that is not valid UTF-8 is replaced rather than failing the whole write.
     std::string text = _data.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     if (text.size() > MAX_FILE_BYTES || !nestsWithin(text, MAX_DEPTH)) {
         traceValues("Store: record too large or too deep to be read again, not written:", text.size(), "bytes");
         return FlushStatus::Error;
     }
-    std::string tempName = (folder / ("." + _path.filename().string() + TEMP_MARK + "XXXXXX")).string();
-    std::vector<char> temp(tempName.begin(), tempName.end());
-    temp.push_back('\0');
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        traceValues("Store: cannot create a temporary file in", folder.string(), std::strerror(errno));
-        return FlushStatus::Error;
-    }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = ::rename(temp.data(), _path.c_str()) == 0;
-    if (!ok) {
-        traceValues("Store: write failed for", _path.string(), std::strerror(errno));
-        ::unlink(temp.data());
-        return FlushStatus::Error;
-    }
-    if (!fsyncPath(folder, O_RDONLY | O_DIRECTORY)) traceValues("Store: folder not synced", folder.string());
-    return FlushStatus::Written;
+    return _files.replace(_path, text, minFreeBytes) ? FlushStatus::Written : FlushStatus::Error;
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Signal.h"
+#include "platform/store/StoreFiles.h"
 
 namespace platform {
 
@@ -24,8 +25,9 @@ public:
 
     // Reads the file at once. An unreadable or non-object file, or anything that is no regular file of at most
     // MAX_FILE_BYTES, is moved aside (never deleted) and the record starts empty. The clock names set-aside
-    // files and must outlive the store.
-    KeyValueStore(std::string name, const Clock& clock, std::filesystem::path dataFolder);
+    // files; it and the files must outlive the store.
+    KeyValueStore(std::string name, const Clock& clock, std::filesystem::path dataFolder,
+                  StoreFiles& files = StoreFiles::disk());
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
 
@@ -61,6 +63,7 @@ private:
 
     std::string _name;
     const Clock& _clock;
+    StoreFiles& _files;
     std::filesystem::path _path;
     std::filesystem::path _movedAside;
     bool _readOnly = false;

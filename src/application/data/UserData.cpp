@@ -42,11 +42,13 @@ bool isDataVersion(const json* value) {
 
 }  // namespace
 
-UserData::UserData(SingletonEnforcer, const platform::Clock& clock, std::filesystem::path dataRoot)
+UserData::UserData(SingletonEnforcer, const platform::Clock& clock, std::filesystem::path dataRoot,
+                   platform::StoreFiles* files)
     : _clock(clock), _codec(gc()) {
     setTodayDate();
     _playerlevels = Codec::freshLevels();
-    _store = std::make_unique<platform::KeyValueStore>(STORE_NAME, clock, std::move(dataRoot));
+    _store = std::make_unique<platform::KeyValueStore>(STORE_NAME, clock, std::move(dataRoot),
+                                                       files ? *files : platform::StoreFiles::disk());
     _getSavedData();
 }
 

@@ -22,6 +22,7 @@
 class GameConstants;
 namespace platform {
 class KeyValueStore;
+class StoreFiles;
 class Texture;
 }  // namespace platform
 
@@ -51,8 +52,10 @@ public:
     // Players read from the store; the game itself never makes more.
     static constexpr int MAX_PLAYERS = 4;
 
-    // The clock must outlive the object. An empty dataRoot means the store's default folder.
-    UserData(SingletonEnforcer, const platform::Clock& clock, std::filesystem::path dataRoot = {});
+    // The clock must outlive the object. An empty dataRoot means the store's default folder; files are the disk's
+    // unless given (they must outlive the object).
+    UserData(SingletonEnforcer, const platform::Clock& clock, std::filesystem::path dataRoot = {},
+             platform::StoreFiles* files = nullptr);
     ~UserData();
     UserData(const UserData&) = delete;
     UserData& operator=(const UserData&) = delete;
