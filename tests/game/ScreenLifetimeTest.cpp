@@ -13,8 +13,8 @@
 
 namespace {
 
-// A screen that starts timed work on itself and on one of its pictures and listens to the window manager,
-// then forgets all of it: it kills nothing and drops nothing in its own destroy().
+// A screen that starts timed work on itself, on keys of its own and on one of its pictures and listens to the
+// window manager, then forgets all of it: it kills nothing and drops nothing in its own destroy().
 class BusyState final : public AbstractState {
 public:
     BusyState(const GameServices& services, int& calls) : AbstractState(services), _calls(calls) {}
@@ -41,6 +41,10 @@ public:
         tweens.to(raw, 2.0, {platform::tweens::x(picture, 300.0f)}, pictureOptions);
         clock.tween(raw, 2.0, {platform::tweens::alpha(picture, 0.2f)}, pictureOptions);
         clock.delayedCall(1.0, onPicture, raw);
+        // Keys that are no owner: the screen's helpers bind them to its life.
+        tween(&_fade, 2.0, {}, screenOptions);
+        sequence(&_pulse, {platform::Tween::wait(0.5), platform::Tween::call(onScreen)}, {.repeat = -1});
+        delayedCall(1.5, onScreen);
         slots() += _windowManager->onScreenShow.add([self](const std::string&) { self->note(); });
         onInitComplete();
     }
@@ -50,6 +54,8 @@ public:
 private:
     void note() { ++_calls; }
     int& _calls;
+    float _fade = 0.0f;
+    float _pulse = 0.0f;
 };
 
 class ScreenLifetimeTest : public widgettest::WidgetHostTest {};
@@ -67,6 +73,9 @@ TEST_F(ScreenLifetimeTest, ADestroyedScreenLeavesNothingThatRunsAndOnlyItsOwnSlo
     const int before = calls;
     std::weak_ptr<platform::Quad> picture = screen->picture;
     screen->destroy();
+    // Still held, as by the host until the switch takes it off: nothing of it runs.
+    frames(120);
+    EXPECT_EQ(calls, before);
     host->setActiveScreen(nullptr);
     screen.reset();
     frames(180);

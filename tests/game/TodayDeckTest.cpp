@@ -43,7 +43,6 @@ protected:
         BuildTodayMemoryCardTripletDataList builder(gc, *userData, random);
         Deck deck =
             builder.todayCardInGameList(GetTodayRoomItemPositions::roomItemPositions(static_cast<unsigned>(level)));
-        builder.destroy();
         return deck;
     }
 

@@ -36,6 +36,22 @@ void AbstractState::onInitComplete() {
     onInitialized.dispatch();
 }
 
+platform::TweenHandle AbstractState::tween(const void* key, double duration,
+                                           std::vector<platform::TweenProperty> properties,
+                                           platform::TweenOptions options) {
+    return _services.tweens.to(platform::TweenTarget(key, _lifetime), duration, std::move(properties),
+                               std::move(options));
+}
+
+platform::TweenHandle AbstractState::sequence(const void* key, std::vector<platform::Tween> steps,
+                                              platform::SequenceOptions options) {
+    return _services.tweens.sequence(platform::TweenTarget(key, _lifetime), std::move(steps), std::move(options));
+}
+
+platform::TweenHandle AbstractState::delayedCall(double seconds, std::function<void()> fn) {
+    return _services.tweens.delayedCall(seconds, std::move(fn), this);
+}
+
 void AbstractState::destroy() {
     if (isDestroyed) return;
     isDestroyed = true;

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "platform/core/Lifetime.h"
 #include "platform/core/Signal.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/host/HostedScreen.h"
+#include "platform/tween/TweenEngine.h"
 
 #include "application/framework/GameServices.h"
 #include "application/framework/SingletonPointers.h"
@@ -64,6 +67,13 @@ protected:
     const GameServices& services() const { return _services; }
     // The screen's own listeners on shared services (window manager, sound, store): destroy() drops them.
     platform::ConnectionGroup& slots() { return _slots; }
+    // The screen's own timers: keyed by `key` for overwrite and killTweensOf, ended with the screen's life, so
+    // teardown never has to kill them.
+    platform::TweenHandle tween(const void* key, double duration, std::vector<platform::TweenProperty> properties,
+                                platform::TweenOptions options = {});
+    platform::TweenHandle sequence(const void* key, std::vector<platform::Tween> steps,
+                                   platform::SequenceOptions options = {});
+    platform::TweenHandle delayedCall(double seconds, std::function<void()> fn);
 
     static constexpr double PI = std::numbers::pi;
     static constexpr double HALF_PI = std::numbers::pi / 2.0;

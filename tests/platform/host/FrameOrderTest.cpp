@@ -53,8 +53,8 @@ TEST_F(FrameOrder, EveryPartOfAFrameRunsInTheFixedOrder) {
 
     TweenOptions forever;
     forever.repeat = -1;
-    host->tweenEngine().to(&log, 10.0, {recorder(log, "tween")}, forever);
-    host->animationClock().tween(&log, 10.0, {recorder(log, "clock")}, forever);
+    host->tweenEngine().to(platform::TweenTarget::unowned(&log), 10.0, {recorder(log, "tween")}, forever);
+    host->animationClock().tween(platform::TweenTarget::unowned(&log), 10.0, {recorder(log, "clock")}, forever);
     host->queueTouch(Host::TouchKind::Press, 10, 10);
 
     frames();
@@ -83,7 +83,7 @@ TEST_F(FrameOrder, EveryStepGetsTheFrameTime) {
     float value = 0.0f;
     TweenOptions linear;
     linear.ease = Ease::Linear;
-    host->tweenEngine().to(&value, 1.0, {fieldOf(value, 1.0f)}, linear);
+    host->tweenEngine().to(platform::TweenTarget::unowned(&value), 1.0, {fieldOf(value, 1.0f)}, linear);
     host->advanceFrame(0.25);
     EXPECT_FLOAT_EQ(value, 0.25f);
 }

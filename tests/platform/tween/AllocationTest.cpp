@@ -36,15 +36,16 @@ TEST(Allocation, SteadyFramesOfBothClocksAllocateNothing) {
     platform::AnimationClock clock;
     float values[6] = {};
     int updates = 0;
-    engine.to(&values[0], 10.0, {fieldOf(values[0], 1.0f)}, {.onUpdate = [&] { ++updates; }});
-    engine.to(&values[1], 10.0, {fieldOf(values[1], 1.0f)}, {.delay = 0.05});
+    engine.to(platform::TweenTarget::unowned(&values[0]), 10.0, {fieldOf(values[0], 1.0f)},
+              {.onUpdate = [&] { ++updates; }});
+    engine.to(platform::TweenTarget::unowned(&values[1]), 10.0, {fieldOf(values[1], 1.0f)}, {.delay = 0.05});
     std::vector<Tween> pulse;
     pulse.emplace_back(nullptr, 0.1, std::vector{fieldOf(values[2], 0.25f)});
     pulse.emplace_back(nullptr, 0.1, std::vector{fieldOf(values[2], 1.0f)});
     pulse.push_back(Tween::wait(0.05));
-    engine.sequence(&values[2], std::move(pulse), {.repeat = -1});
+    engine.sequence(platform::TweenTarget::unowned(&values[2]), std::move(pulse), {.repeat = -1});
     engine.delayedCall(0.1, [&] { ++updates; });
-    auto countDown = clock.tween(&values[3], 10.0, {fieldOf(values[3], 1.0f)});
+    auto countDown = clock.tween(platform::TweenTarget::unowned(&values[3]), 10.0, {fieldOf(values[3], 1.0f)});
     clock.delayedCall(0.1, [&] { ++updates; });
     engine.update(1.0 / 60.0);
     clock.advanceTime(1.0 / 60.0);

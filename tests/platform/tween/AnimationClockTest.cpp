@@ -29,7 +29,7 @@ TEST(AnimationClock, TweenDefaultsToLinearAndLeavesTheClockWhenComplete) {
     float scale = 0.0f;
     std::vector<float> progressSeen;
     std::shared_ptr<Tween> tween;
-    tween = clock.tween(&scale, 2.0, {fieldOf(scale, 1.0f)},
+    tween = clock.tween(platform::TweenTarget::unowned(&scale), 2.0, {fieldOf(scale, 1.0f)},
                         {.onUpdate = [&] { progressSeen.push_back(tween->progress()); }});
     clock.advanceTime(0.5);
     clock.advanceTime(0.5);
@@ -45,7 +45,8 @@ TEST(AnimationClock, TweenDefaultsToLinearAndLeavesTheClockWhenComplete) {
 TEST(AnimationClock, NamedEaseOutTransitionIsCubic) {
     AnimationClock clock;
     float scale = 0.0f;
-    clock.tween(&scale, 1.0, {fieldOf(scale, 1.0f)}, {.ease = platform::transition("easeOut")});
+    clock.tween(platform::TweenTarget::unowned(&scale), 1.0, {fieldOf(scale, 1.0f)},
+                {.ease = platform::transition("easeOut")});
     clock.advanceTime(0.5);
     EXPECT_FLOAT_EQ(scale, 0.875f);
 }
@@ -55,7 +56,8 @@ TEST(AnimationClock, CountDownRewoundWhileOnTheClock) {
     AnimationClock clock;
     float fill = 1.0f;
     bool timeOut = false;
-    auto countDown = clock.tween(&fill, 20.0, {fieldOf(fill, 0.0f)}, {.onComplete = [&] { timeOut = true; }});
+    auto countDown = clock.tween(platform::TweenTarget::unowned(&fill), 20.0, {fieldOf(fill, 0.0f)},
+                                 {.onComplete = [&] { timeOut = true; }});
     for (int i = 0; i < 40; ++i) clock.advanceTime(0.25);
     EXPECT_FLOAT_EQ(fill, 0.5f);
 
@@ -79,7 +81,7 @@ TEST(AnimationClock, TweenRemovedInsideItsOwnUpdateNeverCompletes) {
     float p = 0.0f;
     bool completed = false;
     const void* key = &p;
-    clock.tween(key, 1.0, {fieldOf(p, 1.0f)},
+    clock.tween(platform::TweenTarget::unowned(key), 1.0, {fieldOf(p, 1.0f)},
                 {.onUpdate = [&] { clock.removeTweens(key); }, .onComplete = [&] { completed = true; }});
     clock.advanceTime(2.0);  // reaches the end in the same step
     EXPECT_FALSE(completed);
@@ -93,7 +95,7 @@ TEST(AnimationClock, DelayedCallsFireOnceAndCancel) {
     clock.delayedCall(0.15, [&] { fired.push_back("plain"); });
     auto byHandle = clock.delayedCall(0.15, [&] { fired.push_back("by handle"); });
     clock.delayedCall(
-        0.15, [&] { fired.push_back("by target"); }, &owner);
+        0.15, [&] { fired.push_back("by target"); }, platform::TweenTarget::unowned(&owner));
     clock.advanceTime(0.1);
     clock.remove(byHandle.get());
     clock.removeTweens(&owner);
@@ -108,8 +110,8 @@ TEST(AnimationClock, RemoveTweensTouchesOnlyThatTargetsTweens) {
     auto clip = std::make_shared<Clip>();
     clock.add(clip);
     clock.add(clip);  // once only
-    clock.tween(&a, 1.0, {fieldOf(a, 1.0f)});
-    clock.tween(&b, 1.0, {fieldOf(b, 1.0f)});
+    clock.tween(platform::TweenTarget::unowned(&a), 1.0, {fieldOf(a, 1.0f)});
+    clock.tween(platform::TweenTarget::unowned(&b), 1.0, {fieldOf(b, 1.0f)});
     clock.removeTweens(&a);
     clock.advanceTime(0.5);
     EXPECT_EQ(a, 0.0f);

@@ -41,7 +41,7 @@ TEST(Tween, TimelineOfDelaysRepeatsAndYoyo) {
         int completedAt = 0, step = 0;
         TweenOptions options = c.options;
         options.onComplete = [&] { completedAt = step; };
-        Tween tween(&x, c.duration, {fieldOf(x, 8.0f)}, options);
+        Tween tween(platform::TweenTarget::unowned(&x), c.duration, {fieldOf(x, 8.0f)}, options);
         for (float expected : c.valuesAfterEachStep) {
             ++step;
             tween.advanceTime(STEP);
@@ -55,7 +55,7 @@ TEST(Tween, TimelineOfDelaysRepeatsAndYoyo) {
 TEST(Tween, ReadsStartValuesWhenItStartsAndCallsBackInOrder) {
     float x = 0.0f, y = 100.0f;
     std::vector<char> calls;
-    Tween tween(&x, 1.0, {fieldOf(x, 10.0f), fieldOf(y, 0.0f)},
+    Tween tween(platform::TweenTarget::unowned(&x), 1.0, {fieldOf(x, 10.0f), fieldOf(y, 0.0f)},
                 {.delay = 0.5,
                  .ease = Ease::Linear,
                  .onStart = [&] { calls.push_back('s'); },
@@ -77,7 +77,7 @@ TEST(Tween, ReadsStartValuesWhenItStartsAndCallsBackInOrder) {
 
 TEST(Tween, EndsExactlyOnAnAwkwardEndValue) {
     float x = 0.1f;
-    Tween tween(&x, 1.0 / 3.0, {fieldOf(x, 0.7f)}, {.ease = Ease::ElasticOut});
+    Tween tween(platform::TweenTarget::unowned(&x), 1.0 / 3.0, {fieldOf(x, 0.7f)}, {.ease = Ease::ElasticOut});
     for (int i = 0; i < 25; ++i) tween.advanceTime(1.0 / 60.0);
     EXPECT_TRUE(tween.isComplete());
     EXPECT_EQ(x, 0.7f);
@@ -86,7 +86,7 @@ TEST(Tween, EndsExactlyOnAnAwkwardEndValue) {
 TEST(Tween, NegativeAdvanceRewindsButNotPastTheStart) {
     float x = 0.0f;
     int updates = 0, starts = 0;
-    Tween tween(&x, 2.0, {fieldOf(x, 8.0f)},
+    Tween tween(platform::TweenTarget::unowned(&x), 2.0, {fieldOf(x, 8.0f)},
                 {.delay = 1.0, .ease = Ease::Linear, .onStart = [&] { ++starts; }, .onUpdate = [&] { ++updates; }});
     tween.advanceTime(-1.0);  // nothing to rewind yet
     tween.advanceTime(2.5);
@@ -121,7 +121,7 @@ TEST(Tween, KillInsideItsOwnCallbackStopsAtOnce) {
         Tween* self = nullptr;
         TweenOptions options{.ease = Ease::Linear, .onComplete = [&] { completed = true; }};
         (killIn == 0 ? options.onStart : options.onUpdate) = [&] { self->kill(); };
-        Tween tween(&x, 0.5, {fieldOf(x, 8.0f)}, options);
+        Tween tween(platform::TweenTarget::unowned(&x), 0.5, {fieldOf(x, 8.0f)}, options);
         self = &tween;
         tween.advanceTime(1.0);  // would also reach the end
         EXPECT_TRUE(tween.isKilled());
@@ -145,7 +145,7 @@ TEST(Tween, DeadTargetIsDroppedWithoutAnotherCall) {
 
 TEST(Tween, ResetRunsAgainFromFreshStartValues) {
     float x = 0.0f;
-    Tween tween(&x, 1.0, {fieldOf(x, 8.0f)}, {.ease = Ease::Linear});
+    Tween tween(platform::TweenTarget::unowned(&x), 1.0, {fieldOf(x, 8.0f)}, {.ease = Ease::Linear});
     tween.advanceTime(1.0);
     x = 4.0f;
     tween.reset();

@@ -109,13 +109,6 @@ BuildTodayMemoryCardTripletDataList::todayCardInGameList(const std::vector<Layou
     return _list;
 }
 
-void BuildTodayMemoryCardTripletDataList::destroy() {
-    _list.clear();
-    _catalogue = nullptr;
-    _userData = nullptr;
-    _random = nullptr;
-}
-
 std::vector<std::string> BuildTodayMemoryCardTripletDataList::describe(const std::vector<MemoryCardTripletData>& deck) {
     std::vector<std::string> lines;
     lines.reserve(deck.size());

@@ -21,10 +21,8 @@ public:
                                         platform::Random& random);
 
     // layout: the level's room, whose standing heights decide the groups of its "ROOM" items. The list is the
-    // builder's own: copy it before destroy(). Empty (and traced) for a level outside 0-23.
+    // builder's own: copy it before the builder goes. Empty (and traced) for a level outside 0-23.
     const std::vector<MemoryCardTripletData>& todayCardInGameList(const std::vector<LayoutRecord>& layout);
-
-    void destroy();
 
     // One line per question in deck order: question=K type=T group=G correct=UID slot=S cards=ID:TEXTURE,...
     static std::vector<std::string> describe(const std::vector<MemoryCardTripletData>& deck);

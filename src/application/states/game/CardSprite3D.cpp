@@ -45,7 +45,7 @@ CardSprite3D::CardSprite3D(const GameServices& services, const AssetManagerExten
     _backSide = _back;
 }
 
-CardSprite3D::~CardSprite3D() { _services.tweens.killTweensOf(this); }
+CardSprite3D::~CardSprite3D() = default;
 
 void CardSprite3D::setUp(unsigned thisIndex, platform::Point thisStartPoint, platform::Point thisEndPoint) {
     _index = thisIndex;
@@ -111,13 +111,9 @@ void CardSprite3D::scaleToUpState() { setScale(1.0f); }
 void CardSprite3D::destroy() {
     if (_destroyed) return;
     _destroyed = true;
-    _services.tweens.killTweensOf(this);
     removeChildren(true);
-    _frontSide.reset();
-    _backSide.reset();
-    _pictureFace.reset();
-    _back.reset();
-    _iconImage.reset();
+    // Ends the card's flips and moves with its own life.
+    dispose();
 }
 
 platform::Tween CardSprite3D::step(double seconds, std::vector<platform::TweenProperty> properties,

@@ -107,6 +107,7 @@ void GameRoom::hideAndShowRoomOverlay() {
 }
 
 void GameRoom::setRoomOverlayAlpha(float alpha) {
+    // The zoom drives the overlay now: its own fade must not fight it.
     _services.tweens.killTweensOf(_roomOverlay.get());
     _roomOverlay->setAlpha(alpha);
     _roomOverlay->setVisible(alpha != 0.0f);
@@ -114,7 +115,7 @@ void GameRoom::setRoomOverlayAlpha(float alpha) {
 
 void GameRoom::destroy() {
     if (isDestroyed()) return;
-    _services.tweens.killTweensOf(_roomOverlay.get());
-    _itemsToRemember.clear();
+    // Ends the overlay's fades with its own life.
+    _roomOverlay->dispose();
     Room::destroy();
 }

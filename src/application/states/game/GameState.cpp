@@ -191,7 +191,6 @@ void GameState::build() {
     {
         BuildTodayMemoryCardTripletDataList builder(*_gameconstants, *_userdata, services().random);
         _memoryCardTripletDataList = builder.todayCardInGameList(layout);
-        builder.destroy();
     }
 
     _gameRoom = std::make_shared<GameRoom>(services(), static_cast<unsigned>(_level));
@@ -501,38 +500,24 @@ void GameState::gameNexus(const std::string& thisState, unsigned thisId, const s
     _lastPhase = phase;
 }
 
-void GameState::destroy() {
-    if (isDestroyed) {
-        AbstractState::destroy();
-        return;
-    }
-    destroyParts();
-    AbstractState::destroy();
-}
+void GameState::onDestroy() { destroyParts(); }
 
+// Also ends a build that failed half way. What the view's dispose and the screen's lifetime end needs nothing here.
 void GameState::destroyParts() {
-    _buttonConnections.disconnectAll();
+    // The asset store and the voice-over signal outlive the screen.
     _loadEnd.disconnect();
-    if (_zoomTween) services().clock.remove(_zoomTween.get());
-    _zoomTween.reset();
-    if (_gameRoom) services().clock.removeTweens(_gameRoom.get());
-    if (_overlay) services().tweens.killTweensOf(_overlay.get());
-    for (Effect* fx : {&_barStarsEffectFX, &_resultStarsEffectFX, &_scorecardStarsEffectFX}) {
-        stopEffect(*fx);
-        fx->system.reset();
-    }
+    _voEnd.disconnect();
+    // The clock holds a running particle system until it is stopped.
+    for (Effect* fx : {&_barStarsEffectFX, &_resultStarsEffectFX, &_scorecardStarsEffectFX}) stopEffect(*fx);
+    // The parts tear down below; none of their signals may reach the screen meanwhile.
     _connections.disconnectAll();
     if (_gameRoom) _gameRoom->destroy();
     if (_scoreBoard) _scoreBoard->destroy();
     if (_memoryGame) _memoryGame->destroy();
     if (_characterWrapper) _characterWrapper->destroy();
     if (_gameTimeCountDown) _gameTimeCountDown->destroy();
-    if (_voProgress) {
-        _voProgress->destroy();
-        _voProgress->removeFromParent(true);
-    }
-    // Only this screen's own voice-over listener; other listeners of the shared signal stay.
-    _voEnd.disconnect();
+    if (_voProgress) _voProgress->destroy();
+    // A half-built screen shows nothing.
     view().removeChildren(true);
 }
 

@@ -43,7 +43,6 @@ public:
     void initialize() override;
     void show() override;
     void hide() override;
-    void destroy() override;
 
     void gameNexus(const std::string& thisState = {}, unsigned thisId = 0, const std::string& thisType = {},
                    int thisIndex = -1, int thisIndexPressed = -1);
@@ -66,6 +65,9 @@ public:
 
     // level N, answer right|wrong, and the queries game and deck.
     static void addReadOuts(ReadOuts& readOuts);
+
+protected:
+    void onDestroy() override;
 
 private:
     struct Effect {

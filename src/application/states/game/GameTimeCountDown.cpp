@@ -164,6 +164,7 @@ void GameTimeCountDown::stopRedPhase() {
     _barIsTintedRed = false;
     _bar->setColor(GREEN_COLOR);
     _bar->setAlpha(1.0f);
+    // The red pulse ends now: the bar is green and whole again.
     _services.tweens.killTweensOf(_bar.get());
 }
 
@@ -191,6 +192,7 @@ void GameTimeCountDown::resetCountDown() {
     stopRedPhase();
     _bar->setColor(GREEN_COLOR);
     _bar->setAlpha(1.0f);
+    // A yellow fade still running would show over the full bar.
     _services.tweens.killTweensOf(_yellowBar.get());
     _yellowBar->setAlpha(0.0f);
     _yellowBar->setVisible(false);
@@ -201,20 +203,16 @@ void GameTimeCountDown::resetCountDown() {
 void GameTimeCountDown::commonStop() {
     if (_countTween) _services.clock.remove(_countTween.get());
     _services.clock.removeTweens(_progressbar.get());
+    // A stop freezes the bar: its fade and its pulse end where they stand.
     _services.tweens.killTweensOf(this);
     _services.tweens.killTweensOf(_bar.get());
 }
 
 void GameTimeCountDown::destroy() {
     if (_destroyed) return;
-    commonStop();
-    _services.tweens.killTweensOf(_yellowBar.get());
     _destroyed = true;
-    _countTween.reset();
     _progressbar->destroy();
     removeChildren(true);
-    _progressbar.reset();
-    _bar.reset();
-    _yellowBar.reset();
-    _frame.reset();
+    // Ends the fades and the count with the bar's own life.
+    dispose();
 }

@@ -136,13 +136,10 @@ void MemoryGame::onCardOffStage(bool right) {
 void MemoryGame::destroy() {
     if (_destroyed) return;
     _destroyed = true;
-    _listeners.disconnectAll();
-    _startListener.disconnect();
-    _currentTarget = nullptr;
-    for (auto& card : _cards) {
+    // The cards' destroy drops the game's listeners on them.
+    for (const auto& card : _cards) {
         if (!card) continue;
         card->destroy();
         card->removeFromParent(true);
-        card.reset();
     }
 }

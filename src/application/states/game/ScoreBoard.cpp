@@ -188,6 +188,7 @@ void ScoreBoard::hideTexts() {
                                std::static_pointer_cast<platform::DisplayObject>(_congratsTextField),
                                std::static_pointer_cast<platform::DisplayObject>(btnContainer)}) {
         if (!object) continue;
+        // A fade-in still running would show them again.
         _services.tweens.killTweensOf(object.get());
         object->setAlpha(0.0f);
         object->setVisible(false);
@@ -217,6 +218,7 @@ void ScoreBoard::resetScore() {
     std::fill(_newItemCollectedList.begin(), _newItemCollectedList.end(), false);
     _resultScoreCount = 0;
     for (const auto& card : _scoreCardList) {
+        // A replay hides the cards at once, turns and falls included.
         _services.tweens.killTweensOf(card.get());
         card->setVisible(false);
     }
@@ -250,6 +252,7 @@ void ScoreBoard::addScore(int thisIndex, unsigned thisId, const std::string& thi
     _services.tweens.sequence(_scoreTextField, {std::move(grow), std::move(shrink)}, std::move(options));
 }
 
+// The board starts over: no earlier fade may finish over the new one.
 void ScoreBoard::killBoardTweens() {
     for (const auto& object : {std::static_pointer_cast<platform::DisplayObject>(_scoreTextField),
                                std::static_pointer_cast<platform::DisplayObject>(_congratsTextField),
@@ -270,6 +273,7 @@ void ScoreBoard::showScoreBoard() {
         _bonusPending = true;
         _bonusHandedOut = true;
     }
+    // The leather board of an earlier showing must not come on its delay.
     _services.tweens.killTweensOf(this);
     killBoardTweens();
     for (const auto& object : {std::static_pointer_cast<platform::DisplayObject>(_congratsTextField),
@@ -347,15 +351,13 @@ void ScoreBoard::onWonCardReachEnd() {
 
 void ScoreBoard::detachInput() {
     btnContainer->setTouchable(false);
+    // A fade-in still waiting would make the buttons touchable again when it starts.
     _services.tweens.killTweensOf(btnContainer.get());
 }
 
 void ScoreBoard::destroy() {
     if (_destroyed) return;
     _destroyed = true;
-    _services.tweens.killTweensOf(this);
-    killBoardTweens();
-    _connections.disconnectAll();
     for (const auto& card : _scoreCardList) {
         card->destroy();
         card->removeFromParent(true);
@@ -365,7 +367,6 @@ void ScoreBoard::destroy() {
             card->destroy();
             card->removeFromParent(true);
         }
-    _scoreCardList.clear();
-    _wonScoreCardList.clear();
-    _bonusWonScoreCardList.clear();
+    // Ends the board's fades and its delayed leather board with its own life.
+    dispose();
 }

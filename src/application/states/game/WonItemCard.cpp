@@ -61,11 +61,14 @@ void WonItemCard::animateIn(int thisDelayIndex) {
 
 void WonItemCard::killTweensAndHide() {
     setVisible(false);
+    // A replay stops the fall half way: the card never reports reaching the end.
     _services.tweens.killTweensOf(this);
 }
 
 void WonItemCard::destroy() {
-    killTweensAndHide();
+    setVisible(false);
     reachEndSignal.removeAll();
     _container->removeFromParent(true);
+    // Ends the fall with the card's own life.
+    dispose();
 }

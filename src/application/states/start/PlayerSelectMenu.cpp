@@ -147,7 +147,6 @@ void PlayerSelectMenu::onPlayersChanged() {
                   elastic);
     }
     if (!places.addX) {
-        tweens.killTweensOf(_add.get());
         _add->removeFromParent();
     } else {
         tweens.to(_add.get(), OTHER_MOVE, {platform::tweens::x(_add, static_cast<float>(*places.addX))}, elastic);
@@ -158,14 +157,9 @@ void PlayerSelectMenu::destroy() {
     if (_destroyed) return;
     _destroyed = true;
     _connections.disconnectAll();
-    for (const auto& button : _buttons) _services.tweens.killTweensOf(button.get());
-    for (const auto& label : _labels) _services.tweens.killTweensOf(label.get());
-    if (_add) _services.tweens.killTweensOf(_add.get());
     onCloseRequest.removeAll();
     onChosen.removeAll();
-    removeChildren(true);
+    // Ends the row's tweens with the buttons, the add button too when it is off the menu.
     if (_add && !_add->parent()) _add->dispose();
-    _buttons.clear();
-    _labels.clear();
-    _add.reset();
+    dispose();
 }

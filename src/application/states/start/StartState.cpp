@@ -354,6 +354,7 @@ void StartState::update(double timeDelta) {
 
 void StartState::hide() {
     _ready = false;
+    // A fade finishing after the hide would make the buttons act again.
     if (_startupImage) services().tweens.killTweensOf(_startupImage.get());
     if (_cover) services().tweens.killTweensOf(_cover.get());
     closeMenu();
@@ -361,48 +362,14 @@ void StartState::hide() {
     AbstractState::hide();
 }
 
-void StartState::destroy() {
-    if (isDestroyed) {
-        AbstractState::destroy();
-        return;
-    }
+void StartState::onDestroy() {
     _ready = false;
-    _connections.disconnectAll();
-    platform::TweenEngine& tweens = services().tweens;
-    for (const void* owner : std::initializer_list<const void*>{_startupImage.get(), _cover.get(), _uiLayer.get(),
-                                                                _playButton.get(), _playerButton.get()})
-        if (owner) tweens.killTweensOf(owner);
-    if (_showedStartupImage) {
-        // Later visits start from the cover alone.
-        if (_startupImage) _startupImage->dispose();
-        _gameconstants->startupImageTexture.reset();
-    }
+    // Later visits start from the cover alone.
+    if (_showedStartupImage) _gameconstants->startupImageTexture.reset();
     _soundHandler->removeSound(BUTTON_SOUND);
     _soundHandler->removeSound(START_SOUND);
+    // The menu listens to the user store, which outlives the screen.
     if (_menu) _menu->destroy();
-    for (const auto& strip : {_hills, _houses, _foreground})
-        if (strip) strip->destroy();
-    if (_van) _van->destroy();
-    // The buttons not on the stage now are released here; the rest go with the view.
-    for (const auto& button : {_introButton, _closeButton})
-        if (button && !button->parent()) button->dispose();
-    _menu.reset();
-    _hills.reset();
-    _houses.reset();
-    _foreground.reset();
-    _van.reset();
-    _scene.reset();
-    _uiLayer.reset();
-    _startGroup.reset();
-    _introButton.reset();
-    _parentsButton.reset();
-    _playersButton.reset();
-    _playButton.reset();
-    _playerButton.reset();
-    _closeButton.reset();
-    _cover.reset();
-    _startupImage.reset();
-    AbstractState::destroy();
 }
 
 std::vector<std::string> StartState::describe() const {

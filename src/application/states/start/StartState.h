@@ -52,7 +52,6 @@ public:
     void show() override;
     void hide() override;
     void update(double timeDelta) override;
-    void destroy() override;
 
     // Whether the buttons act: from the end of the cover's fade until the screen leaves or hides.
     bool isReady() const { return _ready; }
@@ -61,6 +60,9 @@ public:
 
     // "start": the screen's phase, the players menu and the strips' offsets.
     static void addReadOuts(ReadOuts& readOuts);
+
+protected:
+    void onDestroy() override;
 
 private:
     std::shared_ptr<platform::Texture> mainTexture(const std::string& name) const;

@@ -14,9 +14,3 @@ StartVan::StartVan(std::shared_ptr<platform::Texture> van, std::shared_ptr<platf
     addChild(_van);
     addChild(_lights);
 }
-
-void StartVan::destroy() {
-    removeChildren(true);
-    _van.reset();
-    _lights.reset();
-}

@@ -18,8 +18,6 @@ public:
 
     StartVan(std::shared_ptr<platform::Texture> van, std::shared_ptr<platform::Texture> lights);
 
-    void destroy();
-
 private:
     std::shared_ptr<platform::Image> _van;
     std::shared_ptr<platform::Image> _lights;
