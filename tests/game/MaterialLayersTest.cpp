@@ -144,5 +144,5 @@ TEST_F(RoomTest, ALoadOnDemandAnswersOnlyItsOwnLoadAndNotAfterDestroy) {
     floor.setFloor(13);
     r.destroy();
     seconds(1.0);
-    EXPECT_FALSE(floor.floorImage());
+    EXPECT_TRUE(shows(*floor.floorImage(), "floor_12"));
 }

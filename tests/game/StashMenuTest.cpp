@@ -16,7 +16,7 @@ using roomtest::RoomTest;
 class StashMenuTest : public RoomTest {
 protected:
     void TearDown() override {
-        if (stash) stash->destroy();
+        if (stash) stash->removeFromParent(true);
         stash.reset();
         RoomTest::TearDown();
     }
@@ -117,7 +117,7 @@ TEST_F(StashMenuTest, TheStripGlidesToTheLatestEntryAndOnlyThenTakesTouches) {
     EXPECT_FLOAT_EQ(stash->menu()->position(), shifted + StashMenu::SCROLL_SHIFT);
 
     // Without furniture there is nothing to glide to.
-    stash->destroy();
+    stash->removeFromParent(true);
     stash = std::make_shared<StashMenu>(*services);
     stash->setUp({24}, {});
     EXPECT_FALSE(stash->latestItem());

@@ -27,9 +27,9 @@ StateHandler::StateHandler(SingletonEnforcer, const GameServices& services)
       _userdata(UserData::getInstance()), _assetstore(AssetStore::getInstance()) {}
 
 StateHandler::~StateHandler() {
+    // The screen's teardown below must not step a switch of a state machine that is going.
     cancelWaits();
     if (_transition) {
-        _host.tweenEngine().killTweensOf(_transition.get());
         _transition->stop();
         _transition->removeFromParent();
     }
@@ -243,7 +243,6 @@ void StateHandler::hideTransition() {
 void StateHandler::_onTransitionOut() {
     if (_transitionShown) {
         _transition->stop();
-        _host.tweenEngine().killTweensOf(_transition.get());
         _transition->removeFromParent();
         // Before the signal, so a listener that starts the next switch finds the overlay off the stage.
         _transitionShown = false;

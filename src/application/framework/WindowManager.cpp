@@ -33,11 +33,10 @@ WindowManager::WindowManager(SingletonEnforcer, const GameServices& services) : 
     _cover->setTouchable(true);
 }
 
+// The auto-close call and the cover's fades end with the manager and the cover.
 WindowManager::~WindowManager() {
-    _autoCloseCall.kill();
+    // A screen's teardown must not reach the manager that is going.
     _screenListening.disconnectAll();
-    _coverTouch.disconnect();
-    _services.tweens.killTweensOf(_cover.get());
     for (auto* screen : {&_currentScreen, &_nextScreen}) {
         if (!*screen) continue;
         (*screen)->destroy();
@@ -137,6 +136,7 @@ void WindowManager::armAutoClose() {
 
 void WindowManager::fadeCoverIn() {
     auto& tweens = _services.tweens;
+    // A fade-out still running would take the cover off the stage.
     tweens.killTweensOf(_cover.get());
     _cover->readjustSize(_services.stage.stageWidth(), _services.stage.stageHeight());
     _cover->setAlpha(0.0f);

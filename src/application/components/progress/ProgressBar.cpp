@@ -34,10 +34,7 @@ void ProgressBar::startAnimation(float speed) {
 void ProgressBar::stopAnimation() { _animation.disconnect(); }
 
 void ProgressBar::destroy() {
-    stopAnimation();
-    if (_fill) _fill->destroy();
     removeChildren(true);
-    _fill.reset();
-    _background.reset();
-    _foreground.reset();
+    // Ends the stripes' frame listener too.
+    dispose();
 }

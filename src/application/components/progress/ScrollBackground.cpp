@@ -219,15 +219,7 @@ void ScrollBackground::setTexture(std::shared_ptr<Texture> texture) {
 
 void ScrollBackground::destroy() {
     if (_destroyed) return;
-    _tweens.killTweensOf(this);
-    _colorTween = {};
-    _tiles.clear();
-    _texture.reset();
-    if (_container) {
-        _container->unflatten();
-        _container->removeChildren(true);
-        _container->removeFromParent(true);
-        _container.reset();
-    }
     _destroyed = true;
+    // Ends its colour tween with it.
+    dispose();
 }

@@ -159,6 +159,7 @@ void ScrollMenu::enable(bool on) {
         scroll(0.0f);
         return;
     }
+    // A disabled menu stops where it stands.
     _tweens.killTweensOf(this);
     _listening.disconnectAll();
     _velocity = 0.0f;
@@ -360,6 +361,7 @@ void ScrollMenu::handleTouch(TouchEvent& event) {
 }
 
 void ScrollMenu::touchBegan(const Touch& touch, TouchEvent& event) {
+    // A finger stops the list's glide.
     _tweens.killTweensOf(this);
     releasePressed();
     _touching = true;
@@ -479,23 +481,17 @@ void ScrollMenu::releasePressed() {
 
 void ScrollMenu::destroy() {
     if (_destroyed) return;
-    _tweens.killTweensOf(this);
+    _destroyed = true;
+    _enabled = false;
     onSelect.removeAll();
     onPick.removeAll();
     onDrag.removeAll();
     onDrop.removeAll();
-    _listening.disconnectAll();
-    _enabled = false;
-    _velocity = 0.0f;
-    _dragging = _touching = false;
-    _cutDropItem.reset();
-    _pressedItem.reset();
     std::vector<ItemPtr> items = std::move(_items);
     _items.clear();
     _numItems = 0;
-    _destroyed = true;
     for (ItemPtr& item : items) item->destroy();
-    _list->removeChildren(true);
     removeChildren(true);
-    _background.reset();
+    // Ends its glide and its touch and frame listeners.
+    dispose();
 }

@@ -74,15 +74,8 @@ void VOProgress::updateProgress() {
     _progressBar->setProgress(float(std::clamp(played, 0.0, 1.0)));
 }
 
-void VOProgress::destroy() {
-    _frameStep.disconnect();
+void VOProgress::dispose() {
+    // The voice-over's end comes from the sound service, which outlives the widget.
     _voEnd.disconnect();
-    _tweens.killTweensOf(this);
-    if (_progressBar) {
-        _progressBar->destroy();
-        _progressBar->removeFromParent(true);
-        _progressBar.reset();
-    }
-    _voSound.reset();
-    _channel.clear();
+    Sprite::dispose();
 }

@@ -29,7 +29,10 @@ public:
     void show();
     // Drops the bar and everything else added to the widget, and fades out.
     void hide(const std::string& soundID = "");
-    void destroy();
+    // Also drops its listener on the sound service.
+    void dispose() override;
+    // Ends the widget before its screen's view does: the same as dispose().
+    void destroy() { dispose(); }
 
     bool isTracking() const { return _frameStep.connected(); }
 

@@ -56,10 +56,8 @@ void SoundHandler::addReadOuts(ReadOuts& readOuts) {
     });
 }
 
-SoundHandler::~SoundHandler() {
-    for (const void* key : {&_bgmKey, &_sfxKey, &_proximityKey, &_masterKey}) _tweens.killTweensOf(key);
-    _musicDelay.kill();
-}
+// Its fades and the music's delay are bound to its lifetime.
+SoundHandler::~SoundHandler() = default;
 
 SoundHandler& SoundHandler::getInstance() {
     auto& slot = instanceSlot();
@@ -169,8 +167,8 @@ void SoundHandler::fadeOutAndRemoveAllSounds(double speed) {
 }
 
 void SoundHandler::removeAllSounds() {
+    // A fade still running would remove the next screen's sounds when it ends.
     _masterFade.kill();
-    _tweens.killTweensOf(&_masterKey);
     killBackgroundMusicDelay();
     _manager.removeAll();
     // The music went with the rest; a stale id would name a sound that is no longer there.

@@ -274,7 +274,7 @@ void CaravanRoom::notifySelectItemFromStash(const ScrollMenu::ItemPtr& item) {
 }
 
 void CaravanRoom::saveToDisk() {
-    if (isDestroyed() || !_userData) return;
+    if (isDestroyed()) return;
     // A lifted item is saved where it was lifted from, not where the finger holds it.
     std::optional<LiftedPlace> held;
     if (_lifted) {
@@ -304,17 +304,4 @@ void CaravanRoom::removeAll() {
     _materialFloor->removeAll();
     _materialWalls->removeAll();
     saveToDisk();
-}
-
-void CaravanRoom::destroy() {
-    if (isDestroyed()) return;
-    _touchListening.disconnect();
-    showTrashIconSignal.removeAll();
-    if (_stashImage) _stashImage->removeFromParent();
-    _stashImage.reset();
-    if (_lifted) _lifted->removeFromParent();
-    _lifted.reset();
-    _interactive.reset();
-    Room::destroy();
-    _userData = nullptr;
 }

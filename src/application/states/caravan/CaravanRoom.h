@@ -41,7 +41,6 @@ public:
     void saveToDisk();
     void addAndSaveDefaultWindow();
     void removeAll();
-    void destroy() override;
 
     // (visible, stage x) of the trash marker.
     platform::Signal<bool, double> showTrashIconSignal;

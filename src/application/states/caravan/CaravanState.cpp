@@ -147,8 +147,6 @@ void CaravanState::initialize() {
     } catch (const std::invalid_argument& e) {
         // Without its pictures there is no room to furnish; the roads away still work.
         platform::traceValues("CaravanState: no room,", e.what());
-        if (_room) _room->destroy();
-        _room.reset();
     }
     if (_room) {
         _room->setName("caravanRoom");
@@ -197,7 +195,6 @@ void CaravanState::initialize() {
         }
     } catch (const std::invalid_argument& e) {
         platform::traceValues("CaravanState: no stash,", e.what());
-        if (_stash) _stash->destroy();
         _stash.reset();
     }
 
@@ -362,7 +359,7 @@ void CaravanState::zoomRoom(const Place& to, double delay, double seconds, std::
     options.delay = delay;
     options.ease = platform::Ease::CubicOut;
     options.onStart = std::move(onStart);
-    // The room's tweens end with the screen's destroy(), which kills them first.
+    // The room's tweens end with the room, which the screen's view disposes.
     options.onUpdate = [this] { onUpdateZoom(); };
     options.onComplete = [this, to, onComplete = std::move(onComplete)] {
         _zoomState = to.scale == 1.0 ? "in" : "out";
@@ -615,7 +612,7 @@ void CaravanState::removeTakenPicture() {
 
 void CaravanState::dropPostcard() {
     if (!_postcard) return;
-    services().tweens.killTweensOf(_postcard.get());
+    // Disposed, it ends its fall too.
     _postcard->removeFromParent(true);
     _postcard.reset();
 }
@@ -632,42 +629,12 @@ void CaravanState::showSaveFailMessage() {
     }
 }
 
-void CaravanState::destroy() {
-    if (!isDestroyed) {
-        _saveFail.disconnect();
-        _voEnd.disconnect();
-        _connections.disconnectAll();
-        if (_voProgress) {
-            _voProgress->destroy();
-            _voProgress->removeFromParent();
-            _voProgress.reset();
-        }
-        dropPostcard();
-        _saveFailMessage.reset();
-        _soundHandler->fadeOutAndRemoveAllSounds(1.0);
-        if (_room) services().tweens.killTweensOf(_room.get());
-        if (_stash) services().tweens.killTweensOf(_stash.get());
-        if (_trash) services().clock.remove(_trash.get());
-        if (_room) _room->destroy();
-        if (_stash) _stash->destroy();
-        if (_cleanAll) _cleanAll->destroy();
-        if (_overlay) _overlay->destroy();
-        for (const auto& button : {_btnTimeline, _btnAvatar, _btnCamera})
-            if (button) services().tweens.killTweensOf(button.get());
-        view().removeChildren(true);
-        _room.reset();
-        _stash.reset();
-        _cleanAll.reset();
-        _overlay.reset();
-        _trash.reset();
-        _frame.reset();
-        _sky.reset();
-        _interactive.reset();
-        _btnTimeline.reset();
-        _btnAvatar.reset();
-        _btnCamera.reset();
-    }
-    AbstractState::destroy();
+void CaravanState::onDestroy() {
+    _soundHandler->fadeOutAndRemoveAllSounds(1.0);
+    // The clock holds the clip until it is taken off.
+    if (_trash) services().clock.remove(_trash.get());
+    // Its avatar's mood clip is on the clock until the avatar goes.
+    if (_room) _room->destroy();
 }
 
 namespace {

@@ -35,7 +35,6 @@ public:
     void initialize() override;
     void show() override;
     void hide() override;
-    void destroy() override;
 
     const std::shared_ptr<CaravanRoom>& room() const { return _room; }
     const std::shared_ptr<StashMenu>& stash() const { return _stash; }
@@ -73,6 +72,7 @@ private:
     void showSaveFailMessage();
     std::vector<std::string> readOut() const;
     std::vector<std::string> stashReadOut() const;
+    void onDestroy() override;
 
     bool _hasVO = false;
     bool _leaving = false;

@@ -73,6 +73,7 @@ void CaravanStateOverlay::showBlink() {
 bool CaravanStateOverlay::isBlinking() const { return _services.tweens.isTweening(_backdrop.get()); }
 
 void CaravanStateOverlay::showCleanAllIcon() {
+    // A running blink would fade the clean-all backdrop out and hide the overlay.
     _services.tweens.killTweensOf(_backdrop.get());
     _backdrop->setColor(BLACK);
     _backdrop->setAlpha(0.5f);
@@ -92,9 +93,4 @@ void CaravanStateOverlay::hideCleanAllIcon() {
     _bar->stopAnimation();
     _icon->setVisible(false);
     setVisible(false);
-}
-
-void CaravanStateOverlay::destroy() {
-    _services.tweens.killTweensOf(_backdrop.get());
-    if (_bar) _bar->destroy();
 }

@@ -25,7 +25,6 @@ public:
     void showCleanAllIcon();
     void showCleanAllProgress(double progress);
     void hideCleanAllIcon();
-    void destroy();
 
     const std::shared_ptr<platform::Quad>& backdrop() const { return _backdrop; }
     const std::shared_ptr<ProgressBar>& bar() const { return _bar; }

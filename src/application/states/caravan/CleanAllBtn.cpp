@@ -61,12 +61,3 @@ void CleanAllBtn::complete() {
     _picture->setTexture(_up);
     cleanAllCountDownSignal.dispatch("COMPLETED", 1.0);
 }
-
-void CleanAllBtn::destroy() {
-    _services.clock.removeTweens(this);
-    _countDown.reset();
-    _listening.disconnect();
-    cleanAllCountDownSignal.removeAll();
-    if (_picture) _picture->removeFromParent(true);
-    _picture.reset();
-}

@@ -27,7 +27,6 @@ public:
     void disableEventListener();
     bool isArmed() const { return _listening.connected(); }
     bool isCounting() const { return _countDown != nullptr; }
-    void destroy();
 
     platform::Signal<const std::string&, double> cleanAllCountDownSignal;
 

@@ -245,15 +245,6 @@ void FurnitureLayer::removeAll() {
     _itemList.clear();
 }
 
-void FurnitureLayer::destroy() {
-    for (const ImageExtendedPtr& item : _itemList) {
-        _services.tweens.killTweensOf(item.get());
-        item->removeFromParent(true);
-    }
-    _itemList.clear();
-    removeMarker();
-}
-
 double FurnitureLayer::randomRange(double min, double max) {
     const double r = _services.random.next();
     return std::min(min + std::floor(r * (max - min + 1.0)), max);
@@ -289,6 +280,7 @@ void FurnitureLayer::removeItemFromRoomList(const ImageExtendedPtr& item) {
     auto it = std::find(_itemList.begin(), _itemList.end(), item);
     if (it == _itemList.end()) return;
     _itemList.erase(it);
+    // Thrown away, it stops where it is: no landing or bounce of a thing no longer in the room.
     _services.tweens.killTweensOf(item.get());
     _soundHandler->playSound(REMOVE_SOUND);
 }

@@ -76,7 +76,6 @@ public:
     // list, its place already put back by the caller) returns among the children at `index`.
     virtual void cancelItem(const ImageExtendedPtr& held, int index);
     virtual void removeAll();
-    virtual void destroy();
 
     const std::vector<ImageExtendedPtr>& itemList() const { return _itemList; }
     const ImageExtendedPtr& marker() const { return _marker; }

@@ -193,7 +193,7 @@ void FurnitureRoomLayer::fall(const ImageExtendedPtr& item) {
     const bool isCharacter = item == _characterImage;
     platform::TweenOptions options;
     options.ease = platform::Ease::BounceOut;
-    // The tweens are the item's; destroy() kills them before the layer goes.
+    // The tweens are the item's and end with it, at the latest when the layer is disposed with it.
     if (isCharacter) {
         options.onUpdate = [this] { updateCharacterPosition(); };
         options.onComplete = [this] { updateCharacterPosition(); };
@@ -337,6 +337,7 @@ void FurnitureRoomLayer::removeAll() {
     _watchList.clear();
     _snappingCandidate.reset();
     if (_characterImage->zPos > 0.0) {
+        // The avatar stood on a cleared item: it is put on the floor now, not left to finish its fall.
         _services.tweens.killTweensOf(_characterImage.get());
         _characterImage->zPos = 0.0;
         _characterImage->renderY();

@@ -144,7 +144,7 @@ void FurnitureWindowLayer::removeOverlaps(const std::shared_ptr<platform::Quad>&
         std::weak_ptr<ImageExtended> weakWindow = window;
         std::weak_ptr<platform::Quad> weakMask = mask;
         platform::TweenOptions options;
-        // The tween is the window's: destroy() and removeAll() kill it before the layer goes.
+        // The tween is the window's: it ends with the window, and removeAll() kills it.
         options.onComplete = [this, weakWindow, weakMask] {
             auto w = weakWindow.lock();
             if (w) finishRemoval(w, weakMask.lock());
@@ -170,6 +170,7 @@ void FurnitureWindowLayer::finishRemoval(const std::shared_ptr<ImageExtended>& w
 void FurnitureWindowLayer::removeItemFromRoomList(const ImageExtendedPtr& item) {
     const int index = indexOf(item.get());
     if (index < 0) return;
+    // Thrown away now, a window's fade must not finish its removal a second time.
     _services.tweens.killTweensOf(item.get());
     _removing.erase(item.get());
     _skyMaskList[static_cast<std::size_t>(index)]->removeFromParent();
@@ -197,6 +198,7 @@ void FurnitureWindowLayer::removeCurrentMask() {
 void FurnitureWindowLayer::removeAll() {
     if (_itemList.size() != _skyMaskList.size()) platform::trace("VARNING! RoomWindow item vs mash length");
     for (const ImageExtendedPtr& window : _itemList) {
+        // A fading window would finish its removal in the emptied layer.
         _services.tweens.killTweensOf(window.get());
         window->removeFromParent();
     }
@@ -223,20 +225,6 @@ void FurnitureWindowLayer::addAndSaveDefaultWindow() {
     if (!_itemList.empty()) return;
     reCreateItem(PlacementRecord::flat(DEFAULT_WINDOW, "WINDOW", DEFAULT_X, DEFAULT_Y, 1.0));
     saveSignal.dispatch();
-}
-
-void FurnitureWindowLayer::destroy() {
-    for (const ImageExtendedPtr& window : _itemList) {
-        _services.tweens.killTweensOf(window.get());
-        window->removeFromParent(true);
-    }
-    _maskContainer->removeChildren(true);
-    _itemList.clear();
-    _skyMaskList.clear();
-    _currentMask.reset();
-    _removing.clear();
-    removeMarker();
-    saveSignal.removeAll();
 }
 
 void FurnitureWindowLayer::untintAll() {

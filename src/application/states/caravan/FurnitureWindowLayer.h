@@ -32,7 +32,6 @@ public:
     // The sky copy's place and texture name, as the room's own sky.
     FurnitureWindowLayer(const GameServices& services, float skyX, float skyY, const std::string& skyTexture);
 
-    void destroy() override;
     void reCreateItem(const PlacementRecord& record) override;
     void trackItem(double x, double y, ImageExtended& held) override;
     void dropItem(const ImageExtendedPtr& held) override;

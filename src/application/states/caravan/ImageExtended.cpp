@@ -39,6 +39,7 @@ void ImageExtended::keepRest(std::optional<double> scale) {
 }
 
 void ImageExtended::endTweens(platform::TweenEngine& tweens) {
+    // Cut short, the animation leaves the image at its resting place rather than somewhere on the way.
     tweens.killTweensOf(this);
     restoreRest();
 }

@@ -54,7 +54,7 @@ void MaterialFloorLayer::setFloorTexture() {
 }
 
 ImageExtendedPtr MaterialFloorLayer::createCurrentImage(unsigned id, const std::string& type) const {
-    auto atlas = _assetStore ? _assetStore->stateAssetsManager->getTextureAtlas(CARAVAN_ATLAS) : nullptr;
+    auto atlas = _assetStore->stateAssetsManager->getTextureAtlas(CARAVAN_ATLAS);
     auto image = std::make_shared<ImageExtended>(
         atlas ? atlas->getTexture("floor_menus/floor_menu_" + std::to_string(id)) : nullptr);
     image->id = id;
@@ -74,10 +74,4 @@ void MaterialFloorLayer::dropItem(const ImageExtendedPtr& dragImage) {
 
 void MaterialFloorLayer::cancelDrag() {
     if (_floorImage) _floorImage->setColor(NO_COLOR);
-}
-
-void MaterialFloorLayer::destroy() {
-    MaterialLayer::destroy();
-    if (_floorImage) _floorImage->removeFromParent(true);
-    _floorImage.reset();
 }

@@ -35,7 +35,6 @@ public:
     void dropItem(const ImageExtendedPtr& dragImage);
     // A card's drag that is not dropped: the floor's tint goes.
     void cancelDrag();
-    void destroy() override;
 
     unsigned floorId() const { return _floorId; }
     const std::shared_ptr<platform::Image>& floorImage() const { return _floorImage; }

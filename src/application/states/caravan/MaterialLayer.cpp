@@ -12,13 +12,12 @@ MaterialLayer::MaterialLayer(const GameServices& services)
 MaterialLayer::~MaterialLayer() = default;
 
 std::shared_ptr<platform::Texture> MaterialLayer::getStaticTexture(const std::string& name) const {
-    if (!_assetStore || !_assetStore->stateAssetsManager->hasTexture(name)) return nullptr;
+    if (!_assetStore->stateAssetsManager->hasTexture(name)) return nullptr;
     return _assetStore->stateAssetsManager->getTexture(name);
 }
 
 void MaterialLayer::loadStaticTexture(const std::string& name, std::function<void()> callback,
                                       const std::string& fileType) {
-    if (!_assetStore) return;
     if (getStaticTexture(name)) {
         callback();
         return;
@@ -37,8 +36,8 @@ void MaterialLayer::loadStaticTexture(const std::string& name, std::function<voi
     });
 }
 
-void MaterialLayer::destroy() {
+void MaterialLayer::dispose() {
+    // A load that ends after the room has gone calls nothing of it.
     _loads.disconnectAll();
-    _pending.clear();
-    _assetStore = nullptr;
+    Sprite::dispose();
 }

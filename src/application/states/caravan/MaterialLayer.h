@@ -37,7 +37,7 @@ public:
     // back when that load (and no other) completes, also when the file failed.
     void loadStaticTexture(const std::string& name, std::function<void()> callback,
                            const std::string& fileType = "jpg");
-    virtual void destroy();
+    void dispose() override;
 
 protected:
     GameServices _services;

@@ -60,7 +60,7 @@ void MaterialWallsLayer::setWall(unsigned id, int side) {
         return;
     }
     _wallIdList[side] = id;
-    if (side == 0 && _userData) _userData->setBackWall(static_cast<int>(id));
+    if (side == 0) _userData->setBackWall(static_cast<int>(id));
     loadStaticTexture(
         textureName(id, side), [this, side] { setWallTexture(side); }, side == 0 ? "jpg" : "png");
 }
@@ -75,7 +75,7 @@ void MaterialWallsLayer::setWallTexture(int side) {
 }
 
 ImageExtendedPtr MaterialWallsLayer::createCurrentImage(unsigned id, const std::string& type) const {
-    auto atlas = _assetStore ? _assetStore->stateAssetsManager->getTextureAtlas(CARAVAN_ATLAS) : nullptr;
+    auto atlas = _assetStore->stateAssetsManager->getTextureAtlas(CARAVAN_ATLAS);
     auto image = std::make_shared<ImageExtended>(
         atlas ? atlas->getTexture("wallpaper_menus/wallpaper_menu_" + std::to_string(id)) : nullptr);
     image->id = id;
@@ -113,13 +113,4 @@ void MaterialWallsLayer::dropItem(const ImageExtendedPtr& dragImage) {
 void MaterialWallsLayer::untintAll() {
     for (const auto& wall : _wallList)
         if (wall) wall->setColor(NO_COLOR);
-}
-
-void MaterialWallsLayer::destroy() {
-    MaterialLayer::destroy();
-    for (auto& wall : _wallList) {
-        if (wall) wall->removeFromParent(true);
-        wall.reset();
-    }
-    _userData = nullptr;
 }

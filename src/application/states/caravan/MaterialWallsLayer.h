@@ -36,7 +36,6 @@ public:
     void dropItem(const ImageExtendedPtr& dragImage);
     // A card's drag that is not dropped: the walls' tint goes.
     void cancelDrag() { untintAll(); }
-    void destroy() override;
 
     // The side a point lies on: 1 left, 0 back, 2 right, -1 none.
     static int hitTest(double x, double y);

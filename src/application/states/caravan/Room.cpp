@@ -119,12 +119,6 @@ nlohmann::json Room::records() {
 void Room::destroy() {
     if (_destroyed) return;
     _destroyed = true;
-    if (const auto& avatar = character()) {
-        avatar->destroy();
-        avatar->removeFromParent(true);
-    }
-    roomLayer().character.reset();
-    for (const auto& layer : _furnitureLayerList) layer->destroy();
-    _materialFloor->destroy();
-    _materialWalls->destroy();
+    if (const auto& avatar = character()) avatar->destroy();
+    dispose();
 }

@@ -49,7 +49,7 @@ public:
     // The whole room as saved: layers 0 to 4, the floor record, the wall records of sides 0, 1, 2.
     nlohmann::json records();
 
-    // Destroys the layers, the materials and the avatar. Runs once.
+    // Destroys the avatar, whose mood clip is on the clock until then, and disposes the rest. Runs once.
     virtual void destroy();
     bool isDestroyed() const { return _destroyed; }
 

@@ -73,7 +73,7 @@ void StashMenu::addDivider() {
 }
 
 void StashMenu::setUp(const std::vector<int>& levels, const std::vector<int>& furniture) {
-    // Only furniture of a listed level gets an entry: every entry made reaches the menu and its destroy().
+    // Only furniture of a listed level gets an entry.
     std::map<int, std::vector<std::shared_ptr<StashMenuItem>>> groups;
     for (int level : levels) groups[level];
     for (int uid : furniture) {
@@ -153,15 +153,3 @@ void StashMenu::scrollToLastestItem() {
 }
 
 void StashMenu::scrollToLastestItemComplete() { _menu->enable(true); }
-
-void StashMenu::destroy() {
-    if (!_menu) return;
-    _services.tweens.killTweensOf(_menu.get());
-    for (const auto& item : _menu->items()) item->destroy();
-    _menu->destroy();
-    _menu->removeFromParent(true);
-    _menu.reset();
-    if (_topFrame) _topFrame->removeFromParent(true);
-    _topFrame.reset();
-    _latestItem.reset();
-}

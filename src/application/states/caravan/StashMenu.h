@@ -37,7 +37,6 @@ public:
     void getReadyToScrollToLastestItem();
     void scrollToLastestItem();
     void scrollToLastestItemComplete();
-    void destroy();
 
     const std::shared_ptr<ScrollMenu>& menu() const { return _menu; }
     const std::shared_ptr<StashMenuItem>& latestItem() const { return _latestItem; }

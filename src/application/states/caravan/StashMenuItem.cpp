@@ -43,11 +43,6 @@ StashMenuItem::StashMenuItem(unsigned id, const std::string& itemType, std::shar
     updateCachedBounds();
 }
 
-void StashMenuItem::destroy() {
-    if (_container) _container->removeFromParent(true);
-    _container.reset();
-}
-
 StashMenuDividerItem::StashMenuDividerItem(std::shared_ptr<platform::Texture> picture) {
     auto image = std::make_shared<platform::Image>(std::move(picture));
     image->alignPivot();

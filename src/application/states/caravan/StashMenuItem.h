@@ -22,7 +22,6 @@ public:
     // Degrees, clockwise positive.
     int tilt() const { return _tilt; }
     bool hasStar() const { return _hasStar; }
-    void destroy() override;
 
 private:
     std::shared_ptr<platform::Sprite> _container;

@@ -9,6 +9,7 @@
 #include "platform/display/Texture.h"
 #include "platform/host/Host.h"
 #include "platform/image/Bitmap.h"
+#include "platform/tween/TweenEngine.h"
 
 #include "application/components/progress/ProgressBar.h"
 #include "application/components/progress/ScrollBackground.h"
@@ -124,7 +125,7 @@ void ExperimentState::showProgressBar() {
     options.ease = platform::Ease::Linear;
     options.yoyo = true;
     options.repeat = 1;
-    _progressTween = services().tweens.to(_bar.get(), PROGRESS_TIME, {std::move(progress)}, std::move(options));
+    services().tweens.to(_bar.get(), PROGRESS_TIME, {std::move(progress)}, std::move(options));
 }
 
 void ExperimentState::showIconStrip() {
@@ -181,35 +182,14 @@ void ExperimentState::sendPages() {
         tracking->trackPage(T::P_CHARACTER, {{T::GARDEROBEN, std::string(menu)}});
 }
 
-void ExperimentState::show(const std::shared_ptr<platform::DisplayObject>& object) {
-    view().addChild(object);
-    _shown.push_back(object);
-}
+void ExperimentState::show(const std::shared_ptr<platform::DisplayObject>& object) { view().addChild(object); }
 
 void ExperimentState::hide() {
     services().host.setPlaying(false);
     AbstractState::hide();
 }
 
-void ExperimentState::destroy() {
-    if (isDestroyed) {
-        AbstractState::destroy();
-        return;
-    }
-    _progressTween.kill();
-    if (_bar) {
-        services().tweens.killTweensOf(_bar.get());
-        _bar->destroy();
-        _bar.reset();
-    }
-    for (const auto& avatar : _avatars) {
-        avatar->removeFromParent();
-        avatar->destroy();
-    }
-    _avatars.clear();
-    if (_strip) _strip->removeChildren(true);
-    _strip.reset();
-    for (const auto& object : _shown) object->removeFromParent();
-    _shown.clear();
-    AbstractState::destroy();
+// The avatars live in the captured strip, off the view, and their mood clips stay on the clock until they go.
+void ExperimentState::onDestroy() {
+    for (const auto& avatar : _avatars) avatar->destroy();
 }

@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "platform/tween/TweenEngine.h"
-
 #include "application/states/AbstractState.h"
 
 class Character;
@@ -50,7 +48,6 @@ public:
     void initialize() override;
     void show() override;
     void hide() override;
-    void destroy() override;
 
     // How far an avatar is lowered in the strip for its hat bounds' y and hair bounds' y.
     static float lowering(double hatTop, double hairTop);
@@ -62,10 +59,9 @@ private:
     void showIconStrip();
     void sendPages();
     void show(const std::shared_ptr<platform::DisplayObject>& object);
+    void onDestroy() override;
 
-    std::vector<std::shared_ptr<platform::DisplayObject>> _shown;
     std::vector<std::shared_ptr<Character>> _avatars;
     std::shared_ptr<ProgressBar> _bar;
     std::shared_ptr<platform::Sprite> _strip;
-    platform::TweenHandle _progressTween;
 };

@@ -97,7 +97,7 @@ void ParentsState::initialize() {
 
 void ParentsState::onBack() {
     // One press leaves; more while the switch runs would queue more switches.
-    if (_leaving || isDestroyed) return;
+    if (_leaving) return;
     _leaving = true;
     _statehandler->setState("StartState");
 }
@@ -109,14 +109,5 @@ void ParentsState::removeWebview() {
     _webView.reset();
 }
 
-void ParentsState::destroy() {
-    if (isDestroyed) {
-        AbstractState::destroy();
-        return;
-    }
-    _bg.reset();
-    _connections.disconnectAll();
-    _backBtn.reset();
-    removeWebview();
-    AbstractState::destroy();
-}
+// The page is a native window over the game's: it goes with the screen.
+void ParentsState::onDestroy() { removeWebview(); }

@@ -32,7 +32,6 @@ public:
 
     bool loadAssets() override;
     void initialize() override;
-    void destroy() override;
 
     // Where the page goes for a native stage of that size and a logical stage width: below the top 66 units.
     static platform::WebViewport viewportFor(int nativeWidth, int nativeHeight, double stageWidth);
@@ -43,6 +42,7 @@ public:
 private:
     void onBack();
     void removeWebview();
+    void onDestroy() override;
 
     std::shared_ptr<platform::Quad> _bg;
     std::shared_ptr<platform::Button> _backBtn;
