@@ -75,12 +75,9 @@ public:
         note("hide");
         AbstractState::hide();
     }
-    void destroy() override {
-        if (!isDestroyed) note("destroy");
-        AbstractState::destroy();
-    }
 
 private:
+    void onDestroy() override { note("destroy"); }
     void note(const std::string& what) { _journal.add(_id + "." + what, _now()); }
     std::string _id;
     Journal& _journal;

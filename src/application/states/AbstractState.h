@@ -43,8 +43,8 @@ public:
     virtual void hide();
     // Acts once: runs onDestroy(), then ends the screen's life (its tweens and delayed calls with it), drops the
     // slots the screen added through slots() and no other listener, disposes the view and hides the overlays.
-    // A subclass that still overrides it releases its own objects first unless isDestroyed is set, then calls this.
-    virtual void destroy();
+    // A screen's own teardown goes in onDestroy().
+    void destroy();
     const platform::Lifetime& lifetime() const { return _lifetime; }
 
     const std::string& name() const { return _view->name(); }
