@@ -259,6 +259,24 @@ TEST(ItemPictures, EveryPictureOfAnItemShowsTheSamePicture) {
     EXPECT_TRUE(faults.empty()) << listed(faults);
 }
 
+TEST(ItemPictures, DressUpCardPicturesFillTheirCard) {
+    // The dress-up cards are small on screen: a picture spans most of its card's width along its longer side.
+    constexpr double LEAST = 0.55;
+    std::vector<std::string> faults;
+    for (const auto& rows : kinds()[1].levels)
+        for (const Row& row : rows) {
+            const std::string name =
+                "clothes_cards_small/clothes_card_" + std::to_string(row.level) + "_" + std::to_string(row.id);
+            const RegionEntry* r = region(name);
+            if (!r) continue;  // reported by the test above
+            const double frame = r->trim ? std::min((*r->trim)[2], (*r->trim)[3]) : std::min(r->w, r->h);
+            const Box box = visible(painters().draw(*r));
+            const double spans = std::max(box.x1 - box.x0, box.y1 - box.y0) / (frame * SCALE);
+            if (spans < LEAST) faults.push_back(name + " spans " + std::to_string(spans) + " of its card");
+        }
+    EXPECT_TRUE(faults.empty()) << listed(faults);
+}
+
 TEST(ItemPictures, FurnitureSitsAsItsRoomLayerAsks) {
     std::vector<std::string> faults;
     for (const auto& row : CatalogueRows::FURNITURE) {

@@ -46,8 +46,8 @@ void drawHair(Pen& pen, int style, double x, double y, double w, double h, bool 
     const double cx = x + w / 2, k = w / 70;
     pen.outline(HAIR_LINE, 1.3 * k);
     if (cut) {
-        // Only what shows under a hat: the fringe and the sides.
-        pen.box(x + 2 * k, y, w - 4 * k, std::min(h, 12 * k), HAIR, 5 * k);
+        // Only what shows under a hat: a strip of fringe above the eyes, and the sides.
+        pen.box(x + 2 * k, y, w - 4 * k, std::min(h, 5.5 * k), HAIR, 2.5 * k);
         if (s.sides) {
             pen.box(x, y, 9 * k, h, HAIR, 4 * k);
             pen.box(x + w - 9 * k, y, 9 * k, h, HAIR, 4 * k);
@@ -65,12 +65,21 @@ void drawHair(Pen& pen, int style, double x, double y, double w, double h, bool 
         pen.box(x + 1 * k, y + 10 * k, 13 * k, h - 10 * k, HAIR, 6 * k);
         pen.box(x + w - 14 * k, y + 10 * k, 13 * k, h - 10 * k, HAIR, 6 * k);
     }
-    // The cap of hair over the top of the head.
-    pen.ellipse(cx, y + 22 * k, w / 2 - 1, 21 * k, HAIR);
+    // The cap of hair over the top of the head: the upper half of an oval, so nothing of it reaches the eyes, which
+    // sit under the hair on the avatar, 34 units below the hair's top.
+    const double capY = y + 24 * k, capRx = w / 2 - 1, capRy = 23 * k;
+    std::vector<Point> cap;
+    for (int i = 0; i <= 24; ++i) {
+        const double a = M_PI + M_PI * i / 24;
+        cap.push_back({cx + capRx * std::cos(a), capY + capRy * std::sin(a)});
+    }
     pen.noOutline();
-    const double front = y + 30 * k;
+    pen.polygon(cap, HAIR);
+    pen.arc(cx, capY, capRx, capRy, M_PI, 2 * M_PI, 1.3 * k, HAIR_LINE);
+    // Every fringe ends above the eyes.
+    const double front = y + 29 * k;
     switch (s.fringe) {
-    case 0: pen.box(x + 6 * k, y + 14 * k, w - 12 * k, 18 * k, HAIR, 4 * k); break;
+    case 0: pen.box(x + 6 * k, y + 14 * k, w - 12 * k, 15 * k, HAIR, 4 * k); break;
     case 1:
         pen.polygon(
             {{x + 6 * k, y + 16 * k}, {x + w - 6 * k, y + 12 * k}, {x + w - 8 * k, front}, {x + 12 * k, y + 22 * k}},
@@ -79,11 +88,11 @@ void drawHair(Pen& pen, int style, double x, double y, double w, double h, bool 
     case 2:
         for (int i = 0; i < 5; ++i) {
             const double sx = x + 8 * k + i * (w - 16 * k) / 4;
-            pen.polygon({{sx - 7 * k, y + 18 * k}, {sx, front + 2 * k}, {sx + 7 * k, y + 18 * k}}, HAIR);
+            pen.polygon({{sx - 7 * k, y + 18 * k}, {sx, front}, {sx + 7 * k, y + 18 * k}}, HAIR);
         }
         break;
     default:
-        for (int i = 0; i < 5; ++i) pen.ellipse(x + 10 * k + i * (w - 20 * k) / 4, y + 24 * k, 7 * k, 7 * k, HAIR);
+        for (int i = 0; i < 5; ++i) pen.ellipse(x + 10 * k + i * (w - 20 * k) / 4, y + 22 * k, 7 * k, 7 * k, HAIR);
         break;
     }
     pen.outline(HAIR_LINE, 1.0 * k);

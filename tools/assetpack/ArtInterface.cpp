@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "tools/assetpack/ArtKit.h"
@@ -135,8 +136,17 @@ void pictogram(Pen& pen, const std::string& kind, double cx, double cy, double s
               {1.6, -4},
               {0, -3}});
     } else if (kind == "bodyclr") {
-        // A paint drop and its splash.
-        poly({{0, -4.6}, {2.8, -0.6}, {2.8, 1.6}, {0, 4}, {-2.8, 1.6}, {-2.8, -0.6}}, rgb(0xFF8A6A));
+        // Three paint drops of other colours: pick a colour.
+        const std::array<std::pair<Point, unsigned>, 3> drops{
+            {{{-2.3, 1.4}, 0x3A7AE0}, {{2.3, 1.4}, 0x4CAF50}, {{0, -1.2}, 0xE8403A}}};
+        for (const auto& [c, colour] : drops)
+            poly({{c.x, c.y - 3.6},
+                  {c.x + 2.3, c.y - 0.4},
+                  {c.x + 2.3, c.y + 1.2},
+                  {c.x, c.y + 3.1},
+                  {c.x - 2.3, c.y + 1.2},
+                  {c.x - 2.3, c.y - 0.4}},
+                 rgb(colour));
     } else if (kind == "face") {
         pen.ellipse(cx, cy, 4.2 * u, 4.2 * u, rgb(0xFFE08A));
         pen.noOutline();

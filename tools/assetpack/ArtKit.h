@@ -44,5 +44,14 @@ void drawMaterial(Pen& pen, int n, bool floor, double period, const std::vector<
 void drawFace(Pen& pen, const std::string& mood, int frame, double x, double y, double w, double h);
 // A small van seen from the side, its body in the given colour.
 void drawVan(Pen& pen, double x, double y, double w, double h, Rgb body, bool wheels);
+// The calendar's camper: the van in back-wall material n's colour, its living box papered with that material.
+void drawCamper(Pen& pen, double x, double y, double w, double h, int material, bool wheels);
+void drawVanWheels(Pen& pen, double x, double y, double w, double h);
+// The wheels' centres across the van, in hundredths of its width.
+inline constexpr double VAN_REAR_WHEEL = 21, VAN_FRONT_WHEEL = 91;
+// The calendar van's height over its width (its 100 x 48 body): a flatter van reads as a car.
+inline constexpr double CAMPER_ASPECT = 0.48;
+// A new player's back wall, so the start screen's van is the one the calendar shows first.
+inline constexpr int NEW_PLAYER_WALL = 24;
 
 }  // namespace assetpack

@@ -247,11 +247,7 @@ void roadSign(ArtCall& c) {
 
 void vanBody(ArtCall& c) {
     Pen& pen = c.pen;
-    drawVan(pen, 0, 0, pen.w(), pen.h(), materialColour(c.number(0)), false);
-    // The living box behind the cab shows the caravan's back wallpaper, above the wheel arches.
-    const double k = pen.w() / 100, panelBottom = pen.h() - 12 - 16;
-    const std::vector<Point> panel{{6 * k, 6}, {67 * k, 6}, {67 * k, panelBottom}, {6 * k, panelBottom}};
-    drawMaterial(pen, c.number(0), false, 6, &panel);
+    drawCamper(pen, 0, 0, pen.w(), pen.h(), c.number(0), false);
 }
 
 void wheel(ArtCall& c) {
@@ -269,7 +265,7 @@ void wheel(ArtCall& c) {
 
 void van(ArtCall& c) {
     Pen& pen = c.pen;
-    drawVan(pen, 0, 0, pen.w(), pen.h(), rgb(0xD9463A), true);
+    drawCamper(pen, 0, 0, pen.w(), pen.h(), NEW_PLAYER_WALL, true);
 }
 
 // A beam widening away from the lamp at (x, y) in units (default: the left middle): soft layers, brightest in
@@ -565,9 +561,11 @@ void logo(ArtCall& c) {
     drawHouse(pen, 6, w * 0.22, h - 14 * k, 0.62 * k);
     drawHouse(pen, 11, w * 0.78, h - 14 * k, 0.52 * k);
     pen.outline(rgb(0xC08A10), LINE);
-    pen.star(w / 2, h * 0.36, h * 0.3, h * 0.13, 5, rgb(0xFFD84A));
+    pen.star(w / 2, h * 0.31, h * 0.26, h * 0.11, 5, rgb(0xFFD84A));
     pen.noOutline();
-    drawVan(pen, w * 0.36, h * 0.62, w * 0.28, h * 0.3, rgb(0xD9463A), true);
+    // The calendar's van at the calendar's proportions: a flatter one reads as a car.
+    const double vanW = w * 0.27, vanH = vanW * CAMPER_ASPECT;
+    drawCamper(pen, (w - vanW) / 2, h - 7 * k - vanH, vanW, vanH, NEW_PLAYER_WALL, true);
     for (int i = 0; i < 6; ++i)
         pen.star(w * (0.08 + 0.17 * i), h * (i % 2 ? 0.16 : 0.24), 4 * k, 1.6 * k, 4, rgb(0xF2B84A));
 }
@@ -590,13 +588,23 @@ void giftBox(ArtCall& c) {
 
 }  // namespace
 
+void drawCamper(Pen& pen, double x, double y, double w, double h, int material, bool wheels) {
+    drawVan(pen, x, y, w, h, materialColour(material), false);
+    // The living box behind the cab shows the caravan's back wallpaper, above the wheel arches.
+    const double k = w / 100, panelBottom = y + h - (12 + 16) * k;
+    const std::vector<Point> panel{
+        {x + 6 * k, y + 6 * k}, {x + 67 * k, y + 6 * k}, {x + 67 * k, panelBottom}, {x + 6 * k, panelBottom}};
+    drawMaterial(pen, material, false, 6 * k, &panel);
+    if (wheels) drawVanWheels(pen, x, y, w, h);
+}
+
 void drawVan(Pen& pen, double x, double y, double w, double h, Rgb body, bool wheels) {
     // A camper seen from the side, facing right, in a w x h box: the wheel centres stand 12 units above the
     // box's bottom (where the calendar's wheels are) under round arches, the cab with its windscreen in front.
     const double k = w / 100;
     auto at = [&](double ux, double uy) { return Point{x + ux * k, y + uy * k}; };
     const double axle = h / k - 12, bottom = axle + 4, top = 1.5, front = top + (bottom - top) * 0.45;
-    constexpr double REAR = 21, FRONT = 91, ARCH = 14;
+    constexpr double REAR = VAN_REAR_WHEEL, FRONT = VAN_FRONT_WHEEL, ARCH = 14;
     std::vector<Point> outline{at(2, top + 6), at(8, top), at(78, top), at(98, front)};
     auto arch = [&](double wx, double from) {
         for (int i = 0; i <= 12; ++i) {
@@ -617,8 +625,12 @@ void drawVan(Pen& pen, double x, double y, double w, double h, Rgb body, bool wh
     pen.line(at(71, top + 2), at(71, bottom - 1), 1.2 * k, darker(body, 0.3));
     pen.box(x + 73 * k, y + (front + 3) * k, 5 * k, 1.6 * k, darker(body, 0.3), 0.8 * k);
     pen.box(x + 94 * k, y + front * k, 4 * k, 3.5 * k, rgb(0xFFF4B0), k);
-    if (!wheels) return;
-    for (double wx : {REAR, FRONT}) {
+    if (wheels) drawVanWheels(pen, x, y, w, h);
+}
+
+void drawVanWheels(Pen& pen, double x, double y, double w, double h) {
+    const double k = w / 100, axle = h / k - 12;
+    for (double wx : {VAN_REAR_WHEEL, VAN_FRONT_WHEEL}) {
         pen.outline(rgb(0x101010), LINE * k);
         pen.ellipse(x + wx * k, y + axle * k, 11 * k, 11 * k, rgb(0x2A2A2E));
         pen.noOutline();

@@ -12,6 +12,7 @@ enum class ItemPlacement {
     Room,  // in the room: standing on its foot, hung on a wall, hanging from the ceiling or lying on the floor
     Worn,  // on the avatar's canvas, inside its slot's rectangle
     Card,  // a card or stash entry: whole and centred
+    Face,  // whole and centred, filling its region: a region already inset in its card's frame
 };
 
 // One catalogue row's picture, from the manifest's item picture table.

@@ -180,7 +180,7 @@ std::string withUpInsteadOfDown(std::string name) {
     return name;
 }
 
-// "picture": "room", "worn" or "card" on a row of the furniture or clothes catalogue.
+// "picture": "room", "worn", "card" or "face" on a row of the furniture or clothes catalogue.
 ItemPicture readItemPlace(const json& entry, const CatalogueItem* row, const std::string& where) {
     const auto from = row ? row->fields.find("from") : std::map<std::string, std::string>::const_iterator{};
     if (!row || from == row->fields.end()) fail(where, "\"picture\" needs \"from\": \"furniture\" or \"clothes\"");
@@ -194,8 +194,10 @@ ItemPicture readItemPlace(const json& entry, const CatalogueItem* row, const std
         item.placement = ItemPlacement::Worn;
     else if (place == "card")
         item.placement = ItemPlacement::Card;
+    else if (place == "face")
+        item.placement = ItemPlacement::Face;
     else
-        fail(where, "\"picture\" must be room, worn or card");
+        fail(where, "\"picture\" must be room, worn, card or face");
     if (item.source == "furniture") {
         item.roomType = row->fields.at("type");
         item.surface = row->zHeightOffset.value_or(0);

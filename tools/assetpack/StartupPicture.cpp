@@ -30,22 +30,34 @@ std::vector<std::uint8_t> startupJpeg(const StartupEntry& desc, TextRenderer& te
                            size, size};
         if (at.x + size <= desc.w && at.y + size <= desc.h) painter.paint(canvas, at, star, 1);
     }
-    // Houses along the bottom, as on the calendar road.
-    const int houseW = std::max(8, static_cast<int>(70 * unit));
-    for (int x = static_cast<int>(10 * unit), i = 0; x + houseW <= desc.w;
-         x += houseW + static_cast<int>(18 * unit), ++i) {
-        Paint house;
-        house.shape = Shape::Block;
-        house.colour = colourFromName("house" + std::to_string(i));
-        house.label = false;
-        const int houseH = std::min(desc.h, static_cast<int>(random.range(60, 110) * unit));
-        painter.paint(canvas, {x, std::max(0, desc.h - houseH - static_cast<int>(16 * unit)), houseW, houseH}, house,
-                      unit);
+    // The calendar road's houses along the bottom, one per period, each 130 x 272 units with its foot at 264.
+    Paint house;
+    house.shape = Shape::Art;
+    house.label = false;
+    const double houseScale = 0.55 * unit;
+    const int houseW = static_cast<int>(std::lround(130 * houseScale));
+    const int houseH = static_cast<int>(std::lround(272 * houseScale));
+    const int step = houseW + static_cast<int>(4 * unit);
+    for (int x = static_cast<int>(6 * unit), i = 0; x + houseW <= desc.w; x += step, ++i) {
+        house.art = "house " + std::to_string(i * 3 % 24);
+        const int ground =
+            desc.h - static_cast<int>(8 * unit) - static_cast<int>(std::lround(random.range(0, 12) * unit));
+        painter.paint(canvas, {x, ground - houseH, houseW, houseH}, house, houseScale);
     }
-    if (desc.paint.label && !desc.paint.text.empty()) {
-        const PixelRect title{desc.w / 8, desc.h / 3, desc.w * 3 / 4, std::max(1, desc.h / 6)};
-        text.drawFitted(canvas, title, {0, 0, desc.w, desc.h}, desc.paint.text, Rgb{255, 255, 255}, top,
-                        static_cast<int>(72 * unit));
+    // The game's mark without words; its name instead where the manifest gives no art.
+    const PixelRect title{desc.w / 8, desc.h / 4, desc.w * 3 / 4, std::max(1, desc.h / 3)};
+    if (!desc.paint.art.empty()) {
+        Paint mark;
+        mark.shape = Shape::Art;
+        mark.art = desc.paint.art;
+        mark.label = false;
+        // The mark's own 380 x 130 proportions, as on the start screen.
+        const double markScale = title.w / 380.0;
+        const int markH = static_cast<int>(std::lround(130 * markScale));
+        painter.paint(canvas, {title.x, title.y + (title.h - markH) / 2, title.w, markH}, mark, markScale);
+    } else if (desc.paint.label && !desc.paint.text.empty()) {
+        text.drawFitted(canvas, {desc.w / 8, desc.h / 3, desc.w * 3 / 4, std::max(1, desc.h / 6)},
+                        {0, 0, desc.w, desc.h}, desc.paint.text, Rgb{255, 255, 255}, top, static_cast<int>(72 * unit));
     }
     return encodeJpeg(canvas, 90);
 }
