@@ -8,6 +8,7 @@
 #include <pugixml.hpp>
 #include <sstream>
 
+#include "platform/display/DrawnArea.h"
 #include "platform/image/Bitmap.h"
 #include "platform/sound/SoundData.h"
 
@@ -65,6 +66,7 @@ void decodePicture(DecodedAsset& out, const std::vector<std::uint8_t>& bytes) {
     }
     if (out.job.keepStraight) out.straight = out.bitmap->clone();
     out.bitmap->premultiply();
+    out.drawn = std::make_shared<const DrawnArea>(DrawnArea::scan(*out.bitmap));
 }
 
 }  // namespace

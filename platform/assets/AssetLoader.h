@@ -19,6 +19,7 @@ class xml_document;
 namespace platform {
 
 class Bitmap;
+class DrawnArea;
 class SoundData;
 
 // What a file holds, told by its extension.
@@ -42,8 +43,9 @@ struct AssetJob final {
 struct DecodedAsset final {
     AssetJob job;
     std::string error;
-    std::shared_ptr<Bitmap> bitmap;    // premultiplied, ready for its texture
-    std::shared_ptr<Bitmap> straight;  // as decoded, when the job asked to keep it
+    std::shared_ptr<Bitmap> bitmap;          // premultiplied, ready for its texture
+    std::shared_ptr<Bitmap> straight;        // as decoded, when the job asked to keep it
+    std::shared_ptr<const DrawnArea> drawn;  // the bitmap's drawn cells
     std::shared_ptr<SoundData> sound;
     std::shared_ptr<pugi::xml_document> xml;
     std::string text;                // .fnt files
@@ -51,8 +53,9 @@ struct DecodedAsset final {
     std::shared_ptr<std::vector<std::uint8_t>> bytes;
 };
 
-// Reads and decodes files on a few worker threads, so a frame never waits for a PNG or an MP3. Decoding and the
-// premultiplying of pictures happen here; textures are made on the main thread, which owns the renderer.
+// Reads and decodes files on a few worker threads, so a frame never waits for a PNG or an MP3. Decoding, the
+// premultiplying of pictures and the scan of their drawn cells happen here; textures are made on the main
+// thread, which owns the renderer.
 class AssetLoader final {
 public:
     explicit AssetLoader(int threads = defaultThreads());
@@ -70,7 +73,7 @@ public:
     static DecodedAsset decode(AssetJob job);
     // One less than the cores, so the main thread keeps one, and at most MAX_THREADS: each decodes a picture.
     static int defaultThreads();
-    static constexpr int MAX_THREADS = 4;
+    static constexpr int MAX_THREADS = 8;
 
 private:
     void run();

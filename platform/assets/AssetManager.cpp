@@ -7,6 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Memory.h"
 #include "platform/core/Trace.h"
+#include "platform/display/Renderer.h"
 #include "platform/display/Texture.h"
 #include "platform/image/Bitmap.h"
 #include "platform/sound/SoundData.h"
@@ -134,7 +135,15 @@ void AssetManager::apply(DecodedAsset& asset) {
             _bitmapHook(job.url, job.name, std::move(asset.straight));
             if (_purges != purges) return;  // the hook purged: this file belongs to nothing now
         }
-        auto texture = Texture::fromBitmap(*asset.bitmap, job.textureScale);
+        // Made here rather than by Texture::fromBitmap, so the drawn cells scanned by the decoder are used.
+        std::shared_ptr<Texture> texture;
+        if (Renderer* renderer = Renderer::current()) {
+            std::shared_ptr<TextureSource> source = renderer->createTexture(*asset.bitmap);
+            if (source) source->setDrawnArea(std::move(asset.drawn));
+            texture = Texture::fromSource(std::move(source), job.textureScale);
+        }
+        // The pixels live in the texture now.
+        asset.bitmap.reset();
         if (!texture) {
             traceValues("AssetManager: cannot load", job.url + ":",
                         "cannot make its texture (no renderer, or too large)");

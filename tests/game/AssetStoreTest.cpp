@@ -125,4 +125,45 @@ TEST_F(AssetStoreTest, MainSetAtScaleTwoKeepsTheIconBitmapsAndRegistersTheFont) 
     EXPECT_NE(main.getBitmapData("btn_avatar_alpha"), nullptr);
 }
 
+// The part of the main set kept aside loads later into the same manager, without purging what came first, and
+// the state machine can tell it apart; a new main load forgets it.
+TEST_F(AssetStoreTest, DeferredMainPartLoadsLaterBesideTheFirstPart) {
+    const std::size_t first = Assets::FIRST_SCREEN_COUNT;
+    runUntilDone(store->loadMainAssets(Assets::mainList(0, first), Assets::keepFlags(0, first)));
+    store->deferMainAssets(Assets::mainList(first), Assets::keepFlags(first));
+    AssetManagerExtended& main = *store->mainAssetsManager;
+    EXPECT_TRUE(store->mainAssetsPending());
+    EXPECT_EQ(main.getTextureAtlas("clothes_top"), nullptr);
+    EXPECT_TRUE(main.hasTexture("timeline"));
+
+    int announced = 0;
+    bool afterItsCompletion = false;
+    std::optional<AssetStore::LoadId> later;
+    store->mainAssetsLoaded.add([&] {
+        ++announced;
+        afterItsCompletion = !completed.empty() && completed.back() == later && !store->mainAssetsPending();
+    });
+    std::vector<std::optional<AssetStore::LoadId>> signalled;
+    store->loadStart.add([&] { signalled.push_back(store->signalledLoad()); });
+    later = store->loadDeferredMainAssets();
+    ASSERT_TRUE(later);
+    EXPECT_EQ(signalled, std::vector<std::optional<AssetStore::LoadId>>{later});
+    EXPECT_TRUE(store->isMainLoad(*later));
+    EXPECT_EQ(store->deferredMainLoad(), later);
+    runUntilDone(*later);
+    EXPECT_EQ(announced, 1);
+    EXPECT_TRUE(afterItsCompletion);
+    EXPECT_FALSE(store->mainAssetsPending());
+    EXPECT_NE(main.getTextureAtlas("clothes_top"), nullptr);
+    EXPECT_TRUE(main.hasTexture("timeline"));
+    EXPECT_NE(main.getBitmapData("btn_avatar_alpha"), nullptr);
+    EXPECT_FALSE(store->loadDeferredMainAssets());
+
+    // A main load while the part is still aside drops it.
+    store->deferMainAssets(Assets::mainList(first));
+    runUntilDone(store->loadMainAssets(Assets::mainList(0, first)));
+    EXPECT_FALSE(store->mainAssetsPending());
+    EXPECT_FALSE(store->loadDeferredMainAssets());
+}
+
 }  // namespace

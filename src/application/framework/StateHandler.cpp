@@ -199,6 +199,11 @@ void StateHandler::createNewState() {
 
 void StateHandler::_onAssetLoadComplete() {
     _loadWait.disconnect();
+    // Screens may draw the avatar, whose clothes are in the part of the main set loaded after the first frame.
+    if (const auto main = _assetstore.deferredMainLoad(); main && _assetstore.isLoadRunning(*main)) {
+        _loadWait = _assetstore.whenLoaded(*main, [this] { _onAssetLoadComplete(); });
+        return;
+    }
     // Sounds the old screen was still fading go only now, once the new screen is ready to take over.
     SoundHandler::getInstance().removeAllSounds();
     _phase = Phase::Settling;

@@ -117,7 +117,9 @@ void AppSetup::initAssetStore() {
 }
 
 void AppSetup::startLoadAssets() {
-    AssetStore::LoadId load = _assetStore->loadMainAssets(Assets::mainList(), Assets::keepFlags());
+    const std::size_t first = Assets::FIRST_SCREEN_COUNT;
+    AssetStore::LoadId load = _assetStore->loadMainAssets(Assets::mainList(0, first), Assets::keepFlags(0, first));
+    _assetStore->deferMainAssets(Assets::mainList(first), Assets::keepFlags(first));
     _stage = Stage::LoadingMainAssets;
     _mainLoad = _assetStore->whenLoaded(load, [this] { _onAssetLoadComplete(); });
 }
@@ -145,6 +147,20 @@ void AppSetup::start() {
     states.addState<AndroidCalendarState>(AndroidCalendarState::STATENAME);
     states.setState(StartState::STATENAME, false);
     WindowManager::getInstance();
+    _deferredStart = _host.addFrameHook([this](double) { loadDeferredAfterFirstFrame(); });
+}
+
+void AppSetup::loadDeferredAfterFirstFrame() {
+    // Frame hooks run before the frame is drawn: the hook after the one that saw the screen active follows its
+    // first frame.
+    const StateHandler& states = StateHandler::getInstance();
+    const bool onView = states.currentState() && _host.activeScreen() == states.currentState();
+    if (!_firstScreenDrawn) {
+        _firstScreenDrawn = onView;
+        return;
+    }
+    _deferredStart.disconnect();
+    _assetStore->loadDeferredMainAssets();
 }
 
 void AppSetup::addReadOuts(ReadOuts& readOuts) {

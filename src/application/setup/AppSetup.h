@@ -80,6 +80,7 @@ protected:
 
 private:
     void _onAssetLoadComplete();
+    void loadDeferredAfterFirstFrame();
 
     double _baseHeight = 0.0;
     Stage _stage = Stage::Constructed;
@@ -90,6 +91,8 @@ private:
     std::shared_ptr<platform::Bitmap> _startupPicture;  // the source, dropped with the native picture
     platform::ScopedConnection _mainLoad;
     platform::ScopedConnection _firstSwitch;
+    platform::ScopedConnection _deferredStart;
+    bool _firstScreenDrawn = false;
     platform::TweenHandle _startDelay;
     platform::Lifetime _lifetime;
 };

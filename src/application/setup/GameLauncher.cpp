@@ -55,6 +55,7 @@ void GameLauncher::start(platform::Host& host, const LaunchOptions& options) {
         options.analyticsServer.value_or(platform::AnalyticsClient::defaultServer()), host.application().userAgent);
     ParentsState::setPageAddress(options.parentsUrl);
     _loads.clear();
+    _running.clear();
     // The store is made once the GPU layer is ready, so the watch joins it from the frame loop.
     _loadWatchHook = host.addFrameHook([this](double) { watchLoads(); });
     _main = std::make_unique<Main2D>(host, _tracking);
@@ -78,17 +79,21 @@ void GameLauncher::watchLoads() {
     if (!AssetStore::hasInstance()) return;
     _loadWatchHook.disconnect();
     AssetStore& store = AssetStore::getInstance();
-    _loadWatch += store.loadStart.add([this] {
+    _loadWatch += store.loadStart.add([this, &store] {
+        const std::optional<AssetStore::LoadId> id = store.signalledLoad();
+        if (!id) return;
         const AbstractState* screen =
             StateHandler::hasInstance() ? StateHandler::getInstance().currentState() : nullptr;
-        _loadingScreen = screen ? screen->name() : "main";
-        _loadStarted = std::chrono::steady_clock::now();
+        const std::string name = store.isMainLoad(*id) || !screen ? "main" : screen->name();
+        _running[*id] = RunningLoad{name, std::chrono::steady_clock::now()};
     });
-    _loadWatch += store.loadProgress.add([this](double ratio) {
-        if (ratio < 1.0 || !_loadStarted) return;
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - *_loadStarted;
-        _loads.push_back({_loadingScreen, took.count()});
-        _loadStarted.reset();
+    _loadWatch += store.loadProgress.add([this, &store](double ratio) {
+        const std::optional<AssetStore::LoadId> id = store.signalledLoad();
+        auto it = id ? _running.find(*id) : _running.end();
+        if (ratio < 1.0 || it == _running.end()) return;
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - it->second.started;
+        _loads.push_back({it->second.screen, took.count()});
+        _running.erase(it);
     });
 }
 

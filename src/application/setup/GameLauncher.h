@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -62,9 +64,13 @@ private:
     };
     Frames _frames;
     ReadOuts _readOuts;
+    struct RunningLoad {
+        std::string screen;
+        std::chrono::steady_clock::time_point started;
+    };
     std::vector<LoadTime> _loads;
-    std::optional<std::chrono::steady_clock::time_point> _loadStarted;
-    std::string _loadingScreen;
+    // By load id: the main set's later part may load while a screen's own load runs.
+    std::map<std::uint64_t, RunningLoad> _running;
     platform::ConnectionGroup _loadWatch;
     platform::ScopedConnection _loadWatchHook;
     platform::Host* _host = nullptr;

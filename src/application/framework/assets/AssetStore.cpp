@@ -57,12 +57,39 @@ AssetStore::LoadId AssetStore::loadMainAssets(const std::vector<std::string>& li
                                               const std::vector<bool>& keepBitmap) {
     dropLoads(*mainAssetsManager);
     mainAssetsManager->purge();
+    _deferredList.clear();
+    _deferredKeep.clear();
+    enqueueMain(list, keepBitmap);
+    return startLoad(*mainAssetsManager);
+}
+
+void AssetStore::enqueueMain(const std::vector<std::string>& list, const std::vector<bool>& keepBitmap) {
     std::vector<std::filesystem::path> paths = assetPathHelper->addAssetsPath(list);
     for (std::size_t i = paths.size(); i-- > 0;) {
         if (i < keepBitmap.size() && keepBitmap[i]) mainAssetsManager->keepBitmapData(paths[i]);
         mainAssetsManager->enqueue(paths[i]);
     }
-    return startLoad(*mainAssetsManager);
+}
+
+void AssetStore::deferMainAssets(const std::vector<std::string>& list, const std::vector<bool>& keepBitmap) {
+    _deferredList = list;
+    _deferredKeep = keepBitmap;
+}
+
+std::optional<AssetStore::LoadId> AssetStore::loadDeferredMainAssets() {
+    if (_deferredList.empty()) return std::nullopt;
+    enqueueMain(_deferredList, _deferredKeep);
+    _deferredList.clear();
+    _deferredKeep.clear();
+    const LoadId id = startLoad(*mainAssetsManager);
+    // A listener of loadStart may have purged the main manager already.
+    if (isLoadRunning(id)) _deferredMainLoad = id;
+    return id;
+}
+
+bool AssetStore::isMainLoad(LoadId id) const {
+    auto it = _loads.find(id);
+    return it != _loads.end() && it->second.manager == mainAssetsManager.get();
 }
 
 AssetStore::LoadId AssetStore::loadStateAssets(const std::string& name) {
@@ -104,11 +131,11 @@ void AssetStore::update() {
 AssetStore::LoadId AssetStore::startLoad(AssetManagerExtended& manager) {
     const LoadId id = _nextLoad++;
     _loads[id] = Load{&manager, nullptr};
-    loadStart.dispatch();
+    signal(id, [this] { loadStart.dispatch(); });
     const platform::LifeWatch alive = _lifetime.watch();
     manager.loadQueue([this, id, alive](double ratio) {
         if (alive.ended()) return;
-        loadProgress.dispatch(ratio);
+        signal(id, [this, ratio] { loadProgress.dispatch(ratio); });
         if (alive.ended() || ratio < 1.0) return;
         auto it = _loads.find(id);
         if (it == _loads.end() || it->second.completion) return;
@@ -117,7 +144,11 @@ AssetStore::LoadId AssetStore::startLoad(AssetManagerExtended& manager) {
                                                        // Leaves the running set first, so a listener sees isLoading as
                                                        // it is after this load.
                                                        if (_loads.erase(id) == 0) return;
+                                                       const bool deferred = id == _deferredMainLoad;
+                                                       if (deferred) _deferredMainLoad.reset();
+                                                       const platform::LifeWatch alive = _lifetime.watch();
                                                        loadComplete.dispatch(id);
+                                                       if (deferred && !alive.ended()) mainAssetsLoaded.dispatch();
                                                    },
                                                    {&it->second, _lifetime});
     });
@@ -132,6 +163,16 @@ void AssetStore::dropLoads(AssetManagerExtended& manager) {
         }
         if (it->second.completion) _clock.remove(it->second.completion.get());
         platform::traceValues("AssetStore: load", it->first, "dropped by a purge");
+        if (it->first == _deferredMainLoad) _deferredMainLoad.reset();
         it = _loads.erase(it);
     }
+}
+
+void AssetStore::signal(LoadId id, const std::function<void()>& dispatch) {
+    // Signals may nest (a listener starts another load), so the outer load is put back afterwards.
+    const std::optional<LoadId> outer = _signalledLoad;
+    const platform::LifeWatch alive = _lifetime.watch();
+    _signalledLoad = id;
+    dispatch();
+    if (!alive.ended()) _signalledLoad = outer;
 }

@@ -48,6 +48,19 @@ public:
     // Purges the main manager, then enqueues the list from its last entry to its first, keeping the bitmaps of
     // the entries whose flag is set, and loads it.
     LoadId loadMainAssets(const std::vector<std::string>& list, const std::vector<bool>& keepBitmap = {});
+    // Keeps part of the main set aside, to be loaded into the main manager without a purge by
+    // loadDeferredMainAssets: the files the first screen does not show at once wait for its first frame.
+    void deferMainAssets(const std::vector<std::string>& list, const std::vector<bool>& keepBitmap = {});
+    // Starts the load of the part kept aside; nothing when none is.
+    std::optional<LoadId> loadDeferredMainAssets();
+    // From deferMainAssets until the deferred load has completed or a purge of the main manager dropped it.
+    bool mainAssetsPending() const { return !_deferredList.empty() || _deferredMainLoad.has_value(); }
+    // The deferred load while it runs.
+    std::optional<LoadId> deferredMainLoad() const { return _deferredMainLoad; }
+    bool isMainLoad(LoadId id) const;
+    // The load whose loadStart or loadProgress is being dispatched, for listeners that tell loads apart.
+    std::optional<LoadId> signalledLoad() const { return _signalledLoad; }
+
     // Remembers the name and loads whatever the state manager has queued.
     LoadId loadStateAssets(const std::string& name);
     // Whether name was given to the last loadStateAssets.
@@ -78,13 +91,17 @@ public:
     platform::Signal<> loadStart;
     platform::Signal<double> loadProgress;
     platform::Signal<LoadId> loadComplete;
+    // Right after the loadComplete of the deferred part of the main set.
+    platform::Signal<> mainAssetsLoaded;
 
 private:
     struct Load {
         AssetManagerExtended* manager = nullptr;
         std::shared_ptr<platform::Tween> completion;  // the armed 0.15 s delay
     };
+    void enqueueMain(const std::vector<std::string>& list, const std::vector<bool>& keepBitmap);
     LoadId startLoad(AssetManagerExtended& manager);
+    void signal(LoadId id, const std::function<void()>& dispatch);
     void dropLoads(AssetManagerExtended& manager);
 
     platform::AnimationClock& _clock;
@@ -92,6 +109,10 @@ private:
     LoadId _nextLoad = 1;
     std::optional<std::string> _lastStateName;
     std::optional<LoadId> _lastStateLoad;
+    std::vector<std::string> _deferredList;
+    std::vector<bool> _deferredKeep;
+    std::optional<LoadId> _deferredMainLoad;
+    std::optional<LoadId> _signalledLoad;
     bool _finishLoadsInFrame = false;
     platform::ScopedConnection _frameHook;
     // Lets a progress callback notice that the store is gone.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -25,7 +26,15 @@ struct Assets final {
     static constexpr std::array<bool, 13> KEEPBITMAP = {false, false, true,  true,  false, false, false,
                                                         false, false, false, false, false, false};
 
-    // As AssetStore::loadMainAssets takes them.
-    static std::vector<std::string> mainList() { return {MAIN.begin(), MAIN.end()}; }
-    static std::vector<bool> keepFlags() { return std::vector<bool>(KEEPBITMAP.begin(), KEEPBITMAP.end()); }
+    // The entries from here on (the clothes atlases) are not shown by the start screen before its players' icons
+    // are drawn, so they load after its first frame.
+    static constexpr std::size_t FIRST_SCREEN_COUNT = 7;
+
+    // As AssetStore::loadMainAssets takes them: the whole set, or the entries [from, to).
+    static std::vector<std::string> mainList(std::size_t from = 0, std::size_t to = MAIN.size()) {
+        return {MAIN.begin() + from, MAIN.begin() + to};
+    }
+    static std::vector<bool> keepFlags(std::size_t from = 0, std::size_t to = KEEPBITMAP.size()) {
+        return std::vector<bool>(KEEPBITMAP.begin() + from, KEEPBITMAP.begin() + to);
+    }
 };

@@ -240,8 +240,16 @@ void StartState::drawPlayerIcons() {
 }
 
 void StartState::show() {
-    drawPlayerIcons();
-    takePlayerPictures();
+    // The icons are drawn from the clothes, which come after the first frame; until then the default icon shows.
+    if (_assetstore->mainAssetsPending()) {
+        _connections += _assetstore->mainAssetsLoaded.addOnce([this] {
+            drawPlayerIcons();
+            takePlayerPictures();
+        });
+    } else {
+        drawPlayerIcons();
+        takePlayerPictures();
+    }
     if (_startupImage) {
         platform::TweenOptions options;
         options.ease = platform::Ease::CubicOut;
