@@ -16,6 +16,7 @@
 #include "application/components/sound/VOProgress.h"
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
+#include "application/framework/ReadOutText.h"
 #include "application/framework/ReadOuts.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
@@ -44,11 +45,7 @@ constexpr float TREE_OFFSET = 700.0f;
 constexpr float ARROW_RISE = 20.0f;
 constexpr int TOTAL_ITEMS = 12;
 
-std::string number(double v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
-}
+using readout::number;
 }  // namespace
 
 AndroidCalendarState::AndroidCalendarState(const GameServices& services, CalendarLayout layout)
@@ -601,9 +598,9 @@ std::vector<std::string> AndroidCalendarState::readOut() const {
 }
 
 void AndroidCalendarState::addReadOuts(ReadOuts& readOuts) {
-    readOuts.add("calendar", "the calendar road", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        AndroidCalendarState* screen = screenOnView<AndroidCalendarState>();
-        if (!screen || !screen->isInitialized) return std::nullopt;
-        return screen->readOut();
-    });
+    readOuts.add("calendar", "the calendar road",
+                 whileOnView<AndroidCalendarState>([](AndroidCalendarState& screen, const auto&) -> ReadOuts::Answer {
+                     if (!screen.isInitialized) return std::nullopt;
+                     return screen.readOut();
+                 }));
 }

@@ -16,6 +16,7 @@
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
+#include "platform/display/TreeSearch.h"
 #include "platform/host/Host.h"
 #include "platform/image/Bitmap.h"
 #include "platform/tween/AnimationClock.h"
@@ -27,6 +28,7 @@
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/AbstractTracking.h"
+#include "application/framework/ReadOutText.h"
 #include "application/framework/ReadOuts.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
@@ -671,16 +673,7 @@ void CaravanState::destroy() {
 }
 
 namespace {
-std::string numbers(std::initializer_list<double> values) {
-    std::ostringstream out;
-    bool first = true;
-    for (double v : values) {
-        if (!first) out << ' ';
-        out << v;
-        first = false;
-    }
-    return out.str();
-}
+using readout::numbers;
 }  // namespace
 
 std::vector<std::string> CaravanState::readOut() const {
@@ -757,31 +750,20 @@ std::vector<std::string> CaravanState::stashReadOut() const {
 }
 
 void CaravanState::addReadOuts(ReadOuts& readOuts) {
-    readOuts.add("room", "the room on view", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        // The first room in the screen on view: the caravan's, or the game's.
-        AbstractState* state = screenOnView();
-        if (!state) return std::nullopt;
-        std::function<Room*(platform::DisplayObject&)> find = [&](platform::DisplayObject& object) -> Room* {
-            if (auto* found = dynamic_cast<Room*>(&object)) return found;
-            if (auto* container = object.asContainer())
-                for (const auto& child : container->children())
-                    if (Room* found = find(*child)) return found;
-            return nullptr;
-        };
-        Room* room = find(*state->displayObject());
-        if (!room) return std::nullopt;
-        std::ostringstream size;
-        size << "size=" << room->width() << " " << room->height();
-        return std::vector<std::string>{"records=" + room->records().dump(), size.str()};
-    });
-    readOuts.add("caravan", "the caravan screen", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        CaravanState* state = screenOnView<CaravanState>();
-        if (!state) return std::nullopt;
-        return state->readOut();
-    });
-    readOuts.add("stash", "the caravan's stash strip", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        CaravanState* state = screenOnView<CaravanState>();
-        if (!state || !state->stash()) return std::nullopt;
-        return state->stashReadOut();
-    });
+    // The first room in the screen on view: the caravan's, or the game's.
+    readOuts.add("room", "the room on view", whileOnView([](AbstractState& screen, const auto&) -> ReadOuts::Answer {
+                     Room* room = platform::findOfType<Room>(*screen.displayObject());
+                     if (!room) return std::nullopt;
+                     std::ostringstream size;
+                     size << "size=" << room->width() << " " << room->height();
+                     return std::vector<std::string>{"records=" + room->records().dump(), size.str()};
+                 }));
+    readOuts.add("caravan", "the caravan screen",
+                 whileOnView<CaravanState>(
+                     [](CaravanState& screen, const auto&) -> ReadOuts::Answer { return screen.readOut(); }));
+    readOuts.add("stash", "the caravan's stash strip",
+                 whileOnView<CaravanState>([](CaravanState& screen, const auto&) -> ReadOuts::Answer {
+                     if (!screen.stash()) return std::nullopt;
+                     return screen.stashReadOut();
+                 }));
 }

@@ -10,6 +10,7 @@
 #include "platform/display/DisplayTweens.h"
 #include "platform/display/Image.h"
 #include "platform/display/Texture.h"
+#include "platform/display/TreeSearch.h"
 #include "platform/host/Host.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -21,6 +22,7 @@
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/AbstractTracking.h"
+#include "application/framework/ReadOutText.h"
 #include "application/framework/ReadOuts.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
@@ -814,11 +816,7 @@ void Character2DState::onDestroy() {
 
 namespace {
 
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
+using readout::number;
 
 std::string flag(bool on) { return on ? "1" : "0"; }
 
@@ -919,30 +917,13 @@ std::vector<std::string> Character2DState::describe() const {
     return lines;
 }
 
-namespace {
-
-// The first avatar in a subtree, depth first.
-const Character* findAvatar(platform::DisplayObject& object) {
-    if (const auto* avatar = dynamic_cast<const Character*>(&object)) return avatar;
-    if (platform::DisplayObjectContainer* container = object.asContainer())
-        for (const auto& child : container->children())
-            if (const Character* found = findAvatar(*child)) return found;
-    return nullptr;
-}
-
-}  // namespace
-
 void Character2DState::addReadOuts(ReadOuts& readOuts) {
-    readOuts.add("avatar", "an avatar", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        AbstractState* state = screenOnView();
-        if (!state) return std::nullopt;
-        const Character* avatar = findAvatar(*state->displayObject());
-        if (!avatar) return std::nullopt;
-        return avatar->describe();
-    });
-    readOuts.add("dressup", "the dress-up screen", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        Character2DState* screen = screenOnView<Character2DState>();
-        if (!screen) return std::nullopt;
-        return screen->describe();
-    });
+    readOuts.add("avatar", "an avatar", whileOnView([](AbstractState& screen, const auto&) -> ReadOuts::Answer {
+                     const Character* avatar = platform::findOfType<const Character>(*screen.displayObject());
+                     if (!avatar) return std::nullopt;
+                     return avatar->describe();
+                 }));
+    readOuts.add("dressup", "the dress-up screen",
+                 whileOnView<Character2DState>(
+                     [](Character2DState& screen, const auto&) -> ReadOuts::Answer { return screen.describe(); }));
 }

@@ -15,6 +15,7 @@
 #include "application/components/progress/ScrollBackground.h"
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
+#include "application/framework/ReadOutText.h"
 #include "application/framework/ReadOuts.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
@@ -40,11 +41,7 @@ constexpr float START_GROUP_BELOW_CENTRE = 50.0f;
 constexpr float PLAYER_X = -40.0f, PLAYER_Y = -10.0f;
 constexpr float PLAY_X = 45.0f, PLAY_Y = 25.0f;
 
-std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
+using readout::number;
 }  // namespace
 
 StartState::StartState(const GameServices& services) : AbstractState(services) { setName(STATENAME); }
@@ -425,11 +422,9 @@ std::vector<std::string> StartState::describe() const {
 }
 
 void StartState::addReadOuts(ReadOuts& readOuts) {
-    readOuts.add("start", "the start screen", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        StartState* state = screenOnView<StartState>();
-        if (!state) return std::nullopt;
-        return state->describe();
-    });
+    readOuts.add(
+        "start", "the start screen",
+        whileOnView<StartState>([](StartState& screen, const auto&) -> ReadOuts::Answer { return screen.describe(); }));
     readOuts.add("icons", "the player icons", [](const std::vector<std::string>&) -> ReadOuts::Answer {
         // Asking must not make the store: before start-up that would read and write the player's file.
         if (!UserData::hasInstance()) return std::nullopt;
