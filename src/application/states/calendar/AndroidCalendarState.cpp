@@ -31,6 +31,10 @@
 #include "application/states/calendar/SteerArrows.h"
 #include "application/states/calendar/TouchSteering.h"
 #include "application/states/calendar/Van.h"
+#include "application/states/caravan/CaravanState.h"
+#include "application/states/character/Character2DState.h"
+#include "application/states/game/GameState.h"
+#include "application/states/start/StartState.h"
 
 namespace {
 constexpr std::array<const char*, 12> ASSETS = {
@@ -437,7 +441,7 @@ void AndroidCalendarState::onIntroComplete(bool closePressed) {
     if (!_userdata->hasSeenAvatarIntro()) {
         _intro->offerFirstRun([this] {
             _soundHandler->playSound(BUTTON_SOUND);
-            _statehandler->setState("Character2DState");
+            _statehandler->setState(Character2DState::STATENAME);
         });
         return;
     }
@@ -501,7 +505,7 @@ void AndroidCalendarState::chooseHouse(int level) {
     services().tweens.to(_van.get(), DRIVE_SECONDS, {platform::tweens::x(_van, dest)},
                          {.ease = platform::Ease::QuartOut, .onComplete = [this, level] {
                               _userdata->setCurrentLevel(level);
-                              _statehandler->setState("GameState");
+                              _statehandler->setState(GameState::STATENAME);
                           }});
 }
 
@@ -518,9 +522,10 @@ void AndroidCalendarState::addNavigationButtons() {
         _soundHandler->playSound(BUTTON_SOUND);
         _statehandler->setState(state);
     };
+    _navConnections += _caravanButton->onTriggered.add(
+        [this, leave](platform::DisplayObject*) { leave(!isDay(), CaravanState::STATENAME); });
     _navConnections +=
-        _caravanButton->onTriggered.add([this, leave](platform::DisplayObject*) { leave(!isDay(), "CaravanState"); });
-    _navConnections += _homeButton->onTriggered.add([leave](platform::DisplayObject*) { leave(false, "StartState"); });
+        _homeButton->onTriggered.add([leave](platform::DisplayObject*) { leave(false, StartState::STATENAME); });
     for (const auto& button : {_caravanButton, _homeButton}) {
         button->setAlpha(0.0f);
         view().addChild(button);

@@ -34,6 +34,7 @@
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
 #include "application/states/ScreenOnView.h"
+#include "application/states/calendar/AndroidCalendarState.h"
 #include "application/states/caravan/CameraSaveFailMessage.h"
 #include "application/states/caravan/CaravanRoom.h"
 #include "application/states/caravan/CaravanStateOverlay.h"
@@ -41,6 +42,7 @@
 #include "application/states/caravan/FurnitureWindowLayer.h"
 #include "application/states/caravan/StashMenu.h"
 #include "application/states/caravan/StashMenuItem.h"
+#include "application/states/character/Character2DState.h"
 #include "application/utils/AbstractPhotosave.h"
 
 namespace {
@@ -263,7 +265,8 @@ void CaravanState::buildButtons() {
     _btnTimeline = makeButton("btnTimeline", main("timelineUp"), main("timelineDown"));
     if (_btnTimeline) {
         _btnTimeline->setPosition(static_cast<float>(STAGEWIDTH) - _btnTimeline->width(), 0.0f);
-        _connections += _btnTimeline->onTriggered.add([this](platform::DisplayObject*) { leaveTo("CalendarState"); });
+        _connections += _btnTimeline->onTriggered.add(
+            [this](platform::DisplayObject*) { leaveTo(AndroidCalendarState::STATENAME); });
     }
 
     // The icon pair the generator drew for the current player, while this run has drawn one.
@@ -295,7 +298,8 @@ void CaravanState::buildButtons() {
                 _btnAvatar->contents().addChild(star);
             }
         }
-        _connections += _btnAvatar->onTriggered.add([this](platform::DisplayObject*) { leaveTo("Character2DState"); });
+        _connections +=
+            _btnAvatar->onTriggered.add([this](platform::DisplayObject*) { leaveTo(Character2DState::STATENAME); });
     }
 
     _btnCamera = makeButton("btnCamera", main("cameraUp"), main("cameraDown"));

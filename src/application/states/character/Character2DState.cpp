@@ -28,6 +28,7 @@
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
 #include "application/states/ScreenOnView.h"
+#include "application/states/caravan/CaravanState.h"
 #include "application/states/character/Character.h"
 #include "application/states/character/CharacterIconGenerator.h"
 #include "application/states/character/ClothesGrouping.h"
@@ -221,7 +222,7 @@ void Character2DState::show() {
     if (_host) _host->setPlaying(true);
     _buttonListening += _caravanBtn->onTriggered.add([this](platform::DisplayObject*) {
         playButtonSound();
-        _statehandler->setState("CaravanState");
+        _statehandler->setState(CaravanState::STATENAME);
     });
     setMenuState(STATE_TOPMENU);
     _characterListening += _character->onTouch.add([this](platform::TouchEvent& event) { onTouchCharacter(event); });

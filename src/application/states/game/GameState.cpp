@@ -29,6 +29,7 @@
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
 #include "application/states/ScreenOnView.h"
+#include "application/states/calendar/AndroidCalendarState.h"
 #include "application/states/character/Character.h"
 #include "application/states/game/BuildTodayMemoryCardTripletDataList.h"
 #include "application/states/game/CharacterWrapper.h"
@@ -314,7 +315,7 @@ void GameState::build() {
 void GameState::show() {
     if (!validLevel() || _broken) {
         AbstractState::show();
-        _statehandler->setState("CalendarState");
+        _statehandler->setState(AndroidCalendarState::STATENAME);
         return;
     }
     services().host.setPlaying(true);
@@ -343,7 +344,7 @@ void GameState::hide() {
 void GameState::onBack() {
     if (isDestroyed) return;
     _soundHandler->playSound(BUTTON_SOUND);
-    _statehandler->setState("CalendarState");
+    _statehandler->setState(AndroidCalendarState::STATENAME);
 }
 
 void GameState::onClose() {

@@ -21,7 +21,9 @@
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
 #include "application/states/ScreenOnView.h"
+#include "application/states/calendar/AndroidCalendarState.h"
 #include "application/states/character/CharacterIconGenerator.h"
+#include "application/states/parents/ParentsState.h"
 #include "application/states/start/PlayerSelectMenu.h"
 #include "application/states/start/StartVan.h"
 
@@ -319,7 +321,7 @@ void StartState::leaveForCalendar() {
     platform::TweenOptions options;
     options.delay = LEAVE_DELAY;
     options.onStart = [this] { _soundHandler->fadeOutAndRemoveAllSounds(LEAVE_SOUND_FADE); };
-    options.onComplete = [this] { _statehandler->setState("CalendarState"); };
+    options.onComplete = [this] { _statehandler->setState(AndroidCalendarState::STATENAME); };
     services().tweens.to(_uiLayer.get(), LEAVE_SOUND_FADE, {platform::tweens::alpha(_uiLayer, 0.0f)},
                          std::move(options));
 }
@@ -329,14 +331,14 @@ void StartState::playIntro() {
     _ready = false;
     _userdata->setHasSeenIntro(false);
     _soundHandler->playSound(START_SOUND);
-    _statehandler->setState("CalendarState");
+    _statehandler->setState(AndroidCalendarState::STATENAME);
 }
 
 void StartState::openParents() {
     if (!_ready || _leaving) return;
     _ready = false;
     _soundHandler->playSound(BUTTON_SOUND);
-    _statehandler->setState("ParentsState");
+    _statehandler->setState(ParentsState::STATENAME);
 }
 
 void StartState::update(double timeDelta) {
