@@ -676,9 +676,7 @@ void CaravanState::destroy() {
     AbstractState::destroy();
 }
 
-namespace {
 using readout::numbers;
-}  // namespace
 
 std::vector<std::string> CaravanState::readOut() const {
     std::vector<std::string> lines;
@@ -758,9 +756,8 @@ void CaravanState::addReadOuts(ReadOuts& readOuts) {
     readOuts.add("room", "the room on view", whileOnView([](AbstractState& screen, const auto&) -> ReadOuts::Answer {
                      Room* room = platform::findOfType<Room>(*screen.displayObject());
                      if (!room) return std::nullopt;
-                     std::ostringstream size;
-                     size << "size=" << room->width() << " " << room->height();
-                     return std::vector<std::string>{"records=" + room->records().dump(), size.str()};
+                     return std::vector<std::string>{"records=" + room->records().dump(),
+                                                     "size=" + numbers({room->width(), room->height()})};
                  }));
     readOuts.add("caravan", "the caravan screen",
                  whileOnView<CaravanState>(

@@ -626,24 +626,23 @@ void GameState::addReadOuts(ReadOuts& readOuts) {
     readOuts.add("game", "the memory game",
                  whileOnView<GameState>(
                      [](GameState& screen, const auto&) -> ReadOuts::Answer {
-                         GameState* state = &screen;
-                         if (!state->memoryGame()) return NO_GAME;
-                         const ScoreBoard& board = *state->scoreBoard();
+                         if (!screen.memoryGame()) return NO_GAME;
+                         const ScoreBoard& board = *screen.scoreBoard();
                          std::string owned;
                          for (bool own : board.resultScoreList()) owned += own ? '1' : '0';
                          return std::vector<std::string>{
-                             "level=" + std::to_string(state->level()),
-                             "phase=" + (state->lastPhase().empty() ? std::string("none") : state->lastPhase()),
-                             "question=" + std::to_string(state->memoryGame()->currentTripletIndex()),
-                             "locked=" + std::to_string(state->memoryGame()->touchLocked() ? 1 : 0),
+                             "level=" + std::to_string(screen.level()),
+                             "phase=" + (screen.lastPhase().empty() ? std::string("none") : screen.lastPhase()),
+                             "question=" + std::to_string(screen.memoryGame()->currentTripletIndex()),
+                             "locked=" + std::to_string(screen.memoryGame()->touchLocked() ? 1 : 0),
                              "score=" + std::to_string(board.score()),
                              "score_text=" + board.scoreText(),
                              "owned=" + owned,
                              "bonus=" + std::to_string(board.bonusHandedOut() ? 1 : 0),
-                             "bar=" + fixed(state->timeBar()->progress(), 3),
-                             "bar_red=" + std::to_string(state->timeBar()->isRed() ? 1 : 0),
-                             "room_scale=" + fixed(state->gameRoom()->scaleX(), 4),
-                             "load_ms=" + fixed(state->loadMs(), 1),
+                             "bar=" + fixed(screen.timeBar()->progress(), 3),
+                             "bar_red=" + std::to_string(screen.timeBar()->isRed() ? 1 : 0),
+                             "room_scale=" + fixed(screen.gameRoom()->scaleX(), 4),
+                             "load_ms=" + fixed(screen.loadMs(), 1),
                          };
                      },
                      NO_GAME));
