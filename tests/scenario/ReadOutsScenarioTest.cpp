@@ -51,24 +51,22 @@ protected:
 };
 
 // What a read-out answers while what it reads is not on view: nothing, or the game's own "game=none".
-const std::map<std::string, ReadOuts::Answer>& absentAnswers() {
-    static const std::vector<std::string> noGame = {"game=none"};
-    static const std::map<std::string, ReadOuts::Answer> absent = {
+std::map<std::string, ReadOuts::Answer> absentAnswers() {
+    const std::vector<std::string> noGame = {"game=none"};
+    return {
         {"start", std::nullopt},   {"calendar", std::nullopt}, {"caravan", std::nullopt}, {"stash", std::nullopt},
         {"dressup", std::nullopt}, {"room", std::nullopt},     {"avatar", std::nullopt},  {"icons", std::nullopt},
         {"answer", noGame},        {"deck", noGame},           {"game", noGame},
     };
-    return absent;
 }
 
 // Each screen's own read-out, which answers on that screen and on no other.
-const std::map<std::string, std::string>& ownReadOuts() {
-    static const std::map<std::string, std::string> own = {{StartState::STATENAME, "start"},
-                                                           {AndroidCalendarState::STATENAME, "calendar"},
-                                                           {GameState::STATENAME, "deck"},
-                                                           {CaravanState::STATENAME, "caravan"},
-                                                           {Character2DState::STATENAME, "dressup"}};
-    return own;
+std::map<std::string, std::string> ownReadOuts() {
+    return {{StartState::STATENAME, "start"},
+            {AndroidCalendarState::STATENAME, "calendar"},
+            {GameState::STATENAME, "deck"},
+            {CaravanState::STATENAME, "caravan"},
+            {Character2DState::STATENAME, "dressup"}};
 }
 
 void expectNothingOnView(const std::map<std::string, ReadOuts::Answer>& answers) {
@@ -95,8 +93,9 @@ TEST_F(ReadOutsScenarioTest, EveryReadOutAnswersBeforeStartOnEveryScreenAndAfter
             ASSERT_TRUE(runUntil([&] { return onScreen(screen.id); }, 30.0));
         }
         const auto answers = askAll(*game);
+        const auto absent = absentAnswers();
         for (const auto& [id, name] : ownReadOuts())
-            EXPECT_EQ(answers.at(name) != absentAnswers().at(name), id == screen.id) << name;
+            EXPECT_EQ(answers.at(name) != absent.at(name), id == screen.id) << name;
     }
 
     game->stop();

@@ -27,11 +27,11 @@ GameScreen screen() {
 const std::vector<GameScreen>& gameScreens() {
     static const std::vector<GameScreen> screens = {
         screen<StartState>(),            // the first, and where a lost switch falls back to
-        screen<ParentsState>(),          // behind the start screen's grown-ups' door
         screen<AndroidCalendarState>(),  // the road of houses
         screen<GameState>(),             // a house's memory game
         screen<CaravanState>(),          // the player's room
         screen<Character2DState>(),      // dress-up
+        screen<ParentsState>(),          // behind the start screen's grown-ups' door
         screen<ExperimentState>(),       // the developers' own: no road of the game leads here
     };
     return screens;
