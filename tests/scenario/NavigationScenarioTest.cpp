@@ -8,7 +8,6 @@
 
 #include "GameScenarioFixture.h"
 #include "LocalHttpServer.h"
-#include "application/data/UserData.h"
 #include "application/framework/StatePreloader.h"
 #include "application/states/start/StartState.h"
 
