@@ -523,13 +523,8 @@ TEST_F(UserDataTest, AddUserStartsAFreshCurrentPlayerAndKeepsTheFirstAsInMemory)
 
     ud.addUser();
     EXPECT_EQ(added, (std::vector<int>{1, 2}));
-    ASSERT_EQ(tracking->pages.size(), 2u);
-    for (std::size_t i = 0; i < 2; ++i) {
-        EXPECT_EQ(tracking->pages[i].page, "startpage");
-        ASSERT_EQ(tracking->pages[i].params.size(), 1u);
-        EXPECT_EQ(tracking->pages[i].params[0].param, "prop39");
-        EXPECT_EQ(tracking->pages[i].params[0].valueText(), std::to_string(i + 3));  // players after adding, plus one
-    }
+    // The screen that adds the player sends the page view, not the store.
+    EXPECT_TRUE(tracking->pages.empty());
 }
 
 TEST_F(UserDataTest, AddingBesideIgnoredPlayersKeepsTheirRecords) {

@@ -24,7 +24,7 @@ const std::vector<Hidden>& hiddenScreens() {
         {"ExperimentState",
          "application/states/experiment",
          {R"(#include "application/states/experiment/ExperimentState.h")",
-          "states.addState<ExperimentState>(ExperimentState::STATENAME);"}},
+          "screen<ExperimentState>(),       // the developers' own: no road of the game leads here"}},
         {"AlternateCalendarState", "application/states/calendar/AlternateCalendarState", {}},
     };
     return screens;
@@ -72,15 +72,16 @@ TEST(HiddenScreens, ARoadInAnotherFileOrASecondUseInTheRegistrationIsCaught) {
     };
     write("src/application/states/experiment/ExperimentState.cpp", "ExperimentState::ExperimentState() {}\n");
     write("src/application/states/calendar/AlternateCalendarState.h", "class AlternateCalendarState {};\n");
-    write("src/application/setup/AppSetup.cpp", "#include \"application/states/experiment/ExperimentState.h\"\n"
-                                                "    states.addState<ExperimentState>(ExperimentState::STATENAME);\n"
-                                                "    states.setState(ExperimentState::STATENAME);\n");
+    write("src/application/setup/GameScreens.cpp",
+          "#include \"application/states/experiment/ExperimentState.h\"\n"
+          "    screen<ExperimentState>(),       // the developers' own: no road of the game leads here\n"
+          "    states.setState(ExperimentState::STATENAME);\n");
     write("src/application/states/start/StartState.cpp", "_statehandler->setState(\"ExperimentState\");\n");
     write("src/application/states/calendar/Road.cpp", "auto s = std::make_shared<AlternateCalendarState>();\n"
                                                       "// an ExperimentStateless word is no name\n");
 
     EXPECT_EQ(namings(root), (std::vector<std::string>{
-                                 "src/application/setup/AppSetup.cpp: states.setState(ExperimentState::STATENAME);",
+                                 "src/application/setup/GameScreens.cpp: states.setState(ExperimentState::STATENAME);",
                                  "src/application/states/calendar/Road.cpp: auto s = "
                                  "std::make_shared<AlternateCalendarState>();",
                                  "src/application/states/start/StartState.cpp: "

@@ -64,9 +64,8 @@ const std::vector<std::string> LAYERS = {"data", "framework", "components", "sta
 // Includes that run up the order for a reason, as orderBreaks reports them.
 const std::vector<std::string>& orderExceptions() {
     static const std::vector<std::string> exceptions = {
-        // The device record and the store hold and call the page tracker, whose interface is the framework's.
+        // The device record holds the page tracker, whose interface is the framework's.
         R"(src/application/data/GameConstants.cpp: #include "application/framework/AbstractTracking.h")",
-        R"(src/application/data/UserData.cpp: #include "application/framework/AbstractTracking.h")",
         // The store checks caravan records with the room's own reader, so what the room would skip counts as a
         // repair and the file is kept aside before it is written.
         R"(src/application/data/PlayerRecordCodec.cpp: #include "application/states/caravan/PlacementRecord.h")",

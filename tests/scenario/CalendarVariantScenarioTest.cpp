@@ -4,6 +4,7 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
+#include "platform/display/TreeSearch.h"
 #include "platform/image/Bitmap.h"
 
 #include "GameScenarioFixture.h"
@@ -47,11 +48,7 @@ protected:
         return findNamed(*states().currentState()->displayObject(), name);
     }
     static platform::DisplayObject* findNamed(platform::DisplayObject& object, const std::string& name) {
-        if (object.name() == name) return &object;
-        if (platform::DisplayObjectContainer* container = object.asContainer())
-            for (const auto& child : container->children())
-                if (platform::DisplayObject* found = findNamed(*child, name)) return found;
-        return nullptr;
+        return platform::findNamed(object, name);
     }
     int indexOf(const std::string& name) {
         platform::DisplayObject* object = named(name);

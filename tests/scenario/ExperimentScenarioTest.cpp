@@ -9,23 +9,14 @@
 #include "GameScenarioFixture.h"
 #include "application/components/progress/ProgressBar.h"
 #include "application/data/GameConstants.h"
-#include "application/framework/AbstractTracking.h"
 #include "application/states/character/Character.h"
+#include "tests/support/PageLog.h"
 
 namespace {
 
 using scenario::GameScenarioTest;
 
-// "page prop=value" per page view, in order.
-class PageLog final : public AbstractTracking {
-public:
-    void trackPage(const std::string& page, const std::vector<TrackingVariable>& params = {}) override {
-        std::string line = page;
-        for (const TrackingVariable& p : params) line += " " + p.param + "=" + p.valueText();
-        views.push_back(line);
-    }
-    std::vector<std::string> views;
-};
+using testsupport::PageLog;
 
 const std::vector<std::string> SIX_PAGES = {
     "caravan prop25=foto",        "caravan prop25=rensa",      "character prop20=clothesmenu",

@@ -16,6 +16,7 @@
 #include "platform/device/DeviceFacts.h"
 #include "platform/display/Button.h"
 #include "platform/display/Stage.h"
+#include "platform/display/TreeSearch.h"
 #include "platform/host/Host.h"
 #include "platform/webview/WebViews.h"
 
@@ -121,25 +122,10 @@ protected:
     }
     // The first visible object of that name on the stage, depth first.
     static platform::DisplayObject* findShown(platform::DisplayObject& object, const std::string& name) {
-        if (!object.visible()) return nullptr;
-        if (object.name() == name) return &object;
-        if (platform::DisplayObjectContainer* container = object.asContainer())
-            for (const auto& child : container->children())
-                if (platform::DisplayObject* found = findShown(*child, name)) return found;
-        return nullptr;
+        return platform::findNamed(object, name, platform::ShownObject{});
     }
     // The first object of that name on the stage, depth first, or nullptr.
-    platform::DisplayObject* findNamed(const std::string& name) {
-        std::function<platform::DisplayObject*(platform::DisplayObject&)> walk =
-            [&](platform::DisplayObject& object) -> platform::DisplayObject* {
-            if (object.name() == name) return &object;
-            if (auto* container = object.asContainer())
-                for (const auto& child : container->children())
-                    if (auto* found = walk(*child)) return found;
-            return nullptr;
-        };
-        return walk(host->stage());
-    }
+    platform::DisplayObject* findNamed(const std::string& name) { return platform::findNamed(host->stage(), name); }
     // The start screen's play button once it acts, up to the start of the switch it asks for 2 s later.
     bool pressPlay() {
         auto* start = dynamic_cast<StartState*>(states().currentState());
@@ -215,16 +201,7 @@ protected:
     }
     // Stage centre of the first visible object of that name.
     std::optional<platform::Point> centreOf(const std::string& name) {
-        std::function<platform::DisplayObject*(platform::DisplayObject&)> find =
-            [&](platform::DisplayObject& object) -> platform::DisplayObject* {
-            if (!object.visible()) return nullptr;
-            if (object.name() == name) return &object;
-            if (auto* container = object.asContainer())
-                for (const auto& child : container->children())
-                    if (auto* found = find(*child)) return found;
-            return nullptr;
-        };
-        platform::DisplayObject* object = find(host->stage());
+        platform::DisplayObject* object = findShown(host->stage(), name);
         if (!object) return std::nullopt;
         const platform::Rectangle box = object->getBounds(nullptr);
         return platform::Point{box.x + box.width / 2.0f, box.y + box.height / 2.0f};

@@ -8,8 +8,8 @@
 
 #include "GameScenarioFixture.h"
 #include "LocalHttpServer.h"
-#include "application/data/UserData.h"
 #include "application/framework/StatePreloader.h"
+#include "application/states/start/StartState.h"
 
 namespace {
 
@@ -166,8 +166,16 @@ TEST_F(GameScenarioTest, AnalyticsServerReceivesEveryViewInOrder) {
     scenario::LocalHttpServer server;
     launch(Device(), {2015, 12, 10, 9, 0, 0, 0}, server.url());
     ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
-    // The start screen's add button does this.
-    UserData::getInstance().addUser();
+    ASSERT_TRUE(runUntil([&] {
+        auto* start = dynamic_cast<StartState*>(states().currentState());
+        return start && start->isReady();
+    }));
+    // A player added through the menu; the new player's own button closes it again.
+    ASSERT_TRUE(tapNamed("players"));
+    ASSERT_TRUE(tapNamed("add"));
+    seconds(0.7);
+    ASSERT_TRUE(tapNamed("p1"));
+    seconds(0.7);
     ASSERT_TRUE(tapRoad("CalendarState"));
     ASSERT_TRUE(runUntil([&] { return onScreen("CalendarState"); }));
     ASSERT_TRUE(server.waitFor(4));

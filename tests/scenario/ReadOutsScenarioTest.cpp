@@ -8,6 +8,12 @@
 #include "application/framework/WindowManager.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/setup/GameScreens.h"
+#include "application/states/calendar/AndroidCalendarState.h"
+#include "application/states/caravan/CaravanState.h"
+#include "application/states/character/Character2DState.h"
+#include "application/states/game/GameState.h"
+#include "application/states/start/StartState.h"
 
 namespace {
 
@@ -44,39 +50,57 @@ protected:
     }
 };
 
+// What a read-out answers while what it reads is not on view: nothing, or the game's own "game=none".
+std::map<std::string, ReadOuts::Answer> absentAnswers() {
+    const std::vector<std::string> noGame = {"game=none"};
+    return {
+        {"start", std::nullopt},   {"calendar", std::nullopt}, {"caravan", std::nullopt}, {"stash", std::nullopt},
+        {"dressup", std::nullopt}, {"room", std::nullopt},     {"avatar", std::nullopt},  {"icons", std::nullopt},
+        {"answer", noGame},        {"deck", noGame},           {"game", noGame},
+    };
+}
+
+// Each screen's own read-out, which answers on that screen and on no other.
+std::map<std::string, std::string> ownReadOuts() {
+    return {{StartState::STATENAME, "start"},
+            {AndroidCalendarState::STATENAME, "calendar"},
+            {GameState::STATENAME, "deck"},
+            {CaravanState::STATENAME, "caravan"},
+            {Character2DState::STATENAME, "dressup"}};
+}
+
+void expectNothingOnView(const std::map<std::string, ReadOuts::Answer>& answers) {
+    for (const auto& [name, absent] : absentAnswers()) {
+        ASSERT_TRUE(answers.count(name)) << name << " is not registered";
+        EXPECT_EQ(answers.at(name), absent) << name;
+    }
+}
+
 TEST_F(ReadOutsScenarioTest, EveryReadOutAnswersBeforeStartOnEveryScreenAndAfterStop) {
-    // Before start-up no screen is on view.
-    const std::vector<std::string> screenReadOuts = {"start", "calendar", "caravan", "dressup", "stash", "room"};
     ASSERT_FALSE(anyService());
     {
         GameLauncher unstarted(GameLauncher::Frames::Stepped);
-        const auto answers = askAll(unstarted);
-        for (const std::string& name : screenReadOuts) EXPECT_FALSE(answers.at(name)) << name;
+        expectNothingOnView(askAll(unstarted));
         EXPECT_FALSE(anyService());
     }
 
     launch();
-    ASSERT_TRUE(runUntil([&] { return onScreen("StartState"); }));
-    const std::vector<std::string> screens = {"StartState",       "CalendarState", "GameState",      "CaravanState",
-                                              "Character2DState", "ParentsState",  "ExperimentState"};
-    for (const std::string& id : screens) {
-        SCOPED_TRACE(id);
-        if (id != "StartState") {
-            ASSERT_TRUE(game->gotoScreen(id));
-            ASSERT_TRUE(runUntil([&] { return onScreen(id); }, 30.0));
+    ASSERT_TRUE(runUntil([&] { return onScreen(StartState::STATENAME); }));
+    for (const GameScreen& screen : gameScreens()) {
+        SCOPED_TRACE(screen.id);
+        if (!onScreen(screen.id)) {
+            ASSERT_TRUE(game->gotoScreen(screen.id));
+            ASSERT_TRUE(runUntil([&] { return onScreen(screen.id); }, 30.0));
         }
         const auto answers = askAll(*game);
-        // Each screen's own read-out answers on it and only on it.
-        const std::map<std::string, std::string> own = {{"StartState", "start"},
-                                                        {"CalendarState", "calendar"},
-                                                        {"CaravanState", "caravan"},
-                                                        {"Character2DState", "dressup"}};
-        for (const auto& [screen, name] : own) EXPECT_EQ(answers.at(name).has_value(), screen == id) << name;
+        const auto absent = absentAnswers();
+        for (const auto& [id, name] : ownReadOuts())
+            EXPECT_EQ(answers.at(name) != absent.at(name), id == screen.id) << name;
     }
 
     game->stop();
     EXPECT_FALSE(anyService());
-    askAll(*game);
+    expectNothingOnView(askAll(*game));
     EXPECT_FALSE(anyService());
 }
 

@@ -5,12 +5,16 @@
 #include "platform/sound/SoundManager.h"
 #include "platform/webview/RecordingWebViews.h"
 
+#include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/states/parents/ParentsState.h"
 #include "application/states/start/StartState.h"
 #include "tests/scenario/GameScenarioFixture.h"
+#include "tests/support/PageLog.h"
 
 namespace {
+
+using testsupport::PageLog;
 
 class StartScreenScenarioTest : public scenario::GameScenarioTest {
 protected:
@@ -91,9 +95,14 @@ TEST_F(StartScreenScenarioTest, MenuAddsPlayersUpToFourAndStaysOpen) {
     EXPECT_TRUE(findShown(host->stage(), "intro"));
     ASSERT_TRUE(tapNamed("players"));
     EXPECT_TRUE(start()->isMenuOpen());
+    auto pages = std::make_shared<PageLog>();
+    GameConstants::getInstance().tracking = pages;
     for (int added = 1; added <= 3; ++added) {
         SCOPED_TRACE(added);
         ASSERT_TRUE(tapNamed("add"));
+        // One page view per added player, counting one more than the players there now.
+        ASSERT_EQ(pages->views.size(), static_cast<std::size_t>(added));
+        EXPECT_EQ(pages->views.back(), "startpage prop39=" + std::to_string(added + 2));
         seconds(0.7);
         EXPECT_TRUE(start()->isMenuOpen());
         EXPECT_EQ(UserData::getInstance().numberOfUsers(), added + 1);

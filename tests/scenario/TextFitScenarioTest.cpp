@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/display/TextField.h"
+#include "platform/display/TreeSearch.h"
 
 #include "application/data/UserData.h"
 #include "application/states/game/GameState.h"
@@ -91,14 +92,10 @@ TEST_F(TextFitScenarioTest, TheScoreBoardSaysDuKlaradeOnOneLine) {
         tapAt(play.cardPositionX(question.correctSlot()), play.cardPositionY(question.correctSlot()));
     }
     ASSERT_TRUE(runUntil([&] { return findShown(host->stage(), "btnReplay"); }, 20));
-    bool saidIt = false;
-    std::function<void(platform::DisplayObject&)> find = [&](platform::DisplayObject& object) {
-        if (auto* field = dynamic_cast<platform::TextField*>(&object))
-            saidIt = saidIt || (field->visible() && field->text() == "Du klarade");
-        if (auto* container = object.asContainer())
-            for (const auto& child : container->children()) find(*child);
-    };
-    find(host->stage());
+    const bool saidIt = platform::findInTree(host->stage(), [](platform::DisplayObject& object) {
+        auto* field = dynamic_cast<platform::TextField*>(&object);
+        return field && field->visible() && field->text() == "Du klarade";
+    });
     EXPECT_TRUE(saidIt);
     EXPECT_EQ(brokenTexts(), none());
 }

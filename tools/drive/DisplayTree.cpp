@@ -14,6 +14,7 @@
 #include "platform/display/Quad.h"
 #include "platform/display/TextField.h"
 #include "platform/display/Texture.h"
+#include "platform/display/TreeSearch.h"
 
 namespace drive {
 
@@ -101,12 +102,8 @@ void describe(DisplayObject& object, int depth, bool asMask, std::vector<std::st
 }
 
 DisplayObject* find(DisplayObject& object, const std::string& name, bool onView) {
-    if (onView && (!object.visible() || object.isMask())) return nullptr;
-    if (object.name() == name) return &object;
-    if (platform::DisplayObjectContainer* container = object.asContainer())
-        for (int i = 0; i < container->numChildren(); ++i)
-            if (DisplayObject* found = find(*container->getChildAt(i), name, onView)) return found;
-    return nullptr;
+    return platform::findNamed(object, name,
+                               [onView](const DisplayObject& o) { return !onView || (o.visible() && !o.isMask()); });
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include "platform/store/KeyValueStore.h"
 
 #include "application/data/GameConstants.h"
-#include "application/framework/AbstractTracking.h"
 
 using nlohmann::json;
 
@@ -220,9 +219,6 @@ void UserData::addUser() {
     setToNextPlayableLevel();
     resetCurrentLevel();
     onAddUser.dispatch(_currentUser);
-    // Counts one more than the players there now.
-    if (std::shared_ptr<AbstractTracking> tracking = gc().tracking)
-        tracking->trackPage(AbstractTracking::P_START, {{AbstractTracking::PLAYERS, _numberOfUsers + 1}});
 }
 
 void UserData::switchUser(int pos) {

@@ -17,13 +17,8 @@
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/assets/Assets.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/setup/GameScreens.h"
 #include "application/setup/StartupImage.h"
-#include "application/states/calendar/AndroidCalendarState.h"
-#include "application/states/caravan/CaravanState.h"
-#include "application/states/character/Character2DState.h"
-#include "application/states/experiment/ExperimentState.h"
-#include "application/states/game/GameState.h"
-#include "application/states/parents/ParentsState.h"
 #include "application/states/start/StartState.h"
 #include "application/utils/MobileCapabilities.h"
 
@@ -138,13 +133,7 @@ void AppSetup::start() {
         removeBackgroundImage();
         _stage = Stage::Running;
     });
-    states.addState<StartState>(StartState::STATENAME);
-    states.addState<ParentsState>(ParentsState::STATENAME);
-    states.addState<GameState>(GameState::STATENAME);
-    states.addState<ExperimentState>(ExperimentState::STATENAME);
-    states.addState<CaravanState>(CaravanState::STATENAME);
-    states.addState<Character2DState>(Character2DState::STATENAME);
-    states.addState<AndroidCalendarState>(AndroidCalendarState::STATENAME);
+    for (const GameScreen& screen : gameScreens()) states.addState(screen.id, screen.make);
     states.setState(StartState::STATENAME, false);
     WindowManager::getInstance();
     _deferredStart = _host.addFrameHook([this](double) { loadDeferredAfterFirstFrame(); });
@@ -168,12 +157,9 @@ void AppSetup::addReadOuts(ReadOuts& readOuts) {
         if (!StateHandler::hasInstance()) return std::nullopt;
         return std::vector<std::string>{"state=" + StateHandler::getInstance().currentStateName()};
     });
-    StartState::addReadOuts(readOuts);
-    CaravanState::addReadOuts(readOuts);
-    Character2DState::addReadOuts(readOuts);
-    GameState::addReadOuts(readOuts);
+    for (const GameScreen& screen : gameScreens())
+        if (screen.addReadOuts) screen.addReadOuts(readOuts);
     SoundHandler::addReadOuts(readOuts);
-    AndroidCalendarState::addReadOuts(readOuts);
 }
 
 void AppSetup::addBackgroundImage() {

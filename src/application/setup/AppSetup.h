@@ -56,7 +56,7 @@ public:
     const platform::Lifetime& lifetime() const { return _lifetime; }
 
     // The read-outs of the state machine and of every screen, for tools such as the driver. Registered before
-    // the game starts, so a tool can check a script against them; each screen's static addReadOuts goes here.
+    // the game starts, so a tool can check a script against them; each screen's come from the screen list.
     static void addReadOuts(ReadOuts& readOuts);
 
     // Tears down every service of the game while the host still exists, the current screen first.

@@ -15,6 +15,7 @@
 #include "application/data/UserData.h"
 #include "application/framework/AnalyticsTracking.h"
 #include "application/framework/GameServices.h"
+#include "application/framework/ReadOutText.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/states/AbstractState.h"
@@ -23,11 +24,7 @@
 namespace {
 std::string text(bool value) { return value ? "true" : "false"; }
 
-std::string number(double value) {
-    std::ostringstream out;
-    out << value;
-    return out.str();
-}
+using readout::number;
 }  // namespace
 
 GameLauncher::GameLauncher(Frames frames) : _frames(frames) {

@@ -28,6 +28,8 @@
 #include "application/states/calendar/SteerArrows.h"
 #include "application/states/calendar/TouchSteering.h"
 #include "application/states/calendar/Van.h"
+#include "application/states/character/Character2DState.h"
+#include "application/states/game/GameState.h"
 
 namespace {
 constexpr std::array<const char*, 12> ASSETS = {
@@ -360,7 +362,7 @@ void AndroidCalendarState::onIntroComplete(bool closePressed) {
     if (!_userdata->hasSeenAvatarIntro()) {
         _intro->offerFirstRun([this] {
             _soundHandler->playSound(BUTTON_SOUND);
-            _statehandler->setState("Character2DState");
+            _statehandler->setState(Character2DState::STATENAME);
         });
         return;
     }
@@ -424,7 +426,7 @@ void AndroidCalendarState::chooseHouse(int level) {
     services().tweens.to(_van.get(), DRIVE_SECONDS, {platform::tweens::x(_van, dest)},
                          {.ease = platform::Ease::QuartOut, .onComplete = [this, level] {
                               _userdata->setCurrentLevel(level);
-                              _statehandler->setState("GameState");
+                              _statehandler->setState(GameState::STATENAME);
                           }});
 }
 

@@ -4,6 +4,7 @@
 
 #include "application/components/progress/ScrollBackground.h"
 #include "application/data/UserData.h"
+#include "application/framework/ReadOutText.h"
 #include "application/framework/ReadOuts.h"
 #include "application/states/ScreenOnView.h"
 #include "application/states/calendar/AndroidCalendarState.h"
@@ -17,13 +18,7 @@
 
 // The calendar's read-out: scripts outside the game parse these lines, so their text stays as it is.
 
-namespace {
-std::string number(double v) {
-    std::ostringstream out;
-    out << v;
-    return out.str();
-}
-}  // namespace
+using readout::number;
 
 std::vector<std::string> AndroidCalendarState::readOut() const {
     std::vector<std::string> lines;
@@ -84,9 +79,9 @@ std::vector<std::string> AndroidCalendarState::readOut() const {
 }
 
 void AndroidCalendarState::addReadOuts(ReadOuts& readOuts) {
-    readOuts.add("calendar", "the calendar road", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        AndroidCalendarState* screen = screenOnView<AndroidCalendarState>();
-        if (!screen || !screen->isInitialized) return std::nullopt;
-        return screen->readOut();
-    });
+    readOuts.add("calendar", "the calendar road",
+                 whileOnView<AndroidCalendarState>([](AndroidCalendarState& screen, const auto&) -> ReadOuts::Answer {
+                     if (!screen.isInitialized) return std::nullopt;
+                     return screen.readOut();
+                 }));
 }

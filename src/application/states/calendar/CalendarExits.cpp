@@ -4,6 +4,11 @@
 #include "platform/tween/TweenEngine.h"
 
 #include "application/states/calendar/CalendarButton.h"
+#include "application/states/caravan/CaravanState.h"
+#include "application/states/start/StartState.h"
+
+const char* const CalendarExits::CARAVAN = CaravanState::STATENAME;
+const char* const CalendarExits::HOME = StartState::STATENAME;
 
 CalendarExits::CalendarExits(platform::TweenEngine& tweens, const AssetManagerExtended& main, platform::Sprite& view,
                              float stageWidth, std::function<void(const char*)> leave)

@@ -15,8 +15,9 @@ class TweenEngine;
 // The two ways off the road, fading in at the top corners: the caravan on the right, home on the left.
 class CalendarExits final {
 public:
-    static constexpr const char* CARAVAN = "CaravanState";
-    static constexpr const char* HOME = "StartState";
+    // The screens' own ids.
+    static const char* const CARAVAN;
+    static const char* const HOME;
 
     // leave is called with the screen a press leads to.
     CalendarExits(platform::TweenEngine& tweens, const AssetManagerExtended& main, platform::Sprite& view,

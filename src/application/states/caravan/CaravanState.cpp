@@ -16,6 +16,7 @@
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 #include "platform/display/Texture.h"
+#include "platform/display/TreeSearch.h"
 #include "platform/host/Host.h"
 #include "platform/image/Bitmap.h"
 #include "platform/tween/AnimationClock.h"
@@ -27,11 +28,13 @@
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/AbstractTracking.h"
+#include "application/framework/ReadOutText.h"
 #include "application/framework/ReadOuts.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
 #include "application/states/ScreenOnView.h"
+#include "application/states/calendar/AndroidCalendarState.h"
 #include "application/states/caravan/CameraSaveFailMessage.h"
 #include "application/states/caravan/CaravanRoom.h"
 #include "application/states/caravan/CaravanStateOverlay.h"
@@ -39,6 +42,7 @@
 #include "application/states/caravan/FurnitureWindowLayer.h"
 #include "application/states/caravan/StashMenu.h"
 #include "application/states/caravan/StashMenuItem.h"
+#include "application/states/character/Character2DState.h"
 #include "application/utils/AbstractPhotosave.h"
 
 namespace {
@@ -258,7 +262,8 @@ void CaravanState::buildButtons() {
     _btnTimeline = makeButton("btnTimeline", main("timelineUp"), main("timelineDown"));
     if (_btnTimeline) {
         _btnTimeline->setPosition(static_cast<float>(STAGEWIDTH) - _btnTimeline->width(), 0.0f);
-        _connections += _btnTimeline->onTriggered.add([this](platform::DisplayObject*) { leaveTo("CalendarState"); });
+        _connections += _btnTimeline->onTriggered.add(
+            [this](platform::DisplayObject*) { leaveTo(AndroidCalendarState::STATENAME); });
     }
 
     // The icon pair the generator drew for the current player, while this run has drawn one.
@@ -290,7 +295,8 @@ void CaravanState::buildButtons() {
                 _btnAvatar->contents().addChild(star);
             }
         }
-        _connections += _btnAvatar->onTriggered.add([this](platform::DisplayObject*) { leaveTo("Character2DState"); });
+        _connections +=
+            _btnAvatar->onTriggered.add([this](platform::DisplayObject*) { leaveTo(Character2DState::STATENAME); });
     }
 
     _btnCamera = makeButton("btnCamera", main("cameraUp"), main("cameraDown"));
@@ -637,18 +643,7 @@ void CaravanState::onDestroy() {
     if (_room) _room->destroy();
 }
 
-namespace {
-std::string numbers(std::initializer_list<double> values) {
-    std::ostringstream out;
-    bool first = true;
-    for (double v : values) {
-        if (!first) out << ' ';
-        out << v;
-        first = false;
-    }
-    return out.str();
-}
-}  // namespace
+using readout::numbers;
 
 std::vector<std::string> CaravanState::readOut() const {
     std::vector<std::string> lines;
@@ -724,31 +719,19 @@ std::vector<std::string> CaravanState::stashReadOut() const {
 }
 
 void CaravanState::addReadOuts(ReadOuts& readOuts) {
-    readOuts.add("room", "the room on view", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        // The first room in the screen on view: the caravan's, or the game's.
-        AbstractState* state = screenOnView();
-        if (!state) return std::nullopt;
-        std::function<Room*(platform::DisplayObject&)> find = [&](platform::DisplayObject& object) -> Room* {
-            if (auto* found = dynamic_cast<Room*>(&object)) return found;
-            if (auto* container = object.asContainer())
-                for (const auto& child : container->children())
-                    if (Room* found = find(*child)) return found;
-            return nullptr;
-        };
-        Room* room = find(*state->displayObject());
-        if (!room) return std::nullopt;
-        std::ostringstream size;
-        size << "size=" << room->width() << " " << room->height();
-        return std::vector<std::string>{"records=" + room->records().dump(), size.str()};
-    });
-    readOuts.add("caravan", "the caravan screen", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        CaravanState* state = screenOnView<CaravanState>();
-        if (!state) return std::nullopt;
-        return state->readOut();
-    });
-    readOuts.add("stash", "the caravan's stash strip", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        CaravanState* state = screenOnView<CaravanState>();
-        if (!state || !state->stash()) return std::nullopt;
-        return state->stashReadOut();
-    });
+    // The first room in the screen on view: the caravan's, or the game's.
+    readOuts.add("room", "the room on view", whileOnView([](AbstractState& screen, const auto&) -> ReadOuts::Answer {
+                     Room* room = platform::findOfType<Room>(*screen.displayObject());
+                     if (!room) return std::nullopt;
+                     return std::vector<std::string>{"records=" + room->records().dump(),
+                                                     "size=" + numbers({room->width(), room->height()})};
+                 }));
+    readOuts.add("caravan", "the caravan screen",
+                 whileOnView<CaravanState>(
+                     [](CaravanState& screen, const auto&) -> ReadOuts::Answer { return screen.readOut(); }));
+    readOuts.add("stash", "the caravan's stash strip",
+                 whileOnView<CaravanState>([](CaravanState& screen, const auto&) -> ReadOuts::Answer {
+                     if (!screen.stash()) return std::nullopt;
+                     return screen.stashReadOut();
+                 }));
 }

@@ -19,6 +19,7 @@
 #include "application/data/ClothesData.h"
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
+#include "application/framework/ReadOutText.h"
 #include "application/framework/assets/AssetStore.h"
 
 using platform::Image;
@@ -485,11 +486,7 @@ std::vector<std::string> Character::describe() const {
         std::snprintf(text, sizeof text, "0x%06X", static_cast<unsigned>(color & 0xFFFFFF));
         return std::string(text);
     };
-    auto number = [](float v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
-        return std::string(text);
-    };
+    using readout::number;
     for (int slot = 0; slot < NUM_SLOTS; ++slot) {
         const std::string name(partNames[at(slot)]);
         const Image& image = *_parts[at(slot)];

@@ -7,6 +7,7 @@
 #include "platform/display/Button.h"
 #include "platform/display/DisplayTweens.h"
 #include "platform/display/Image.h"
+#include "platform/display/TreeSearch.h"
 #include "platform/host/Host.h"
 #include "platform/tween/TweenEngine.h"
 
@@ -16,11 +17,13 @@
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
 #include "application/framework/AbstractTracking.h"
+#include "application/framework/ReadOutText.h"
 #include "application/framework/ReadOuts.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
 #include "application/states/ScreenOnView.h"
+#include "application/states/caravan/CaravanState.h"
 #include "application/states/character/Character.h"
 #include "application/states/character/CharacterIconGenerator.h"
 #include "application/states/character/ColorPanel.h"
@@ -176,7 +179,7 @@ void Character2DState::show() {
     if (_host) _host->setPlaying(true);
     _buttonListening += _caravanBtn->onTriggered.add([this](platform::DisplayObject*) {
         playButtonSound();
-        _statehandler->setState("CaravanState");
+        _statehandler->setState(CaravanState::STATENAME);
     });
     setMenuState(STATE_TOPMENU);
     _characterListening += _character->onTouch.add([this](platform::TouchEvent& event) { onTouchCharacter(event); });
@@ -445,30 +448,13 @@ std::vector<std::string> Character2DState::describe() const {
     return lines;
 }
 
-namespace {
-
-// The first avatar in a subtree, depth first.
-const Character* findAvatar(platform::DisplayObject& object) {
-    if (const auto* avatar = dynamic_cast<const Character*>(&object)) return avatar;
-    if (platform::DisplayObjectContainer* container = object.asContainer())
-        for (const auto& child : container->children())
-            if (const Character* found = findAvatar(*child)) return found;
-    return nullptr;
-}
-
-}  // namespace
-
 void Character2DState::addReadOuts(ReadOuts& readOuts) {
-    readOuts.add("avatar", "an avatar", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        AbstractState* state = screenOnView();
-        if (!state) return std::nullopt;
-        const Character* avatar = findAvatar(*state->displayObject());
-        if (!avatar) return std::nullopt;
-        return avatar->describe();
-    });
-    readOuts.add("dressup", "the dress-up screen", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        Character2DState* screen = screenOnView<Character2DState>();
-        if (!screen) return std::nullopt;
-        return screen->describe();
-    });
+    readOuts.add("avatar", "an avatar", whileOnView([](AbstractState& screen, const auto&) -> ReadOuts::Answer {
+                     const Character* avatar = platform::findOfType<const Character>(*screen.displayObject());
+                     if (!avatar) return std::nullopt;
+                     return avatar->describe();
+                 }));
+    readOuts.add("dressup", "the dress-up screen",
+                 whileOnView<Character2DState>(
+                     [](Character2DState& screen, const auto&) -> ReadOuts::Answer { return screen.describe(); }));
 }

@@ -8,12 +8,6 @@
 
 namespace dressup {
 
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
-
 std::string flag(bool on) { return on ? "1" : "0"; }
 
 std::string hex(std::uint32_t color) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "application/components/scrollmenu/ScrollMenu.h"
+#include "application/framework/ReadOutText.h"
 
 namespace platform {
 class Button;
@@ -12,7 +13,7 @@ class Button;
 // The dress-up read-outs' formats.
 namespace dressup {
 
-std::string number(double v);
+using readout::number;
 std::string flag(bool on);
 std::string hex(std::uint32_t color);
 // The marked item's id, or "none".

@@ -23,11 +23,13 @@
 #include "application/components/sound/VOProgress.h"
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
+#include "application/framework/ReadOutText.h"
 #include "application/framework/ReadOuts.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
 #include "application/states/ScreenOnView.h"
+#include "application/states/calendar/AndroidCalendarState.h"
 #include "application/states/character/Character.h"
 #include "application/states/game/BuildTodayMemoryCardTripletDataList.h"
 #include "application/states/game/CharacterWrapper.h"
@@ -312,7 +314,7 @@ void GameState::build() {
 void GameState::show() {
     if (!validLevel() || _broken) {
         AbstractState::show();
-        _statehandler->setState("CalendarState");
+        _statehandler->setState(AndroidCalendarState::STATENAME);
         return;
     }
     services().host.setPlaying(true);
@@ -341,7 +343,7 @@ void GameState::hide() {
 void GameState::onBack() {
     if (isDestroyed) return;
     _soundHandler->playSound(BUTTON_SOUND);
-    _statehandler->setState("CalendarState");
+    _statehandler->setState(AndroidCalendarState::STATENAME);
 }
 
 void GameState::onClose() {
@@ -531,11 +533,10 @@ std::optional<int> wholeNumber(const std::vector<std::string>& args) {
     return value;
 }
 
-std::string fixed(double value, int decimals) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
+using readout::fixed;
+
+// The game's read-outs answer this when no game is on view.
+const ReadOuts::Answer NO_GAME = std::vector<std::string>{"game=none"};
 }  // namespace
 
 void GameState::addReadOuts(ReadOuts& readOuts) {
@@ -570,59 +571,64 @@ void GameState::addReadOuts(ReadOuts& readOuts) {
             return level && *level >= 0 && *level <= 24 ? std::string() : "level takes one level number, 0 to 24";
         });
 
-    readOuts.add(
-        "answer", "the game's cards",
-        [](const std::vector<std::string>& args) -> ReadOuts::Answer {
-            GameState* state = screenOnView<GameState>();
-            if (!state || !state->memoryGame()) return std::vector<std::string>{"game=none"};
-            const MemoryGame& play = *state->memoryGame();
-            const auto& deck = state->memoryCardTripletDataList();
-            // A tap where the cards were would land on whatever is there now, such as the result buttons.
-            if (!play.visible()) return std::vector<std::string>{"error=no cards on view"};
-            if (play.currentTripletIndex() >= deck.size()) return std::vector<std::string>{"error=no question"};
-            const MemoryCardTripletData& question = deck[play.currentTripletIndex()];
-            unsigned slot = question.correctSlot();
-            if (args[0] == "wrong")
-                for (unsigned i = 0; i < MemoryGame::CARDS; ++i)
-                    if (i != slot) {
-                        slot = i;
-                        break;
-                    }
-            if (slot >= MemoryGame::CARDS) return std::vector<std::string>{"error=no such card"};
-            // The card play lies at the stage origin; a card's origin is its centre.
-            return std::vector<std::string>{"tap=" + fixed(play.cardPositionX(slot), 1) + " " +
-                                            fixed(play.cardPositionY(slot), 1)};
-        },
-        [](const std::vector<std::string>& args) -> std::string {
-            return args.size() == 1 && (args[0] == "right" || args[0] == "wrong") ? std::string()
-                                                                                  : "answer takes right or wrong";
-        });
+    readOuts.add("answer", "the game's cards",
+                 whileOnView<GameState>(
+                     [](GameState& screen, const std::vector<std::string>& args) -> ReadOuts::Answer {
+                         if (!screen.memoryGame()) return NO_GAME;
+                         const MemoryGame& play = *screen.memoryGame();
+                         const auto& deck = screen.memoryCardTripletDataList();
+                         // A tap where the cards were would land on whatever is there now, such as the result buttons.
+                         if (!play.visible()) return std::vector<std::string>{"error=no cards on view"};
+                         if (play.currentTripletIndex() >= deck.size())
+                             return std::vector<std::string>{"error=no question"};
+                         const MemoryCardTripletData& question = deck[play.currentTripletIndex()];
+                         unsigned slot = question.correctSlot();
+                         if (args[0] == "wrong")
+                             for (unsigned i = 0; i < MemoryGame::CARDS; ++i)
+                                 if (i != slot) {
+                                     slot = i;
+                                     break;
+                                 }
+                         if (slot >= MemoryGame::CARDS) return std::vector<std::string>{"error=no such card"};
+                         // The card play lies at the stage origin; a card's origin is its centre.
+                         return std::vector<std::string>{"tap=" + fixed(play.cardPositionX(slot), 1) + " " +
+                                                         fixed(play.cardPositionY(slot), 1)};
+                     },
+                     NO_GAME),
+                 [](const std::vector<std::string>& args) -> std::string {
+                     return args.size() == 1 && (args[0] == "right" || args[0] == "wrong")
+                                ? std::string()
+                                : "answer takes right or wrong";
+                 });
 
-    readOuts.add("deck", "today's deck", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        GameState* state = screenOnView<GameState>();
-        if (!state) return std::vector<std::string>{"game=none"};
-        return BuildTodayMemoryCardTripletDataList::describe(state->memoryCardTripletDataList());
-    });
+    readOuts.add("deck", "today's deck",
+                 whileOnView<GameState>(
+                     [](GameState& screen, const auto&) -> ReadOuts::Answer {
+                         return BuildTodayMemoryCardTripletDataList::describe(screen.memoryCardTripletDataList());
+                     },
+                     NO_GAME));
 
-    readOuts.add("game", "the memory game", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        GameState* state = screenOnView<GameState>();
-        if (!state || !state->memoryGame()) return std::vector<std::string>{"game=none"};
-        const ScoreBoard& board = *state->scoreBoard();
-        std::string owned;
-        for (bool own : board.resultScoreList()) owned += own ? '1' : '0';
-        return std::vector<std::string>{
-            "level=" + std::to_string(state->level()),
-            "phase=" + (state->lastPhase().empty() ? std::string("none") : state->lastPhase()),
-            "question=" + std::to_string(state->memoryGame()->currentTripletIndex()),
-            "locked=" + std::to_string(state->memoryGame()->touchLocked() ? 1 : 0),
-            "score=" + std::to_string(board.score()),
-            "score_text=" + board.scoreText(),
-            "owned=" + owned,
-            "bonus=" + std::to_string(board.bonusHandedOut() ? 1 : 0),
-            "bar=" + fixed(state->timeBar()->progress(), 3),
-            "bar_red=" + std::to_string(state->timeBar()->isRed() ? 1 : 0),
-            "room_scale=" + fixed(state->gameRoom()->scaleX(), 4),
-            "load_ms=" + fixed(state->loadMs(), 1),
-        };
-    });
+    readOuts.add("game", "the memory game",
+                 whileOnView<GameState>(
+                     [](GameState& screen, const auto&) -> ReadOuts::Answer {
+                         if (!screen.memoryGame()) return NO_GAME;
+                         const ScoreBoard& board = *screen.scoreBoard();
+                         std::string owned;
+                         for (bool own : board.resultScoreList()) owned += own ? '1' : '0';
+                         return std::vector<std::string>{
+                             "level=" + std::to_string(screen.level()),
+                             "phase=" + (screen.lastPhase().empty() ? std::string("none") : screen.lastPhase()),
+                             "question=" + std::to_string(screen.memoryGame()->currentTripletIndex()),
+                             "locked=" + std::to_string(screen.memoryGame()->touchLocked() ? 1 : 0),
+                             "score=" + std::to_string(board.score()),
+                             "score_text=" + board.scoreText(),
+                             "owned=" + owned,
+                             "bonus=" + std::to_string(board.bonusHandedOut() ? 1 : 0),
+                             "bar=" + fixed(screen.timeBar()->progress(), 3),
+                             "bar_red=" + std::to_string(screen.timeBar()->isRed() ? 1 : 0),
+                             "room_scale=" + fixed(screen.gameRoom()->scaleX(), 4),
+                             "load_ms=" + fixed(screen.loadMs(), 1),
+                         };
+                     },
+                     NO_GAME));
 }

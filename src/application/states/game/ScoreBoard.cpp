@@ -17,6 +17,8 @@
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/states/calendar/AndroidCalendarState.h"
+#include "application/states/caravan/CaravanState.h"
 #include "application/states/game/ScoreCardSprite3D.h"
 #include "application/states/game/WonItemCard.h"
 
@@ -140,10 +142,12 @@ void ScoreBoard::setUp() {
     _timelineBtn = makeButton("btn_timeline_up", "btn_timeline_down", "btnTimeline");
     _connections += _replayBtn->onTriggered.add(
         [this](platform::DisplayObject*) { press([this] { replayGameSignal.dispatch(); }); });
-    _connections += _caravanBtn->onTriggered.add(
-        [this](platform::DisplayObject*) { press([] { StateHandler::getInstance().setState("CaravanState"); }); });
-    _connections += _timelineBtn->onTriggered.add(
-        [this](platform::DisplayObject*) { press([] { StateHandler::getInstance().setState("CalendarState"); }); });
+    _connections += _caravanBtn->onTriggered.add([this](platform::DisplayObject*) {
+        press([] { StateHandler::getInstance().setState(CaravanState::STATENAME); });
+    });
+    _connections += _timelineBtn->onTriggered.add([this](platform::DisplayObject*) {
+        press([] { StateHandler::getInstance().setState(AndroidCalendarState::STATENAME); });
+    });
     auto row = std::make_shared<platform::Sprite>();
     _replayBtn->setPosition(0.0f, 0.0f);
     _caravanBtn->setPosition(_replayBtn->width() + BUTTON_GAP, 0.0f);

@@ -14,6 +14,7 @@
 #include "application/data/GameConstants.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
+#include "application/states/start/StartState.h"
 
 #ifndef DUVA_PARENTS_URL
 #define DUVA_PARENTS_URL ""
@@ -99,7 +100,7 @@ void ParentsState::onBack() {
     // One press leaves; more while the switch runs would queue more switches.
     if (_leaving) return;
     _leaving = true;
-    _statehandler->setState("StartState");
+    _statehandler->setState(StartState::STATENAME);
 }
 
 void ParentsState::removeWebview() {

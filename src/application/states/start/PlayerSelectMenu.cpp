@@ -9,7 +9,9 @@
 #include "platform/display/Texture.h"
 #include "platform/tween/TweenEngine.h"
 
+#include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
+#include "application/framework/AbstractTracking.h"
 
 PlayerSelectMenu::Layout PlayerSelectMenu::layout(int players, int current) {
     Layout result;
@@ -116,6 +118,10 @@ void PlayerSelectMenu::choose(const std::string& name) {
         }
         _connections += _userdata.onAddUser.addOnce([this](int) { onPlayersChanged(); });
         _userdata.addUser();
+        // Counts one more than the players there now.
+        if (std::shared_ptr<AbstractTracking> tracking = GameConstants::getInstance().tracking)
+            tracking->trackPage(AbstractTracking::P_START,
+                                {{AbstractTracking::PLAYERS, _userdata.numberOfUsers() + 1}});
     } else {
         _connections += _userdata.onSwitchUser.addOnce([this](int) { onPlayersChanged(); });
         _userdata.switchUser(index);

@@ -15,12 +15,15 @@
 #include "application/components/progress/ScrollBackground.h"
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
+#include "application/framework/ReadOutText.h"
 #include "application/framework/ReadOuts.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
 #include "application/states/ScreenOnView.h"
+#include "application/states/calendar/AndroidCalendarState.h"
 #include "application/states/character/CharacterIconGenerator.h"
+#include "application/states/parents/ParentsState.h"
 #include "application/states/start/PlayerSelectMenu.h"
 #include "application/states/start/StartVan.h"
 
@@ -40,11 +43,7 @@ constexpr float START_GROUP_BELOW_CENTRE = 50.0f;
 constexpr float PLAYER_X = -40.0f, PLAYER_Y = -10.0f;
 constexpr float PLAY_X = 45.0f, PLAY_Y = 25.0f;
 
-std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
+using readout::number;
 }  // namespace
 
 StartState::StartState(const GameServices& services) : AbstractState(services) { setName(STATENAME); }
@@ -330,7 +329,7 @@ void StartState::leaveForCalendar() {
     platform::TweenOptions options;
     options.delay = LEAVE_DELAY;
     options.onStart = [this] { _soundHandler->fadeOutAndRemoveAllSounds(LEAVE_SOUND_FADE); };
-    options.onComplete = [this] { _statehandler->setState("CalendarState"); };
+    options.onComplete = [this] { _statehandler->setState(AndroidCalendarState::STATENAME); };
     services().tweens.to(_uiLayer.get(), LEAVE_SOUND_FADE, {platform::tweens::alpha(_uiLayer, 0.0f)},
                          std::move(options));
 }
@@ -340,14 +339,14 @@ void StartState::playIntro() {
     _ready = false;
     _userdata->setHasSeenIntro(false);
     _soundHandler->playSound(START_SOUND);
-    _statehandler->setState("CalendarState");
+    _statehandler->setState(AndroidCalendarState::STATENAME);
 }
 
 void StartState::openParents() {
     if (!_ready || _leaving) return;
     _ready = false;
     _soundHandler->playSound(BUTTON_SOUND);
-    _statehandler->setState("ParentsState");
+    _statehandler->setState(ParentsState::STATENAME);
 }
 
 void StartState::update(double timeDelta) {
@@ -400,11 +399,9 @@ std::vector<std::string> StartState::describe() const {
 }
 
 void StartState::addReadOuts(ReadOuts& readOuts) {
-    readOuts.add("start", "the start screen", [](const std::vector<std::string>&) -> ReadOuts::Answer {
-        StartState* state = screenOnView<StartState>();
-        if (!state) return std::nullopt;
-        return state->describe();
-    });
+    readOuts.add(
+        "start", "the start screen",
+        whileOnView<StartState>([](StartState& screen, const auto&) -> ReadOuts::Answer { return screen.describe(); }));
     readOuts.add("icons", "the player icons", [](const std::vector<std::string>&) -> ReadOuts::Answer {
         // Asking must not make the store: before start-up that would read and write the player's file.
         if (!UserData::hasInstance()) return std::nullopt;
