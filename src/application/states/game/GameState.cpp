@@ -19,7 +19,6 @@
 #include "platform/tween/TweenEngine.h"
 
 #include "application/components/progress/ProgressBar.h"
-#include "application/components/progress/ScrollBackground.h"
 #include "application/components/sound/VOProgress.h"
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
