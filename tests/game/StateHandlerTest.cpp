@@ -12,6 +12,7 @@
 #include "CoreFixture.h"
 #include "application/framework/StatePreloader.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/setup/GameScreens.h"
 #include "application/states/AbstractState.h"
 
 namespace {
@@ -91,11 +92,15 @@ protected:
         startHost();
         loadMainAssets();
         states = &StateHandler::getInstance();
-        for (const char* id : {"StartState", "CalendarState", "GameState", "CaravanState", "Character2DState",
-                               "ParentsState", "ExperimentState"})
-            states->addState(id, [this, id](const GameServices& services) {
-                return std::make_shared<TestState>(services, id, journal, [this] { return now(); });
-            });
+        // The game's own ids and page views, with screens that note what is done to them.
+        for (const GameScreen& screen : gameScreens())
+            states->addState(
+                screen.id,
+                [this, id = screen.id](const GameServices& services) {
+                    return std::make_shared<TestState>(services, id, journal, [this] { return now(); });
+                },
+                screen.pageView);
+        states->setStartState(gameScreens().front().id);
         states->onTransitionOutSignal.add([this] { journal.add("transitionOut", now()); });
     }
 

@@ -24,7 +24,7 @@ const std::vector<Hidden>& hiddenScreens() {
         {"ExperimentState",
          "application/states/experiment",
          {R"(#include "application/states/experiment/ExperimentState.h")",
-          "screen<ExperimentState>(),       // the developers' own: no road of the game leads here"}},
+          "screen<ExperimentState>(),  // the developers' own: no road of the game leads here"}},
         {"AlternateCalendarState", "application/states/calendar/AlternateCalendarState", {}},
     };
     return screens;
@@ -74,7 +74,7 @@ TEST(HiddenScreens, ARoadInAnotherFileOrASecondUseInTheRegistrationIsCaught) {
     write("src/application/states/calendar/AlternateCalendarState.h", "class AlternateCalendarState {};\n");
     write("src/application/setup/GameScreens.cpp",
           "#include \"application/states/experiment/ExperimentState.h\"\n"
-          "    screen<ExperimentState>(),       // the developers' own: no road of the game leads here\n"
+          "    screen<ExperimentState>(),  // the developers' own: no road of the game leads here\n"
           "    states.setState(ExperimentState::STATENAME);\n");
     write("src/application/states/start/StartState.cpp", "_statehandler->setState(\"ExperimentState\");\n");
     write("src/application/states/calendar/Road.cpp", "auto s = std::make_shared<AlternateCalendarState>();\n"

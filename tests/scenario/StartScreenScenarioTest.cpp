@@ -7,6 +7,7 @@
 
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
+#include "application/states/ScreenKit.h"
 #include "application/states/parents/ParentsState.h"
 #include "application/states/start/StartState.h"
 #include "tests/scenario/GameScenarioFixture.h"
@@ -171,7 +172,7 @@ TEST_F(ParentsScenarioTest, PageLiesBelowTheTopAndGoesWithTheScreen) {
     // Only the first press leaves: a second one while the switch runs queues nothing.
     ASSERT_TRUE(tapNamed("close"));
     EXPECT_TRUE(states().isSwitching());
-    EXPECT_FALSE(host->soundManager().isPlaying(StartState::BUTTON_SOUND));
+    EXPECT_FALSE(host->soundManager().isPlaying(screenkit::BUTTON_SOUND));
     ASSERT_TRUE(tapNamed("close"));
     ASSERT_TRUE(runUntil([&] { return onScreen(StartState::STATENAME); }));
     EXPECT_EQ(views->calls().back(), "dispose");

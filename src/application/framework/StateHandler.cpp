@@ -49,12 +49,13 @@ bool StateHandler::hasInstance() { return instanceSlot() != nullptr; }
 
 void StateHandler::resetInstanceForTests() { instanceSlot().reset(); }
 
-void StateHandler::addState(const std::string& id, StateFactory factory) {
+void StateHandler::addState(const std::string& id, StateFactory factory, PageView pageView) {
     if (_states.count(id)) {
         platform::traceValues("StateHandler: already registered:", id);
         return;
     }
     _states.emplace(id, std::move(factory));
+    if (pageView) _pageViews.emplace(id, std::move(pageView));
 }
 
 bool StateHandler::setState(const std::string& id, bool useTransition) {
@@ -96,19 +97,8 @@ bool StateHandler::setState(const std::string& id, bool useTransition) {
 void StateHandler::doTracking(const std::string& id) {
     std::shared_ptr<AbstractTracking> tracking = _gameconstants.tracking;
     if (!tracking) return;
-    if (id == "StartState")
-        tracking->trackPage(AbstractTracking::P_START);
-    else if (id == "CalendarState")
-        tracking->trackPage(AbstractTracking::P_CALENDER);
-    else if (id == "Character2DState")
-        tracking->trackPage(AbstractTracking::P_CHARACTER);
-    else if (id == "ParentsState")
-        tracking->trackPage(AbstractTracking::P_PARENTS);
-    else if (id == "CaravanState")
-        tracking->trackPage(AbstractTracking::P_CARAVAN);
-    else if (id == "GameState")
-        tracking->trackPage(AbstractTracking::P_GAME, {{AbstractTracking::LEVEL, _userdata.currentLevel() + 1},
-                                                       {AbstractTracking::TRACK_GAME, std::string("startgame")}});
+    auto pageView = _pageViews.find(id);
+    if (pageView != _pageViews.end()) pageView->second(*tracking, _userdata);
 }
 
 void StateHandler::beginSwitch() {
@@ -280,12 +270,12 @@ void StateHandler::hardResetState() {
         if (_currentState->name() == _currentStateName)
             onChangedState();
         else
-            setState(_currentStateName.empty() ? "StartState" : _currentStateName);
+            setState(_currentStateName.empty() ? _startStateName : _currentStateName);
         return;
     }
     auto registered = _states.find(_currentStateName);
     if (registered == _states.end()) {
-        setState("StartState");
+        setState(_startStateName);
         return;
     }
     cancelWaits();

@@ -15,6 +15,7 @@
 #include "utils/SingletonEnforcer.h"
 
 class AbstractState;
+class AbstractTracking;
 class AssetStore;
 class GameConstants;
 class StatePreloader;
@@ -56,13 +57,18 @@ public:
     // Test-only: destroys the current screen and drops the instance.
     static void resetInstanceForTests();
 
-    // An id that is registered already keeps its first class.
-    void addState(const std::string& id, StateFactory factory);
+    // The page view a switch to a screen sends, from the player's data at the moment of the switch.
+    using PageView = std::function<void(AbstractTracking&, const UserData&)>;
+
+    // An id that is registered already keeps its first class; a screen without a page view sends none.
+    void addState(const std::string& id, StateFactory factory, PageView pageView = {});
     template <typename State>
     void addState(const std::string& id) {
         addState(id, [](const GameServices& services) { return std::make_shared<State>(services); });
     }
     bool hasState(const std::string& id) const { return _states.count(id) != 0; }
+    // Where a reset falls back to when it has no screen to return to.
+    void setStartState(std::string id) { _startStateName = std::move(id); }
 
     // Starts a switch and returns at once; false (and nothing but today's level changes) for an unknown id.
     bool setState(const std::string& id, bool useTransition = true);
@@ -113,6 +119,8 @@ private:
     AssetStore& _assetstore;
 
     std::map<std::string, StateFactory> _states;
+    std::map<std::string, PageView> _pageViews;
+    std::string _startStateName;
     std::string _currentStateName;
     StateFactory _nextState;
     std::string _nextStateName;

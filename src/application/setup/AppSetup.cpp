@@ -19,7 +19,7 @@
 #include "application/framework/sound/SoundHandler.h"
 #include "application/setup/GameScreens.h"
 #include "application/setup/StartupImage.h"
-#include "application/states/start/StartState.h"
+#include "application/states/AbstractState.h"
 #include "application/utils/MobileCapabilities.h"
 
 namespace {
@@ -133,8 +133,10 @@ void AppSetup::start() {
         removeBackgroundImage();
         _stage = Stage::Running;
     });
-    for (const GameScreen& screen : gameScreens()) states.addState(screen.id, screen.make);
-    states.setState(StartState::STATENAME, false);
+    for (const GameScreen& screen : gameScreens()) states.addState(screen.id, screen.make, screen.pageView);
+    const std::string& startScreen = gameScreens().front().id;
+    states.setStartState(startScreen);
+    states.setState(startScreen, false);
     WindowManager::getInstance();
     _deferredStart = _host.addFrameHook([this](double) { loadDeferredAfterFirstFrame(); });
 }

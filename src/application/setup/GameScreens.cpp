@@ -1,7 +1,10 @@
 #include "application/setup/GameScreens.h"
 
 #include <memory>
+#include <utility>
 
+#include "application/data/UserData.h"
+#include "application/framework/AbstractTracking.h"
 #include "application/states/calendar/AndroidCalendarState.h"
 #include "application/states/caravan/CaravanState.h"
 #include "application/states/character/Character2DState.h"
@@ -13,26 +16,38 @@
 namespace {
 
 template <class Screen>
-GameScreen screen() {
-    GameScreen entry{Screen::STATENAME, [](const GameServices& services) -> std::shared_ptr<AbstractState> {
+GameScreen screen(StateHandler::PageView pageView = {}) {
+    GameScreen entry{Screen::STATENAME,
+                     [](const GameServices& services) -> std::shared_ptr<AbstractState> {
                          return std::make_shared<Screen>(services);
-                     }};
+                     },
+                     nullptr, std::move(pageView)};
     if constexpr (requires(ReadOuts & readOuts) { Screen::addReadOuts(readOuts); })
         entry.addReadOuts = &Screen::addReadOuts;
     return entry;
+}
+
+StateHandler::PageView page(const char* name) {
+    return [name](AbstractTracking& tracking, const UserData&) { tracking.trackPage(name); };
+}
+
+// A game's page counts its level from one.
+void gamePage(AbstractTracking& tracking, const UserData& player) {
+    tracking.trackPage(AbstractTracking::P_GAME, {{AbstractTracking::LEVEL, player.currentLevel() + 1},
+                                                  {AbstractTracking::TRACK_GAME, std::string("startgame")}});
 }
 
 }  // namespace
 
 const std::vector<GameScreen>& gameScreens() {
     static const std::vector<GameScreen> screens = {
-        screen<StartState>(),            // the first, and where a lost switch falls back to
-        screen<AndroidCalendarState>(),  // the road of houses
-        screen<GameState>(),             // a house's memory game
-        screen<CaravanState>(),          // the player's room
-        screen<Character2DState>(),      // dress-up
-        screen<ParentsState>(),          // behind the start screen's grown-ups' door
-        screen<ExperimentState>(),       // the developers' own: no road of the game leads here
+        screen<StartState>(page(AbstractTracking::P_START)),  // the first, and where a lost switch falls back to
+        screen<AndroidCalendarState>(page(AbstractTracking::P_CALENDER)),  // the road of houses
+        screen<GameState>(gamePage),                                       // a house's memory game
+        screen<CaravanState>(page(AbstractTracking::P_CARAVAN)),           // the player's room
+        screen<Character2DState>(page(AbstractTracking::P_CHARACTER)),     // dress-up
+        screen<ParentsState>(page(AbstractTracking::P_PARENTS)),           // behind the start screen's grown-ups' door
+        screen<ExperimentState>(),  // the developers' own: no road of the game leads here
     };
     return screens;
 }

@@ -12,6 +12,9 @@ struct GameScreen {
     StateHandler::StateFactory make;
     // Nothing for a screen without read-outs of its own.
     void (*addReadOuts)(ReadOuts&) = nullptr;
+    // Nothing for a screen that sends no page view.
+    StateHandler::PageView pageView;
 };
 
+// The first is the start screen.
 const std::vector<GameScreen>& gameScreens();

@@ -17,6 +17,7 @@
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/states/ScreenKit.h"
 #include "application/states/calendar/CalendarDays.h"
 #include "application/states/calendar/CalendarExits.h"
 #include "application/states/calendar/CalendarGifts.h"
@@ -54,12 +55,9 @@ AndroidCalendarState::AndroidCalendarState(const GameServices& services, Calenda
 AndroidCalendarState::~AndroidCalendarState() = default;
 
 bool AndroidCalendarState::loadAssets() {
-    if (_assetstore->checkStateLoaded(STATENAME) && !_assetstore->isLoading()) return false;
-    _assetstore->clearStateManager();
-    for (const char* file : ASSETS)
-        _assetstore->stateAssetsManager->enqueue(_assetstore->assetPathHelper->addPath(file));
-    _assetstore->loadStateAssets(STATENAME);
-    return true;
+    return screenkit::loadScreenFiles(*_assetstore, STATENAME, [](screenkit::ScreenFiles& files) {
+        for (const char* file : ASSETS) files.add(file);
+    });
 }
 
 // --- building ---------------------------------------------------------------------------------------------------
@@ -67,8 +65,7 @@ bool AndroidCalendarState::loadAssets() {
 void AndroidCalendarState::initialize() {
     AbstractState::initialize();
     const AssetManagerExtended& assets = *_assetstore->stateAssetsManager;
-    _soundHandler->addSound(BUTTON_SOUND, _assetstore->mainAssetsManager->getSound(BUTTON_SOUND),
-                            SoundHandler::FX_SOUNDGROUP);
+    screenkit::addButtonSound(*_soundHandler, *_assetstore->mainAssetsManager);
     _soundHandler->addSound(CalendarGifts::PICK_SOUND, assets.getSound(CalendarGifts::PICK_SOUND),
                             SoundHandler::FX_SOUNDGROUP);
     _houseX = CalendarRoad::placeHouses(_gameconstants->LEVEL_YEARS);
@@ -77,7 +74,7 @@ void AndroidCalendarState::initialize() {
     _scenery = std::make_unique<CalendarScenery>(services().tweens, assets, view(), stage);
     buildRoad();
     _voice = std::make_unique<CalendarVoiceOver>(services().tweens, *_soundHandler, *_assetstore->mainAssetsManager,
-                                                 view(), stage, BUTTON_SOUND);
+                                                 view(), stage, screenkit::BUTTON_SOUND);
     _exits = std::make_unique<CalendarExits>(services().tweens, *_assetstore->mainAssetsManager, view(), stage.x,
                                              [this](const char* screen) { leave(screen); });
     if (_isPlayingIntro)
@@ -349,7 +346,7 @@ void AndroidCalendarState::startIntro() {
 
 void AndroidCalendarState::onIntroComplete(bool closePressed) {
     if (!_intro->finish()) return;
-    if (closePressed) _soundHandler->playSound(BUTTON_SOUND);
+    if (closePressed) screenkit::playButtonSound(*_soundHandler);
     _voice->stop();
     _introConnections.disconnectAll();
 
@@ -361,7 +358,7 @@ void AndroidCalendarState::onIntroComplete(bool closePressed) {
 
     if (!_userdata->hasSeenAvatarIntro()) {
         _intro->offerFirstRun([this] {
-            _soundHandler->playSound(BUTTON_SOUND);
+            screenkit::playButtonSound(*_soundHandler);
             _statehandler->setState(Character2DState::STATENAME);
         });
         return;
@@ -392,7 +389,7 @@ void AndroidCalendarState::removeHouseInteractions() { _houseConnections.disconn
 
 void AndroidCalendarState::onHouseTriggered(platform::DisplayObject* button) {
     if (!button) return;
-    _soundHandler->playSound(BUTTON_SOUND);
+    screenkit::playButtonSound(*_soundHandler);
     if (button->name() == "bonus") {
         if (_gifts) _gifts->throwOne();
         return;
@@ -405,7 +402,7 @@ void AndroidCalendarState::onHouseTriggered(platform::DisplayObject* button) {
 void AndroidCalendarState::onHouseInfoTriggered() {
     // A hidden or stale board is not a way into a house.
     if (!_houseInfo->isShowing || _houseInfo->id < 0 || !_houses->isOpen(_houseInfo->id)) return;
-    _soundHandler->playSound(BUTTON_SOUND);
+    screenkit::playButtonSound(*_soundHandler);
     chooseHouse(_houseInfo->id);
 }
 
@@ -433,6 +430,6 @@ void AndroidCalendarState::chooseHouse(int level) {
 void AndroidCalendarState::leave(const char* screen) {
     // Parked by the caravan at night, the van is found in the dark at the next visit.
     _userdata->isParkedAtNight = std::string_view(screen) == CalendarExits::CARAVAN && !isDay();
-    _soundHandler->playSound(BUTTON_SOUND);
+    screenkit::playButtonSound(*_soundHandler);
     _statehandler->setState(screen);
 }

@@ -45,7 +45,6 @@ public:
     static constexpr const char* MUSIC = "Timline_ master_2";
     static constexpr const char* INTRO_VO = "intro_vinjett_2";
     static constexpr const char* NIGHT_VO = "VO_tidslinjen";
-    static constexpr const char* BUTTON_SOUND = "generic_button_bassy";
 
     explicit AndroidCalendarState(const GameServices& services, CalendarLayout layout = {});
     ~AndroidCalendarState() override;

@@ -5,12 +5,10 @@
 
 #include "platform/display/Button.h"
 
-#include "application/framework/assets/AssetManagerExtended.h"
+#include "application/states/ScreenKit.h"
 
 // A named button of two pictures of the game's main assets.
 inline std::shared_ptr<platform::Button> calendarButton(const AssetManagerExtended& main, const std::string& up,
                                                         const std::string& down, const std::string& name) {
-    auto button = std::make_shared<platform::Button>(main.getTexture(up), main.getTexture(down));
-    button->setName(name);
-    return button;
+    return screenkit::button(main, up, down, name);
 }

@@ -23,7 +23,6 @@
 #include "platform/tween/TweenEngine.h"
 
 #include "application/components/progress/ProgressBar.h"
-#include "application/components/progress/ScrollBackground.h"
 #include "application/components/sound/VOProgress.h"
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
@@ -33,6 +32,7 @@
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/states/ScreenKit.h"
 #include "application/states/ScreenOnView.h"
 #include "application/states/calendar/AndroidCalendarState.h"
 #include "application/states/caravan/CameraSaveFailMessage.h"
@@ -59,7 +59,6 @@ std::shared_ptr<platform::Image> addPicture(platform::Sprite& view, AssetManager
 }
 
 constexpr const char* MAIN_ATLAS = "new_main";
-constexpr const char* BUTTON_SOUND = "generic_button_bassy";
 constexpr const char* REMOVE_SOUND = "husbilen_ta_bort_object";
 constexpr const char* FLASH_SOUND = "husbilen_kamera_blixt";
 constexpr const char* CLEAR_SOUND = "husbilen_ta_bort_allt";
@@ -90,11 +89,13 @@ double loadStartedMs = 0.0;
 CaravanState::CaravanState(const GameServices& services) : AbstractState(services) { setName(STATENAME); }
 
 bool CaravanState::loadAssets() {
-    if (_assetstore->checkStateLoaded(STATENAME) && !_assetstore->isLoading()) return false;
-    loadStartedMs = nowMs();
-    _assetstore->clearStateManager();
-    AssetManagerExtended& assets = *_assetstore->stateAssetsManager;
-    const AssetPathHelper& paths = *_assetstore->assetPathHelper;
+    return screenkit::loadScreenFiles(*_assetstore, STATENAME, [this](screenkit::ScreenFiles& queue) {
+        loadStartedMs = nowMs();
+        queueFiles(queue);
+    });
+}
+
+void CaravanState::queueFiles(screenkit::ScreenFiles& queue) const {
     const std::string dayOrNight = _userdata->isParkedAtNight ? "night" : "day";
     std::vector<std::string> files = {
         "textures/caravan/{0}x/caravanstate.png",
@@ -113,17 +114,15 @@ bool CaravanState::loadAssets() {
     files.push_back("images/room/{0}x/wall_" + std::to_string(walls[2]) + "_2.png");
     files.push_back("images/room/{0}x/floor_" + std::to_string(_userdata->currentFloorId()) + ".jpg");
     if (!_userdata->hasSeenCaravanIntro()) files.push_back("audio/caravan/vo/caravan_vo_intro.mp3");
-    for (const std::string& file : files) assets.enqueue(paths.addPath(file));
+    for (const std::string& file : files) queue.add(file);
     // Weak devices (isLowSpec) take the 1x furniture whatever the scale factor.
     if (_gameconstants->isLowSpec) {
-        assets.enqueueWithName(paths.addPath("textures/room/1x/furniture.png"), "furniture", 1.0f);
-        assets.enqueue(paths.addPath("textures/room/1x/furniture.xml"));
+        queue.add("textures/room/1x/furniture.png", "furniture", 1.0f);
+        queue.add("textures/room/1x/furniture.xml");
     } else {
-        assets.enqueue(paths.addPath("textures/room/{0}x/furniture.png"));
-        assets.enqueue(paths.addPath("textures/room/{0}x/furniture.xml"));
+        queue.add("textures/room/{0}x/furniture.png");
+        queue.add("textures/room/{0}x/furniture.xml");
     }
-    _assetstore->loadStateAssets(STATENAME);
-    return true;
 }
 
 CaravanState::Place CaravanState::fullScale() const {
@@ -136,8 +135,7 @@ void CaravanState::initialize() {
     _hasVO = !_userdata->hasSeenCaravanIntro();
     _night = _userdata->isParkedAtNight;
     AssetManagerExtended& state = *_assetstore->stateAssetsManager;
-    _soundHandler->addSound(BUTTON_SOUND, _assetstore->mainAssetsManager->getSound(BUTTON_SOUND),
-                            SoundHandler::FX_SOUNDGROUP);
+    screenkit::addButtonSound(*_soundHandler, *_assetstore->mainAssetsManager);
     for (const char* id : {REMOVE_SOUND, FLASH_SOUND, CLEAR_SOUND})
         _soundHandler->addSound(id, state.getSound(id), SoundHandler::FX_SOUNDGROUP);
     _soundHandler->addSound(MUSIC, state.getSound(MUSIC), SoundHandler::SEA_SOUNDGROUP, -1);
@@ -244,11 +242,10 @@ std::shared_ptr<platform::Button> CaravanState::makeButton(const std::string& na
         platform::traceValues("CaravanState: no pictures for", name);
         return nullptr;
     }
-    auto button = std::make_shared<platform::Button>(up, down);
+    auto button = screenkit::button(up, down, name);
     // Disabled buttons keep their look.
     button->setDisabledTexture(up);
     button->setAlphaWhenDisabled(1.0f);
-    button->setName(name);
     view().addChild(button);
     return button;
 }
@@ -318,28 +315,14 @@ void CaravanState::buildButtons() {
 }
 
 void CaravanState::buildVOProgress() {
-    auto atlas = _assetstore->mainAssetsManager->getTextureAtlas(MAIN_ATLAS);
-    auto main = [&atlas](const std::string& n) -> std::shared_ptr<platform::Image> {
-        auto texture = atlas ? atlas->getTexture(n) : nullptr;
-        if (!texture) return nullptr;
-        auto image = std::make_shared<platform::Image>(texture);
-        image->setTouchable(false);
-        return image;
-    };
-    auto fill = std::make_shared<ScrollBackground>(
-        services().tweens, atlas ? atlas->getTexture("sound_bar_blue") : nullptr, 111, 13, true, false);
-    auto frame = main("sound_bar_frame");
-    if (frame) frame->setPosition(-2.0f, -3.0f);
-    auto bar = std::make_shared<ProgressBar>(fill, main("sound_bar_bg"), frame);
-    bar->setPosition(35.0f, 2.0f);
-    bar->setProgress(0.0f);
-    _voProgress = std::make_shared<VOProgress>(services().tweens, *_soundHandler, bar);
-    if (auto icon = main("sound_icon_small")) {
-        icon->setPosition(0.0f, -1.0f);
-        _voProgress->addChild(icon);
-    }
+    const AssetManagerExtended& main = *_assetstore->mainAssetsManager;
+    _voProgress = screenkit::voBar(services().tweens, *_soundHandler, main, {111, {-2.0f, -3.0f}, false});
+    _voProgress->progressbar()->setPosition(35.0f, 2.0f);
+    auto icon = screenkit::picture(main, "sound_icon_small");
+    icon->setTouchable(false);
+    icon->setPosition(0.0f, -1.0f);
+    _voProgress->addChild(icon);
     _voProgress->alignPivot();
-    _voProgress->setName("voProgress");
     _voProgress->setPosition(20.0f + _voProgress->pivotX(),
                              static_cast<float>(STAGEHEIGHT) - _voProgress->height() - 145.0f + _voProgress->pivotY());
     view().addChild(_voProgress);
@@ -463,7 +446,7 @@ void CaravanState::hide() {
 
 void CaravanState::leaveTo(const std::string& state) {
     if (isDestroyed) return;
-    _soundHandler->playSound(BUTTON_SOUND);
+    screenkit::playButtonSound(*_soundHandler);
     _userdata->resetNewFurniture();
     _statehandler->setState(state);
 }
@@ -514,7 +497,7 @@ void CaravanState::cameraClicked() {
     if (_gameconstants->tracking)
         _gameconstants->tracking->trackPage(AbstractTracking::P_CARAVAN,
                                             {{AbstractTracking::HUSBILEN, std::string("foto")}});
-    _soundHandler->playSound(BUTTON_SOUND);
+    screenkit::playButtonSound(*_soundHandler);
     zoomRoom(
         zoomedOut(), 0.0, PHOTO_ZOOM_S, [this] { enabledEverything(false, false); },
         [this] {

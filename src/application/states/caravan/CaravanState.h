@@ -20,6 +20,9 @@ class MovieClip;
 class Quad;
 class Texture;
 }  // namespace platform
+namespace screenkit {
+class ScreenFiles;
+}
 
 // The caravan: the player's room in its frame, zoomed in to be furnished, the stash strip along the bottom,
 // the roads to the calendar and the dress-up screen, the postcard camera and the hold-to-clear button.
@@ -48,6 +51,7 @@ private:
     };
     Place zoomedOut() const { return {_zoomOutX, _zoomOutY, ZOOM_OUT_VALUE}; }
     Place fullScale() const;
+    void queueFiles(screenkit::ScreenFiles& queue) const;
     void buildButtons();
     std::shared_ptr<platform::Button> makeButton(const std::string& name, std::shared_ptr<platform::Texture> up,
                                                  std::shared_ptr<platform::Texture> down);

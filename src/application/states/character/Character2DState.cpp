@@ -12,7 +12,6 @@
 #include "platform/tween/TweenEngine.h"
 
 #include "application/components/progress/ProgressBar.h"
-#include "application/components/progress/ScrollBackground.h"
 #include "application/components/sound/VOProgress.h"
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
@@ -22,6 +21,7 @@
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/states/ScreenKit.h"
 #include "application/states/ScreenOnView.h"
 #include "application/states/caravan/CaravanState.h"
 #include "application/states/character/Character.h"
@@ -57,27 +57,21 @@ Character2DState::Character2DState(const GameServices& services)
 Character2DState::~Character2DState() = default;
 
 bool Character2DState::loadAssets() {
-    if (_assetstore->checkStateLoaded(STATENAME) && !_assetstore->isLoading()) return false;
-    _assetstore->clearStateManager();
-    AssetManagerExtended& assets = *_assetstore->stateAssetsManager;
-    const AssetPathHelper& paths = *_assetstore->assetPathHelper;
-    std::vector<std::string> files = {"textures/character/{0}x/characterstate.png",
-                                      "textures/character/{0}x/characterstate.xml",
-                                      "images/character/{0}x/avatar_bg.jpg"};
-    if (_isIntro) files.emplace_back("audio/character/VO_omkladningsrummet.mp3");
-    files.emplace_back("audio/caravan/loop/pyssel_loop.mp3");
-    files.emplace_back("audio/sfx/clothes_off.mp3");
-    files.emplace_back("audio/sfx/clothes_on.mp3");
-    for (const std::string& file : files) assets.enqueue(paths.addPath(file));
-    _assetstore->loadStateAssets(STATENAME);
-    return true;
+    return screenkit::loadScreenFiles(*_assetstore, STATENAME, [this](screenkit::ScreenFiles& files) {
+        files.add("textures/character/{0}x/characterstate.png");
+        files.add("textures/character/{0}x/characterstate.xml");
+        files.add("images/character/{0}x/avatar_bg.jpg");
+        if (_isIntro) files.add("audio/character/VO_omkladningsrummet.mp3");
+        files.add("audio/caravan/loop/pyssel_loop.mp3");
+        files.add("audio/sfx/clothes_off.mp3");
+        files.add("audio/sfx/clothes_on.mp3");
+    });
 }
 
 // --- building ----------------------------------------------------------------------------------------------
 
 std::shared_ptr<platform::Button> Character2DState::makeButton(const std::string& up, const std::string& down) {
-    AssetManagerExtended& main = *_assetstore->mainAssetsManager;
-    return std::make_shared<platform::Button>(main.getTexture(up), main.getTexture(down));
+    return screenkit::button(*_assetstore->mainAssetsManager, up, down, {});
 }
 
 void Character2DState::initialize() {
@@ -89,7 +83,7 @@ void Character2DState::initialize() {
 
     _soundHandler->addSound(CLOTHES_ON, stateAssets.getSound(CLOTHES_ON), SoundHandler::FX_SOUNDGROUP);
     _soundHandler->addSound(CLOTHES_OFF, stateAssets.getSound(CLOTHES_OFF), SoundHandler::FX_SOUNDGROUP);
-    _soundHandler->addSound(BUTTON_SOUND, mainAssets.getSound(BUTTON_SOUND), SoundHandler::FX_SOUNDGROUP);
+    screenkit::addButtonSound(*_soundHandler, mainAssets);
 
     const float width = static_cast<float>(STAGEWIDTH);
     const float height = static_cast<float>(STAGEHEIGHT);
@@ -154,21 +148,10 @@ void Character2DState::initialize() {
 }
 
 void Character2DState::buildVoiceOverBar() {
-    AssetManagerExtended& main = *_assetstore->mainAssetsManager;
-    auto stripes =
-        std::make_shared<ScrollBackground>(services().tweens, main.getTexture("sound_bar_blue"), 109, 13, true, false);
-    auto frame = std::make_shared<platform::Image>(main.getTexture("sound_bar_frame"));
-    frame->setPosition(-3.0f, -2.0f);
-    auto bar = std::make_shared<ProgressBar>(stripes,
-                                             std::make_shared<platform::Image>(main.getTexture("sound_bar_bg")), frame);
-    bar->setProgress(0.0f);
-    _voProgress = std::make_shared<VOProgress>(services().tweens, *_soundHandler, bar);
-    _voProgress->setName("voBar");
+    const AssetManagerExtended& main = *_assetstore->mainAssetsManager;
+    _voProgress = screenkit::voBar(services().tweens, *_soundHandler, main);
     _voProgress->setPosition(20.0f, static_cast<float>(STAGEHEIGHT) - 30.0f);
-    auto icon = std::make_shared<platform::Image>(main.getTexture("sound_icon_small"));
-    icon->setPosition(0.0f, -2.0f);
-    _voProgress->addChild(icon);
-    bar->setX(icon->width() + 6.0f);
+    screenkit::addSmallVOIcon(*_voProgress, main, -2.0f);
     _uiContainer->addChild(_voProgress);
 }
 
@@ -214,7 +197,7 @@ void Character2DState::show() {
 }
 
 void Character2DState::playButtonSound() {
-    if (_soundHandler) _soundHandler->playSound(BUTTON_SOUND);
+    if (_soundHandler) screenkit::playButtonSound(*_soundHandler);
 }
 
 void Character2DState::tweenTo(platform::TweenTarget target, double duration,

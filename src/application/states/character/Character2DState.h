@@ -43,7 +43,6 @@ public:
     static constexpr const char* BACKGROUND = "avatar_bg";
     static constexpr const char* VOICE_OVER = "VO_omkladningsrummet";
     static constexpr const char* MUSIC = "pyssel_loop";
-    static constexpr const char* BUTTON_SOUND = "generic_button_bassy";
     static constexpr const char* CLOTHES_ON = ClothesPanel::CLOTHES_ON;
     static constexpr const char* CLOTHES_OFF = ClothesPanel::CLOTHES_OFF;
 

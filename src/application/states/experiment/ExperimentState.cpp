@@ -16,6 +16,7 @@
 #include "application/data/GameConstants.h"
 #include "application/framework/AbstractTracking.h"
 #include "application/framework/assets/AssetStore.h"
+#include "application/states/ScreenKit.h"
 #include "application/states/character/Character.h"
 #include "application/states/character/CharacterIconGenerator.h"
 #include "application/utils/DisplayCapture.h"
@@ -46,13 +47,10 @@ ExperimentState::ExperimentState(const GameServices& services) : AbstractState(s
 ExperimentState::~ExperimentState() = default;
 
 bool ExperimentState::loadAssets() {
-    if (_assetstore->checkStateLoaded(STATENAME) && !_assetstore->isLoading()) return false;
-    _assetstore->clearStateManager();
-    AssetManagerExtended& manager = *_assetstore->stateAssetsManager;
-    for (const char* file : ASSETS) manager.enqueue(_assetstore->assetPathHelper->addPath(file));
-    manager.keepBitmapData(_assetstore->assetPathHelper->addPath(ASSETS[0]));
-    _assetstore->loadStateAssets(STATENAME);
-    return true;
+    return screenkit::loadScreenFiles(*_assetstore, STATENAME, [](screenkit::ScreenFiles& files) {
+        for (const char* file : ASSETS) files.add(file);
+        files.keepBitmapData(ASSETS[0]);
+    });
 }
 
 void ExperimentState::initialize() {

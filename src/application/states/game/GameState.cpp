@@ -19,7 +19,6 @@
 #include "platform/tween/TweenEngine.h"
 
 #include "application/components/progress/ProgressBar.h"
-#include "application/components/progress/ScrollBackground.h"
 #include "application/components/sound/VOProgress.h"
 #include "application/data/GameConstants.h"
 #include "application/data/UserData.h"
@@ -28,6 +27,7 @@
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/states/ScreenKit.h"
 #include "application/states/ScreenOnView.h"
 #include "application/states/calendar/AndroidCalendarState.h"
 #include "application/states/character/Character.h"
@@ -135,34 +135,28 @@ bool GameState::loadAssets() {
     }
     // Keyed by level: a switch from one level's game to another's loads the other's room and cards.
     const std::string loadName = std::string(STATENAME) + " " + std::to_string(_level);
-    if (_assetstore->checkStateLoaded(loadName) && !_assetstore->isLoading()) return false;
-    _assetstore->clearStateManager();
-    AssetManagerExtended& assets = *_assetstore->stateAssetsManager;
-    const AssetPathHelper& paths = *_assetstore->assetPathHelper;
-    const double started = wallMs();
-    const bool lowSpec = _gameconstants->isLowSpec;
-    for (const std::string& file : assetFiles(_level, _userdata->isParkedAtNight, lowSpec)) {
-        if (lowSpec && file == "textures/room/1x/furniture.png")
-            assets.enqueueWithName(paths.addPath(file), "furniture", 1.0f);
-        else
-            assets.enqueue(paths.addPath(file));
-    }
-    _loadEnd = _assetstore->loadProgress.add([this, started](double ratio) {
-        if (ratio < 1.0) return;
-        _loadMs = wallMs() - started;
-        _loadEnd.disconnect();
+    return screenkit::loadScreenFiles(*_assetstore, loadName, [this](screenkit::ScreenFiles& files) {
+        const double started = wallMs();
+        const bool lowSpec = _gameconstants->isLowSpec;
+        for (const std::string& file : assetFiles(_level, _userdata->isParkedAtNight, lowSpec)) {
+            if (lowSpec && file == "textures/room/1x/furniture.png")
+                files.add(file, "furniture", 1.0f);
+            else
+                files.add(file);
+        }
+        _loadEnd = _assetstore->loadProgress.add([this, started](double ratio) {
+            if (ratio < 1.0) return;
+            _loadMs = wallMs() - started;
+            _loadEnd.disconnect();
+        });
     });
-    _assetstore->loadStateAssets(loadName);
-    return true;
 }
 
 std::shared_ptr<platform::Button> GameState::makeButton(const char* up, const char* down, const char* name) {
     const AssetManagerExtended& main = *_assetstore->mainAssetsManager;
     auto upTexture = main.getTexture(up);
     if (!upTexture) throw std::invalid_argument(std::string("GameState: no texture ") + up);
-    auto button = std::make_shared<platform::Button>(upTexture, main.getTexture(down));
-    button->setName(name);
-    return button;
+    return screenkit::button(std::move(upTexture), main.getTexture(down), name);
 }
 
 void GameState::initialize() {
@@ -183,8 +177,7 @@ void GameState::initialize() {
 void GameState::build() {
     const float w = static_cast<float>(STAGEWIDTH), h = static_cast<float>(STAGEHEIGHT);
     const AssetManagerExtended& assets = *_assetstore->stateAssetsManager;
-    _soundHandler->addSound(BUTTON_SOUND, _assetstore->mainAssetsManager->getSound(BUTTON_SOUND),
-                            SoundHandler::FX_SOUNDGROUP);
+    screenkit::addButtonSound(*_soundHandler, *_assetstore->mainAssetsManager);
     for (const char* sound : SCREEN_SOUNDS)
         _soundHandler->addSound(sound, assets.getSound(sound), SoundHandler::FX_SOUNDGROUP);
 
@@ -266,27 +259,13 @@ void GameState::build() {
     view().addChild(_closeVoAndPlayBtn);
 
     const AssetManagerExtended& main = *_assetstore->mainAssetsManager;
-    auto strip =
-        std::make_shared<ScrollBackground>(services().tweens, main.getTexture("sound_bar_blue"), 111, 13, true, false);
-    platform::DisplayObjectPtr background;
-    if (auto texture = main.getTexture("sound_bar_bg")) background = std::make_shared<platform::Image>(texture);
-    auto bar = std::make_shared<ProgressBar>(strip, background);
-    if (auto texture = main.getTexture("sound_bar_frame")) {
-        auto barFrame = std::make_shared<platform::Image>(texture);
-        barFrame->setPosition(-2.0f, -3.0f);
-        bar->addChild(barFrame);
-    }
-    bar->setProgress(0.0f);
-    _voProgress = std::make_shared<VOProgress>(services().tweens, *_soundHandler, bar);
-    _voProgress->setName("voProgress");
+    _voProgress = screenkit::voBar(services().tweens, *_soundHandler, main, {111, {-2.0f, -3.0f}});
     view().addChild(_voProgress);
     _voProgress->alignPivot();
     _voProgress->setPosition((w - _voProgress->width()) / 2.0f - 63.0f, (h - _voProgress->height()) / 2.0f);
-    if (auto texture = main.getTexture("sound_icon")) {
-        auto icon = std::make_shared<platform::Image>(texture);
-        icon->setPosition(icon->width() / 2.0f - 6.0f, -icon->height() - 16.0f);
-        _voProgress->addChild(icon);
-    }
+    auto icon = screenkit::picture(main, "sound_icon");
+    icon->setPosition(icon->width() / 2.0f - 6.0f, -icon->height() - 16.0f);
+    _voProgress->addChild(icon);
 
     auto star = assets.getTexture("star");
     auto effect = [&](const char* name, double seconds) {
@@ -342,13 +321,13 @@ void GameState::hide() {
 
 void GameState::onBack() {
     if (isDestroyed) return;
-    _soundHandler->playSound(BUTTON_SOUND);
+    screenkit::playButtonSound(*_soundHandler);
     _statehandler->setState(AndroidCalendarState::STATENAME);
 }
 
 void GameState::onClose() {
     if (isDestroyed) return;
-    _soundHandler->playSound(BUTTON_SOUND);
+    screenkit::playButtonSound(*_soundHandler);
     gameNexus("PLAY_GAME");
 }
 

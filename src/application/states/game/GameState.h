@@ -32,7 +32,6 @@ public:
     static constexpr const char* STATENAME = "GameState";
     static constexpr double ZOOMED_OUT_SCALE_VALUE = 0.856;
     static constexpr float OVERLAY_ALPHA_VALUE = 0.2f;
-    static constexpr const char* BUTTON_SOUND = "generic_button_bassy";
     static constexpr const char* START_SOUND = "husen_spela_svar_borja";
     static constexpr const char* TIME_OUT_SOUND = "husen_spela_tiden_ute";
 

@@ -17,6 +17,7 @@
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/states/ScreenKit.h"
 #include "application/states/calendar/AndroidCalendarState.h"
 #include "application/states/caravan/CaravanState.h"
 #include "application/states/game/ScoreCardSprite3D.h"
@@ -85,8 +86,7 @@ std::shared_ptr<platform::Button> ScoreBoard::makeButton(const std::string& up, 
             if (manager->hasTexture(texture)) return manager->getTexture(texture);
         throw std::invalid_argument("ScoreBoard: no texture " + texture);
     };
-    auto button = std::make_shared<platform::Button>(pick(up), pick(down));
-    button->setName(name);
+    auto button = screenkit::button(pick(up), pick(down), name);
     button->setAlphaWhenDisabled(1.0f);
     button->setPivot(0.0f, button->height() / 2.0f);
     return button;
@@ -94,7 +94,7 @@ std::shared_ptr<platform::Button> ScoreBoard::makeButton(const std::string& up, 
 
 void ScoreBoard::press(const std::function<void()>& effect) {
     if (_destroyed) return;
-    _sounds.playSound(BUTTON_SOUND);
+    screenkit::playButtonSound(_sounds);
     effect();
 }
 

@@ -31,7 +31,6 @@ public:
     static constexpr float CARD_PADDING = 10.0f;
     static constexpr const char* RESULT_SOUND = "husen_spela_resultatscreen";
     static constexpr const char* PLING_SOUND = "husen_btn_pling";
-    static constexpr const char* BUTTON_SOUND = "generic_button_bassy";
 
     ScoreBoard(const GameServices& services, AssetStore& assets, SoundHandler& sounds, UserData& userData,
                const GameConstants& catalogue, float stageWidth, float stageHeight);

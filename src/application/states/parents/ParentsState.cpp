@@ -14,6 +14,7 @@
 #include "application/data/GameConstants.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
+#include "application/states/ScreenKit.h"
 #include "application/states/start/StartState.h"
 
 #ifndef DUVA_PARENTS_URL
@@ -66,10 +67,8 @@ platform::WebViewport ParentsState::viewportFor(int nativeWidth, int nativeHeigh
 }
 
 bool ParentsState::loadAssets() {
-    if (!_assetstore->checkStateLoaded(STATENAME) || _assetstore->isLoading()) {
-        _assetstore->clearStateManager();
-        _assetstore->loadStateAssets(STATENAME);
-    }
+    // Nothing of its own to load: the screen shows at once, without waiting for the emptied load.
+    screenkit::loadScreenFiles(*_assetstore, STATENAME, {});
     return false;
 }
 
@@ -79,9 +78,7 @@ void ParentsState::initialize() {
     _bg->setName("parentsPage");
     view().addChild(_bg);
 
-    _backBtn = std::make_shared<platform::Button>(_assetstore->mainAssetsManager->getTexture("btn_close_up"),
-                                                  _assetstore->mainAssetsManager->getTexture("btn_close_down"));
-    _backBtn->setName("close");
+    _backBtn = screenkit::button(*_assetstore->mainAssetsManager, "btn_close_up", "btn_close_down", "close");
     _backBtn->setPosition(BACK_X, BACK_Y);
     _connections += _backBtn->onTriggered.add([this](platform::DisplayObject*) { onBack(); });
     view().addChild(_backBtn);

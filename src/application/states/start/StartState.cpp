@@ -20,6 +20,7 @@
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/sound/SoundHandler.h"
+#include "application/states/ScreenKit.h"
 #include "application/states/ScreenOnView.h"
 #include "application/states/calendar/AndroidCalendarState.h"
 #include "application/states/character/CharacterIconGenerator.h"
@@ -51,17 +52,13 @@ StartState::StartState(const GameServices& services) : AbstractState(services) {
 StartState::~StartState() { destroy(); }
 
 bool StartState::loadAssets() {
-    if (_assetstore->checkStateLoaded(STATENAME) && !_assetstore->isLoading()) return false;
-    _assetstore->clearStateManager();
-    const AssetPathHelper& paths = *_assetstore->assetPathHelper;
-    AssetManagerExtended& manager = *_assetstore->stateAssetsManager;
-    manager.enqueue(paths.addPath(std::string(ATLAS) + ".png"));
-    manager.enqueue(paths.addPath(std::string(ATLAS) + ".xml"));
-    manager.enqueue(paths.addPath(BACKGROUND));
-    manager.enqueue(paths.addPath(MUSIC_FILE));
-    manager.enqueue(paths.addPath(START_SOUND_FILE));
-    _assetstore->loadStateAssets(STATENAME);
-    return true;
+    return screenkit::loadScreenFiles(*_assetstore, STATENAME, [](screenkit::ScreenFiles& files) {
+        files.add(std::string(ATLAS) + ".png");
+        files.add(std::string(ATLAS) + ".xml");
+        files.add(BACKGROUND);
+        files.add(MUSIC_FILE);
+        files.add(START_SOUND_FILE);
+    });
 }
 
 std::shared_ptr<platform::Texture> StartState::mainTexture(const std::string& name) const {
@@ -73,17 +70,14 @@ std::shared_ptr<platform::Texture> StartState::ownTexture(const std::string& nam
 }
 
 std::shared_ptr<platform::Button> StartState::makeButton(const std::string& name, const std::string& picture) {
-    auto button = std::make_shared<platform::Button>(mainTexture(picture + "_up"), mainTexture(picture + "_down"));
-    button->setName(name);
-    return button;
+    return screenkit::button(*_assetstore->mainAssetsManager, picture + "_up", picture + "_down", name);
 }
 
 void StartState::initialize() {
     AbstractState::initialize();
     _soundHandler->addSound(START_SOUND, _assetstore->stateAssetsManager->getSound(START_SOUND),
                             SoundHandler::FX_SOUNDGROUP);
-    _soundHandler->addSound(BUTTON_SOUND, _assetstore->mainAssetsManager->getSound(BUTTON_SOUND),
-                            SoundHandler::FX_SOUNDGROUP);
+    screenkit::addButtonSound(*_soundHandler, *_assetstore->mainAssetsManager);
     buildScene();
     buildUi();
     takePlayerPictures();
@@ -299,7 +293,7 @@ void StartState::updateIntroButton() {
 void StartState::openMenu() {
     if (!_ready || _menuOpen || !_menu) return;
     _menuOpen = true;
-    _soundHandler->playSound(BUTTON_SOUND);
+    screenkit::playButtonSound(*_soundHandler);
     _uiLayer->setTouchable(false);
     services().tweens.to(_uiLayer.get(), MENU_FADE_OUT, {platform::tweens::alpha(_uiLayer, 0.0f)});
     view().addChild(_menu);
@@ -310,7 +304,7 @@ void StartState::openMenu() {
 void StartState::closeMenu() {
     if (!_menuOpen) return;
     _menuOpen = false;
-    _soundHandler->playSound(BUTTON_SOUND);
+    screenkit::playButtonSound(*_soundHandler);
     _scene->setTouchable(false);
     _menu->removeFromParent();
     _closeButton->removeFromParent();
@@ -345,7 +339,7 @@ void StartState::playIntro() {
 void StartState::openParents() {
     if (!_ready || _leaving) return;
     _ready = false;
-    _soundHandler->playSound(BUTTON_SOUND);
+    screenkit::playButtonSound(*_soundHandler);
     _statehandler->setState(ParentsState::STATENAME);
 }
 
@@ -373,7 +367,7 @@ void StartState::onDestroy() {
     _ready = false;
     // Later visits start from the cover alone.
     if (_showedStartupImage) _gameconstants->startupImageTexture.reset();
-    _soundHandler->removeSound(BUTTON_SOUND);
+    _soundHandler->removeSound(screenkit::BUTTON_SOUND);
     _soundHandler->removeSound(START_SOUND);
     // The menu listens to the user store, which outlives the screen.
     if (_menu) _menu->destroy();

@@ -25,7 +25,6 @@ class Texture;
 class StartState final : public AbstractState {
 public:
     static constexpr const char* STATENAME = "StartState";
-    static constexpr const char* BUTTON_SOUND = "generic_button_bassy";
     static constexpr const char* START_SOUND = "startskarm_startknapp";
     static constexpr const char* MUSIC = "Mix_Juldur_01";
     static constexpr double STARTUP_FADE = 0.5;
