@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "platform/display/CachedLayer.h"
@@ -71,6 +72,7 @@ TEST_F(Fill, APaddedPictureDrawsOnlyItsPixelsAndTheSamePixels) {
         {"as it is", 0, 0, 1, 0, BlendMode::Normal, false, true},
         {"magnified off the grid", -37.3f, -20.6f, 1.37f, 0, BlendMode::Normal, false, true},
         {"shrunk and turned", 30.5f, -4.25f, 0.61f, 0.4f, BlendMode::Normal, false, false},
+        {"half a turn, added", 70.5f, 60.25f, 0.7f, std::numbers::pi_v<float>, BlendMode::Add, false, true},
         {"multiplied", -20.25f, -10.5f, 1.1f, 0, BlendMode::Multiply, false, true},
         {"an atlas region of it", -1.5f, -3.5f, 1.6f, 0, BlendMode::Normal, true, true},
     };
