@@ -323,6 +323,19 @@ void Painter::clearTarget(std::uint32_t rgb, float alpha) {
     SDL_RenderClear(_renderer);
 }
 
+void Painter::eraseRect(int x, int y, int width, int height) {
+    flush();
+    if (!_renderer || width <= 0 || height <= 0) return;
+    static const SDL_BlendMode ERASE =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD);
+    applyClip({});
+    SDL_SetRenderDrawBlendMode(_renderer, ERASE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    const SDL_Rect rect{x, y, width, height};
+    SDL_RenderFillRect(_renderer, &rect);
+}
+
 void Painter::applyClip(const PixelRect& clip) {
     if (!_renderer || (_appliedClipKnown && clip == _appliedClip)) return;
     if (clip.on) {

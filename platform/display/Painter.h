@@ -101,6 +101,8 @@ public:
     void popTarget();
     // Fills the current target (whole, ignoring clips) with a colour at an alpha.
     void clearTarget(std::uint32_t rgb, float alpha);
+    // Makes a rectangle of the current target's pixels transparent, clips aside.
+    void eraseRect(int x, int y, int width, int height);
 
     // The part of the current target that can be drawn on (its bounds within the clip), in its pixels; none when
     // nothing is left or the default target's size is not known.

@@ -218,12 +218,14 @@ TEST_F(Fill, ACachedContainerShowsTheSamePixelsAndDrawsOnlyWhatMoves) {
     };
     auto [cachedStage, cachedRoom, cachedMoving] = build(true);
     auto [plainStage, plainRoom, plainMoving] = build(false);
+    double plainFill = 0.0;
     auto step = [&](int frameIndex, float movingX) {
         cachedMoving->setX(movingX);
         plainMoving->setX(movingX);
         auto a = frame(*cachedStage);
         const DrawStats stats = renderer().drawStatsLastFrame();
         auto b = frame(*plainStage);
+        plainFill = renderer().drawStatsLastFrame().pixelsCovered;
         EXPECT_EQ(differing(*a, *b), 0u) << "frame " << frameIndex;
         return stats;
     };
@@ -232,7 +234,15 @@ TEST_F(Fill, ACachedContainerShowsTheSamePixelsAndDrawsOnlyWhatMoves) {
     for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(f++, 10.0f);
     EXPECT_EQ(cachedRoom->cache()->cachedCount(), 4u);
     EXPECT_EQ(step(f++, 10.0f).quads, 1);
-    // Moving: what lies below the moving child stays in the texture; it and the shade are drawn.
+    // Moving a little: only the part it covers is drawn again, into the texture, which keeps every child.
+    for (int i = 0; i < 5; ++i) {
+        const DrawStats moved = step(f++, 12.0f + static_cast<float>(i));
+        EXPECT_EQ(cachedRoom->cache()->cachedCount(), 4u);
+        EXPECT_LT(moved.pixelsCovered, plainFill * 0.6);
+    }
+    // Moving a large part: what lies below the moving child stays in the texture; it and the shade are drawn.
+    cachedMoving->setScale(6.0f);
+    plainMoving->setScale(6.0f);
     for (int i = 0; i < 5; ++i) step(f++, 12.0f + static_cast<float>(i));
     EXPECT_EQ(cachedRoom->cache()->cachedCount(), 2u);
     EXPECT_EQ(step(f++, 20.0f).quads, 3);
