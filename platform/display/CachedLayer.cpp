@@ -99,13 +99,14 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     }
     _lastStamps = _stamps;
 
-    if (samePlace && _kept && _drawnCount == n && _cachedCount == n) {
+    if (samePlace && _kept && _cachedCount > 0 && _cachedCount == _drawnCount) {
         // A small change is drawn again into the texture where it shows, so the frame stays one quad of the
         // layer and that part's children.
         const Rectangle changed = changedPart(painter, container, n);
         const double shown = static_cast<double>(_width) * _height;
         if (!changed.isEmpty() && static_cast<double>(changed.width) * changed.height <= shown * SMALL_CHANGE) {
             if (redraw(painter, container, n, *area)) {
+                _cachedCount = n;
                 _cachedStamps = _stamps;
             } else {
                 _cachedCount = 0;
