@@ -152,6 +152,22 @@ TEST_F(Fill, WhatAnOpaquePictureCoversLaterIsNotDrawn) {
          },
          2},
         {"short of an edge", [&] { return cover(opaque, 7.9f); }, 3},
+        {"an opaque quad over all", [] { return std::make_shared<Quad>(64.0f, 64.0f, 0x102030); }, 1},
+        {"black multiplied over all",
+         [] {
+             auto quad = std::make_shared<Quad>(64.0f, 64.0f, 0x000000);
+             quad->setBlendMode(BlendMode::Multiply);
+             return quad;
+         },
+         1},
+        {"black multiplied at less than full alpha",
+         [] {
+             auto quad = std::make_shared<Quad>(64.0f, 64.0f, 0x000000);
+             quad->setBlendMode(BlendMode::Multiply);
+             quad->setAlpha(0.99f);
+             return quad;
+         },
+         3},
         {"a pixel not opaque", [&] { return cover(translucent, 8.0f); }, 3},
         {"at less than full alpha",
          [&] {
