@@ -89,6 +89,7 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     if (!samePlace) {
         // Drawn somewhere else (a move, a zoom, a capture): the texture no longer lines up.
         _cachedCount = 0;
+        _kept = false;
         _stillFrames = 0;
         _matrix = state.matrix;
         _target = painter.currentTarget();
@@ -98,6 +99,20 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     }
     _lastStamps = _stamps;
 
+    if (samePlace && _kept && _cachedCount > 0 && _cachedCount == _drawnCount) {
+        // A small change is drawn again into the texture where it shows, so the frame stays one quad of the
+        // layer and that part's children.
+        const Rectangle changed = changedPart(painter, container, n);
+        const double shown = static_cast<double>(_width) * _height;
+        if (!changed.isEmpty() && static_cast<double>(changed.width) * changed.height <= shown * SMALL_CHANGE) {
+            if (redraw(painter, container, n, *area)) {
+                _cachedCount = n;
+                _cachedStamps = _stamps;
+            } else {
+                _cachedCount = 0;
+            }
+        }
+    }
     if (samePlace) {
         std::size_t valid = 0;
         while (valid < _cachedCount && valid < n && _cachedStamps[valid] == _stamps[valid]) ++valid;
@@ -131,14 +146,42 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     for (std::size_t i = first; i < n; ++i) painter.renderChild(*children[i]);
 }
 
+Rectangle CachedLayer::pixelBounds(Painter& painter, DisplayObjectContainer& container, DisplayObject& child) const {
+    if (!child.visible() || child.isMask()) return {};
+    const Rectangle b = painter.state().matrix.transformRect(child.getBounds(&container));
+    if (b.width <= 0.0f || b.height <= 0.0f) return {};
+    const float l = std::floor(b.x) - 1.0f, t = std::floor(b.y) - 1.0f;
+    return {l, t, std::ceil(b.right()) + 1.0f - l, std::ceil(b.bottom()) + 1.0f - t};
+}
+
+Rectangle CachedLayer::changedPart(Painter& painter, DisplayObjectContainer& container, std::size_t count) const {
+    const std::vector<DisplayObjectPtr>& children = container.children();
+    Rectangle part;
+    for (std::size_t i = 0; i < std::max(_drawnCount, count); ++i) {
+        if (i < _drawnCount && i < count && _drawnStamps[i] == _stamps[i]) continue;
+        if (i < _drawnCount) part = part.united(_drawnBounds[i]);
+        if (i < count) part = part.united(pixelBounds(painter, container, *children[i]));
+    }
+    return part;
+}
+
 bool CachedLayer::redraw(Painter& painter, DisplayObjectContainer& container, std::size_t count,
                          const Rectangle& area) {
     const int areaW = static_cast<int>(area.width), areaH = static_cast<int>(area.height);
     if (!_texture || _texture->pixelWidth() != areaW || _texture->pixelHeight() != areaH) {
         _texture = Renderer::current()->createRenderTarget(areaW, areaH);
+        _kept = false;
         if (!_texture) return false;
     }
     const std::vector<DisplayObjectPtr>& children = container.children();
+    // Where the texture holds children drawn at the same place, only the pixels that change are drawn again.
+    std::optional<Rectangle> part;
+    if (_kept) {
+        const Rectangle changed = changedPart(painter, container, count);
+        const float l = std::max(changed.x, area.x), t = std::max(changed.y, area.y);
+        const float r = std::min(changed.right(), area.right()), btm = std::min(changed.bottom(), area.bottom());
+        part = r > l && btm > t ? Rectangle{l, t, r - l, btm - t} : Rectangle{};
+    }
     // Only the kept children's part of the target is drawn and shown.
     Rectangle bounds;
     bool any = false;
@@ -156,6 +199,11 @@ bool CachedLayer::redraw(Painter& painter, DisplayObjectContainer& container, st
             bounds = {l, t, r - l, btm - t};
         }
     }
+    _drawnBounds.resize(count);
+    for (std::size_t i = 0; i < count; ++i) _drawnBounds[i] = pixelBounds(painter, container, *children[i]);
+    _drawnStamps.assign(_stamps.begin(), _stamps.begin() + static_cast<std::ptrdiff_t>(count));
+    _drawnCount = count;
+    _kept = true;
     const float l = any ? std::max(std::floor(bounds.x), area.x) : 0.0f;
     const float t = any ? std::max(std::floor(bounds.y), area.y) : 0.0f;
     const float r = any ? std::min(std::ceil(bounds.right()), area.right()) : 0.0f;
@@ -169,8 +217,20 @@ bool CachedLayer::redraw(Painter& painter, DisplayObjectContainer& container, st
     base.tx -= area.x;
     base.ty -= area.y;
     painter.pushTarget(_texture.get(), base);
-    painter.clearTarget(0, 0.0f);
+    if (part) {
+        if (part->isEmpty()) {
+            painter.popTarget();
+            return true;
+        }
+        const Rectangle inTexture{part->x - area.x, part->y - area.y, part->width, part->height};
+        painter.eraseRect(static_cast<int>(inTexture.x), static_cast<int>(inTexture.y),
+                          static_cast<int>(inTexture.width), static_cast<int>(inTexture.height));
+        painter.pushClip(inTexture);
+    } else {
+        painter.clearTarget(0, 0.0f);
+    }
     for (std::size_t i = painter.firstUncovered(children, count); i < count; ++i) painter.renderChild(*children[i]);
+    if (part) painter.popClip();
     painter.popTarget();
     return true;
 }

@@ -18,11 +18,15 @@ class TextureSource;
 // the ones above it are drawn as usual until the whole container has been still for a while, when all of them go
 // into the texture again. A change is any difference in what the subtree would draw (transforms, alpha,
 // visibility, textures, colours, children); the container's own place on the target, its alpha or blend mode
-// changing draws everything directly. Where the kept children are opaque the pixels are those of direct drawing.
+// changing draws everything directly. A change within a small part of the texture is drawn again into it, in that
+// part alone, and the texture keeps every child. Where the kept children are opaque the pixels are those of direct
+// drawing.
 class CachedLayer final {
 public:
     // Frames without a change before the moving children go back into the texture.
     static constexpr int SETTLE_FRAMES = 10;
+    // The largest change, as a share of the texture's shown part, drawn again into it at once.
+    static constexpr double SMALL_CHANGE = 0.25;
 
     CachedLayer();
     ~CachedLayer();
@@ -32,7 +36,11 @@ public:
     void render(Painter& painter, DisplayObjectContainer& container);
     // Redraws the texture at the next frame, for changes that leave the tree's properties as they were (pixels
     // of a texture drawn into).
-    void markDirty() { _cachedCount = 0; }
+    void markDirty() {
+        _cachedCount = 0;
+        _drawnCount = 0;
+        _kept = false;
+    }
     // Children held in the texture at the last frame.
     std::size_t cachedCount() const { return _cachedCount; }
 
@@ -42,6 +50,11 @@ public:
 
 private:
     bool redraw(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area);
+    // The child's part of the target in whole pixels, one pixel wider for filtering at its edges.
+    Rectangle pixelBounds(Painter& painter, DisplayObjectContainer& container, DisplayObject& child) const;
+    // The part of the texture whose pixels differ between the children it holds and the first `count` children
+    // now, or nothing when the texture cannot be kept.
+    Rectangle changedPart(Painter& painter, DisplayObjectContainer& container, std::size_t count) const;
 
     std::shared_ptr<TextureSource> _texture;
     // Where the texture lies in the target's pixels, whole pixels.
@@ -51,6 +64,11 @@ private:
     const TextureSource* _target = nullptr;
     Rectangle _area;
     std::size_t _cachedCount = 0;
+    // The texture's children from the last redraw, whose pixels it holds, with their bounds on the target.
+    std::size_t _drawnCount = 0;
+    bool _kept = false;
+    std::vector<Rectangle> _drawnBounds;
+    std::vector<std::uint64_t> _drawnStamps;
     std::vector<std::uint64_t> _cachedStamps;
     std::vector<std::uint64_t> _lastStamps;
     std::vector<std::uint64_t> _stamps;

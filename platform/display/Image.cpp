@@ -111,9 +111,17 @@ void Image::appendDrawnCells(Painter& painter, const Texture& texture, const Dra
               c1 = std::min(static_cast<int>(std::ceil(px1)) / CELL, area.columns() - 1);
     const int r0 = std::max(static_cast<int>(py0) / CELL, 0),
               r1 = std::min(static_cast<int>(std::ceil(py1)) / CELL, area.rows() - 1);
+    // A half turn leaves the float residue of its sine in the matrix, thousandths of a pixel at most: drawn as the
+    // exact turn, its rows of runs join as they do unturned.
+    RenderState& state = painter.state();
+    const Matrix exact = state.matrix;
+    if (std::fabs(exact.b) <= 1e-6f * std::fabs(exact.a) && std::fabs(exact.c) <= 1e-6f * std::fabs(exact.d)) {
+        state.matrix.b = 0.0f;
+        state.matrix.c = 0.0f;
+    }
     // Turned or skewed, runs of different lengths would meet at corners that rounding need not join: one quad
     // over the drawn cells keeps every edge inside the transparent part.
-    const Matrix& m = painter.state().matrix;
+    const Matrix& m = state.matrix;
     if (m.b != 0.0f || m.c != 0.0f) {
         int left = c1 + 1, right = c0 - 1, top = r1 + 1, bottom = r0 - 1;
         for (int row = r0; row <= r1; ++row)
@@ -140,6 +148,7 @@ void Image::appendDrawnCells(Painter& painter, const Texture& texture, const Dra
             appendCells(painter, texture.sdlTexture(), ax, ay, runStart, column, row, row + 1, color);
         }
     }
+    state.matrix = exact;
 }
 
 }  // namespace platform

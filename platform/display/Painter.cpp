@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Quad.h"
 #include "platform/display/Texture.h"
 
 namespace platform {
@@ -146,15 +147,19 @@ std::size_t Painter::firstUncovered(const std::vector<DisplayObjectPtr>& childre
     const std::optional<Rectangle> pixels = visibleArea();
     if (!pixels) return 0;
     for (std::size_t i = end - 1; i > 0; --i)
-        if (covers(*children[i], _state.matrix, *pixels)) return i;
+        if (covers(*children[i], _state.matrix, *pixels, _targetStack.empty())) return i;
     return 0;
 }
 
-bool Painter::covers(DisplayObject& object, const Matrix& parentToPixels, const Rectangle& pixels) {
+bool Painter::covers(DisplayObject& object, const Matrix& parentToPixels, const Rectangle& pixels, bool opaqueTarget) {
     if (!object.visible() || object.alpha() < 1.0f || object.isMask() || object.mask() || object.clipRect() ||
         object.scaleX() == 0.0f || object.scaleY() == 0.0f)
         return false;
-    if (object.blendMode() != BlendMode::Auto && object.blendMode() != BlendMode::Normal) return false;
+    // Multiplied by opaque black, every pixel turns black and keeps its alpha, which only an opaque target
+    // does not read.
+    const auto* quad = dynamic_cast<const Quad*>(&object);
+    const bool blackout = opaqueTarget && object.blendMode() == BlendMode::Multiply && quad && quad->color() == 0;
+    if (object.blendMode() != BlendMode::Auto && object.blendMode() != BlendMode::Normal && !blackout) return false;
     return object.coversOpaquely(parentToPixels * object.localMatrix(), pixels);
 }
 
@@ -321,6 +326,19 @@ void Painter::clearTarget(std::uint32_t rgb, float alpha) {
     const VertexColor c = vertexColor(rgb, std::clamp(alpha, 0.0f, 1.0f));
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer);
+}
+
+void Painter::eraseRect(int x, int y, int width, int height) {
+    flush();
+    if (!_renderer || width <= 0 || height <= 0) return;
+    static const SDL_BlendMode ERASE =
+        SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD,
+                                   SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD);
+    applyClip({});
+    SDL_SetRenderDrawBlendMode(_renderer, ERASE);
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 0);
+    const SDL_Rect rect{x, y, width, height};
+    SDL_RenderFillRect(_renderer, &rect);
 }
 
 void Painter::applyClip(const PixelRect& clip) {

@@ -74,8 +74,10 @@ public:
     // the target hides everything before it. 0 when the state's alpha or blend mode lets lower children through.
     // Only children before `end` count.
     std::size_t firstUncovered(const std::vector<DisplayObjectPtr>& children, std::size_t end = SIZE_MAX) const;
-    // Whether object, drawn under `parentToPixels` at full alpha in the normal mode, covers `pixels` opaquely.
-    static bool covers(DisplayObject& object, const Matrix& parentToPixels, const Rectangle& pixels);
+    // Whether object, drawn under `parentToPixels` at full alpha in the normal mode, covers `pixels` opaquely. On
+    // an opaque target a black quad multiplied at full alpha hides what lies below as well.
+    static bool covers(DisplayObject& object, const Matrix& parentToPixels, const Rectangle& pixels,
+                       bool opaqueTarget = false);
 
     // Room for one quad's four vertices in the current batch, in the order top-left, top-right, bottom-left,
     // bottom-right. texture null draws solid colour. The pointer is valid until the next call on the painter.
@@ -101,6 +103,8 @@ public:
     void popTarget();
     // Fills the current target (whole, ignoring clips) with a colour at an alpha.
     void clearTarget(std::uint32_t rgb, float alpha);
+    // Makes a rectangle of the current target's pixels transparent, clips aside.
+    void eraseRect(int x, int y, int width, int height);
 
     // The part of the current target that can be drawn on (its bounds within the clip), in its pixels; none when
     // nothing is left or the default target's size is not known.

@@ -1,5 +1,7 @@
 #include "platform/display/Quad.h"
 
+#include <algorithm>
+
 #include "platform/display/Painter.h"
 
 namespace platform {
@@ -10,6 +12,13 @@ Quad::Quad(float width, float height, std::uint32_t color)
 void Quad::readjustSize(float width, float height) {
     _quadWidth = width;
     _quadHeight = height;
+}
+
+bool Quad::coversOpaquely(const Matrix& m, const Rectangle& pixels) {
+    if (m.b != 0.0f || m.c != 0.0f) return false;
+    const float x0 = m.tx, x1 = m.a * _quadWidth + m.tx, y0 = m.ty, y1 = m.d * _quadHeight + m.ty;
+    return std::min(x0, x1) <= pixels.x && std::max(x0, x1) >= pixels.right() && std::min(y0, y1) <= pixels.y &&
+           std::max(y0, y1) >= pixels.bottom();
 }
 
 void Quad::render(Painter& painter) {

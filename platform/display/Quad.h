@@ -19,6 +19,7 @@ public:
 
     Rectangle localBounds() override { return {0.0f, 0.0f, _quadWidth, _quadHeight}; }
     void render(Painter& painter) override;
+    bool coversOpaquely(const Matrix& toPixels, const Rectangle& pixels) override;
 
 private:
     float _quadWidth;

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "platform/display/CachedLayer.h"
@@ -71,6 +72,7 @@ TEST_F(Fill, APaddedPictureDrawsOnlyItsPixelsAndTheSamePixels) {
         {"as it is", 0, 0, 1, 0, BlendMode::Normal, false, true},
         {"magnified off the grid", -37.3f, -20.6f, 1.37f, 0, BlendMode::Normal, false, true},
         {"shrunk and turned", 30.5f, -4.25f, 0.61f, 0.4f, BlendMode::Normal, false, false},
+        {"half a turn, added", 70.5f, 60.25f, 0.7f, std::numbers::pi_v<float>, BlendMode::Add, false, true},
         {"multiplied", -20.25f, -10.5f, 1.1f, 0, BlendMode::Multiply, false, true},
         {"an atlas region of it", -1.5f, -3.5f, 1.6f, 0, BlendMode::Normal, true, true},
     };
@@ -150,6 +152,22 @@ TEST_F(Fill, WhatAnOpaquePictureCoversLaterIsNotDrawn) {
          },
          2},
         {"short of an edge", [&] { return cover(opaque, 7.9f); }, 3},
+        {"an opaque quad over all", [] { return std::make_shared<Quad>(64.0f, 64.0f, 0x102030); }, 1},
+        {"black multiplied over all",
+         [] {
+             auto quad = std::make_shared<Quad>(64.0f, 64.0f, 0x000000);
+             quad->setBlendMode(BlendMode::Multiply);
+             return quad;
+         },
+         1},
+        {"black multiplied at less than full alpha",
+         [] {
+             auto quad = std::make_shared<Quad>(64.0f, 64.0f, 0x000000);
+             quad->setBlendMode(BlendMode::Multiply);
+             quad->setAlpha(0.99f);
+             return quad;
+         },
+         3},
         {"a pixel not opaque", [&] { return cover(translucent, 8.0f); }, 3},
         {"at less than full alpha",
          [&] {
@@ -216,12 +234,14 @@ TEST_F(Fill, ACachedContainerShowsTheSamePixelsAndDrawsOnlyWhatMoves) {
     };
     auto [cachedStage, cachedRoom, cachedMoving] = build(true);
     auto [plainStage, plainRoom, plainMoving] = build(false);
+    double plainFill = 0.0;
     auto step = [&](int frameIndex, float movingX) {
         cachedMoving->setX(movingX);
         plainMoving->setX(movingX);
         auto a = frame(*cachedStage);
         const DrawStats stats = renderer().drawStatsLastFrame();
         auto b = frame(*plainStage);
+        plainFill = renderer().drawStatsLastFrame().pixelsCovered;
         EXPECT_EQ(differing(*a, *b), 0u) << "frame " << frameIndex;
         return stats;
     };
@@ -230,7 +250,15 @@ TEST_F(Fill, ACachedContainerShowsTheSamePixelsAndDrawsOnlyWhatMoves) {
     for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(f++, 10.0f);
     EXPECT_EQ(cachedRoom->cache()->cachedCount(), 4u);
     EXPECT_EQ(step(f++, 10.0f).quads, 1);
-    // Moving: what lies below the moving child stays in the texture; it and the shade are drawn.
+    // Moving a little: only the part it covers is drawn again, into the texture, which keeps every child.
+    for (int i = 0; i < 5; ++i) {
+        const DrawStats moved = step(f++, 12.0f + static_cast<float>(i));
+        EXPECT_EQ(cachedRoom->cache()->cachedCount(), 4u);
+        EXPECT_LT(moved.pixelsCovered, plainFill * 0.6);
+    }
+    // Moving a large part: what lies below the moving child stays in the texture; it and the shade are drawn.
+    cachedMoving->setScale(6.0f);
+    plainMoving->setScale(6.0f);
     for (int i = 0; i < 5; ++i) step(f++, 12.0f + static_cast<float>(i));
     EXPECT_EQ(cachedRoom->cache()->cachedCount(), 2u);
     EXPECT_EQ(step(f++, 20.0f).quads, 3);
