@@ -177,5 +177,3 @@ void TraversalAndBatching(benchmark::State& state) {
 BENCHMARK(DisplayListFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RawGeometryFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(TraversalAndBatching)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

@@ -19,6 +19,7 @@
 #include "application/states/character/Character2DState.h"
 #include "application/states/character/ClothesMenu.h"
 #include "bench/HeadlessHostConfig.h"
+#include "bench/support/BenchWorld.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ struct DressUp {
 };
 
 void BM_PopulateClothesMenu252(benchmark::State& state) {
-    static DressUp dressUp;
+    DressUp& dressUp = bench::world<DressUp>();
     if (!dressUp.screen) {
         state.SkipWithError("the dress-up screen did not open");
         return;

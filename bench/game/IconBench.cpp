@@ -14,9 +14,11 @@
 #include "application/framework/GameServices.h"
 #include "application/framework/assets/AssetStore.h"
 #include "application/framework/assets/Assets.h"
+#include "application/setup/AppSetup.h"
 #include "application/states/character/Character.h"
 #include "application/states/character/CharacterIconGenerator.h"
 #include "bench/HeadlessHostConfig.h"
+#include "bench/support/BenchWorld.h"
 
 namespace {
 
@@ -47,17 +49,14 @@ struct Game {
         ready = done;
     }
     ~Game() {
-        AssetStore::resetInstanceForTests();
-        UserData::resetInstanceForTests();
+        // Every service back to none, the scale factor too, so a world after this one starts clean.
+        AppSetup::shutdownServices();
         host.reset();
         std::filesystem::remove_all(folder);
     }
 };
 
-Game& game() {
-    static Game instance;
-    return instance;
-}
+Game& game() { return bench::world<Game>(); }
 
 void BM_DrawIconsFourPlayers2x(benchmark::State& state) {
     Game& g = game();
@@ -80,5 +79,3 @@ void BM_DrawIconsFourPlayers2x(benchmark::State& state) {
 BENCHMARK(BM_DrawIconsFourPlayers2x)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

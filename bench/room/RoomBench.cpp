@@ -33,6 +33,7 @@
 #include "application/states/caravan/Room.h"
 #include "application/states/character/Character.h"
 #include "bench/HeadlessHostConfig.h"
+#include "bench/support/BenchWorld.h"
 
 namespace {
 
@@ -98,10 +99,7 @@ struct World {
     }
 };
 
-World& world() {
-    static World w;
-    return w;
-}
+World& world() { return bench::world<World>(); }
 
 json flat(int id, const char* type, double x, double y) {
     return {{"id", id}, {"type", type}, {"x", x}, {"y", y}, {"scale", 1}};
@@ -364,5 +362,3 @@ void BM_CaravanFrameOfLargeRoom(benchmark::State& state) {
 BENCHMARK(BM_CaravanFrameOfLargeRoom)->RangeMultiplier(4)->Range(64, 4096)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
-
-BENCHMARK_MAIN();

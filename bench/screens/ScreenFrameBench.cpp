@@ -20,6 +20,7 @@
 #include "platform/webview/RecordingWebViews.h"
 
 #include "application/setup/GameLauncher.h"
+#include "bench/support/BenchWorld.h"
 #include "tools/drive/DriveCommand.h"
 #include "tools/drive/DriveRunner.h"
 #include "tools/drive/HostDriveTarget.h"
@@ -79,10 +80,7 @@ struct Game {
     }
 };
 
-Game& game() {
-    static Game g;
-    return g;
-}
+Game& game() { return bench::world<Game>(); }
 
 void BM_FullScreenTexturedQuad(benchmark::State& state) {
     platform::Renderer& renderer = game().host->renderer();
@@ -121,5 +119,3 @@ SCREEN(caravan, "goto CaravanState; wait 5");
 SCREEN(dressup, "goto Character2DState; wait 5");
 
 }  // namespace
-
-BENCHMARK_MAIN();
