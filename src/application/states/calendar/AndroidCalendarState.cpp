@@ -74,7 +74,7 @@ void AndroidCalendarState::initialize() {
     _scenery = std::make_unique<CalendarScenery>(services().tweens, assets, view(), stage);
     buildRoad();
     _voice = std::make_unique<CalendarVoiceOver>(services().tweens, *_soundHandler, *_assetstore->mainAssetsManager,
-                                                 view(), stage, screenkit::BUTTON_SOUND);
+                                                 view(), stage);
     _exits = std::make_unique<CalendarExits>(services().tweens, *_assetstore->mainAssetsManager, view(), stage.x,
                                              [this](const char* screen) { leave(screen); });
     if (_isPlayingIntro)

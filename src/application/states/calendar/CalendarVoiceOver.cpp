@@ -11,9 +11,8 @@
 #include "application/states/ScreenKit.h"
 
 CalendarVoiceOver::CalendarVoiceOver(platform::TweenEngine& tweens, SoundHandler& sound,
-                                     const AssetManagerExtended& main, platform::Sprite& view, platform::Point stage,
-                                     std::string tapSound)
-    : _sound(sound), _tapSound(std::move(tapSound)) {
+                                     const AssetManagerExtended& main, platform::Sprite& view, platform::Point stage)
+    : _sound(sound) {
     _bar = screenkit::voBar(tweens, sound, main);
     auto icon = screenkit::addSmallVOIcon(*_bar, main, -2.0f);
     const float height = std::max(icon->height() - 2.0f, _bar->progressbar()->height());
@@ -29,7 +28,7 @@ platform::Connection CalendarVoiceOver::play(const std::string& id, std::functio
     _bar->progressbar()->startAnimation(0.4f);
     return _bar->onTouch.add([this, skipped = std::move(skipped)](platform::TouchEvent& event) {
         if (!event.getTouch(_bar.get(), platform::TouchPhase::Began)) return;
-        _sound.playSound(_tapSound);
+        screenkit::playButtonSound(_sound);
         _bar->stopVO();
         if (skipped) skipped();
     });

@@ -16,11 +16,11 @@ class TweenEngine;
 }  // namespace platform
 
 // The voice-over bar at the bottom left of the view, named "voBar": it runs while a voice plays, and a tap on it
-// plays the tap sound and stops the voice.
+// plays the button sound and stops the voice.
 class CalendarVoiceOver final {
 public:
     CalendarVoiceOver(platform::TweenEngine& tweens, SoundHandler& sound, const AssetManagerExtended& main,
-                      platform::Sprite& view, platform::Point stage, std::string tapSound);
+                      platform::Sprite& view, platform::Point stage);
     ~CalendarVoiceOver();
     CalendarVoiceOver(const CalendarVoiceOver&) = delete;
     CalendarVoiceOver& operator=(const CalendarVoiceOver&) = delete;
@@ -37,6 +37,5 @@ public:
 
 private:
     SoundHandler& _sound;
-    std::string _tapSound;
     std::shared_ptr<VOProgress> _bar;
 };
