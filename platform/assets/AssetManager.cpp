@@ -1,5 +1,6 @@
 #include "platform/assets/AssetManager.h"
 
+#include <algorithm>
 #include <pugixml.hpp>
 #include <utility>
 
@@ -21,6 +22,15 @@ constexpr int PLACEHOLDER_SIZE = 32;
 constexpr std::uint32_t PLACEHOLDER_RGBA = 0xFF00FFFF;
 // What a missing texture shows as, in read-outs of the display tree.
 constexpr const char* PLACEHOLDER_NAME = "(missing)";
+
+// 0 when it cannot be read: the decoder then says why.
+std::uintmax_t fileSize(const AssetJob& job) {
+    InstallDirectory::Resolved resolved = job.directory.resolve(job.path);
+    if (!resolved) return 0;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(resolved.path, error);
+    return error ? 0 : size;
+}
 
 template <typename Map>
 auto findIn(const Map& map, const std::string& name) -> typename Map::mapped_type {
@@ -56,12 +66,16 @@ void AssetManager::enqueueWithName(const std::filesystem::path& path, std::strin
 void AssetManager::loadQueue(ProgressCallback onProgress) {
     Load load;
     load.first = _nextSequence;
+    std::vector<std::pair<std::uintmax_t, AssetJob*>> bySize;
     for (AssetJob& job : _queue) {
         job.sequence = _nextSequence++;
         job.directory = _directory;
         job.keepStraight = job.kind == AssetKind::Picture && _bitmapHook && (!_bitmapWanted || _bitmapWanted(job.url));
-        _loader.submit(std::move(job));
+        bySize.emplace_back(fileSize(job), &job);
     }
+    // The largest files decode first: the last one to start then ends soonest, and the load with it.
+    std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [size, job] : bySize) _loader.submit(std::move(*job));
     _queue.clear();
     load.end = _nextSequence;
     load.onProgress = std::move(onProgress);
@@ -73,17 +87,12 @@ void AssetManager::update() {
     _inUpdate = true;
     for (DecodedAsset& asset : _loader.takeFinished()) {
         std::uint64_t sequence = asset.job.sequence;
-        if (sequence >= _nextToApply) _decoded.emplace(sequence, std::move(asset));
+        if (sequence >= _nextToApply) _decoded.emplace(sequence, Decoded{std::move(asset), nullptr, 0, false});
     }
 
     const std::int64_t start = _clock->milliseconds();
-    while (!_decoded.empty() && _decoded.begin()->first == _nextToApply) {
-        DecodedAsset asset = std::move(_decoded.begin()->second);
-        _decoded.erase(_decoded.begin());
-        ++_nextToApply;
-        apply(asset);
-        if (_clock->milliseconds() - start >= FRAME_BUDGET_MS) break;
-    }
+    const std::uint64_t purgesBefore = _purges;
+    while (step() && _purges == purgesBefore && _clock->milliseconds() - start < FRAME_BUDGET_MS) {}
 
     // Reports are gathered first: a callback may enqueue, start another load or purge.
     std::vector<std::pair<ProgressCallback, double>> reports;
@@ -122,7 +131,59 @@ void AssetManager::update() {
     }
 }
 
-void AssetManager::apply(DecodedAsset& asset) {
+bool AssetManager::step() {
+    if (_decoded.empty()) return false;
+    auto next = _decoded.begin();
+    if (next->first == _nextToApply && readyToApply(next->second)) {
+        Decoded decoded = std::move(next->second);
+        _decoded.erase(next);
+        ++_nextToApply;
+        apply(decoded);
+        return true;
+    }
+    // The earliest picture still to upload, so files come out in order as soon as they can.
+    for (auto& [sequence, decoded] : _decoded) {
+        if (readyToApply(decoded)) continue;
+        uploadStep(decoded);
+        return true;
+    }
+    return false;
+}
+
+bool AssetManager::readyToApply(const Decoded& decoded) const {
+    const DecodedAsset& asset = decoded.asset;
+    if (asset.job.kind != AssetKind::Picture || !asset.error.empty() || decoded.uploadFailed) return true;
+    return !asset.bitmap;
+}
+
+void AssetManager::uploadStep(Decoded& decoded) {
+    Bitmap& bitmap = *decoded.asset.bitmap;
+    Renderer* renderer = Renderer::current();
+    if (!renderer) {
+        decoded.uploadFailed = true;
+        return;
+    }
+    if (!decoded.source) {
+        decoded.source = renderer->createBlankTexture(bitmap.width(), bitmap.height());
+        decoded.uploadFailed = !decoded.source;
+        return;
+    }
+    const int rowBytes = bitmap.width() * 4;
+    const int rows = std::min(bitmap.height() - decoded.rowsUploaded,
+                              std::max(1, static_cast<int>(STRIP_BYTES / static_cast<std::size_t>(rowBytes))));
+    if (!renderer->uploadRows(*decoded.source, bitmap, decoded.rowsUploaded, rows)) {
+        decoded.uploadFailed = true;
+        return;
+    }
+    decoded.rowsUploaded += rows;
+    if (decoded.rowsUploaded < bitmap.height()) return;
+    // The pixels live in the texture now; the drawn cells scanned by the decoder go with it.
+    decoded.source->setDrawnArea(std::move(decoded.asset.drawn));
+    decoded.asset.bitmap.reset();
+}
+
+void AssetManager::apply(Decoded& decoded) {
+    DecodedAsset& asset = decoded.asset;
     const AssetJob& job = asset.job;
     if (!asset.error.empty()) {
         traceValues("AssetManager: cannot load", job.url + ":", asset.error);
@@ -135,14 +196,9 @@ void AssetManager::apply(DecodedAsset& asset) {
             _bitmapHook(job.url, job.name, std::move(asset.straight));
             if (_purges != purges) return;  // the hook purged: this file belongs to nothing now
         }
-        // Made here rather than by Texture::fromBitmap, so the drawn cells scanned by the decoder are used.
         std::shared_ptr<Texture> texture;
-        if (Renderer* renderer = Renderer::current()) {
-            std::shared_ptr<TextureSource> source = renderer->createTexture(*asset.bitmap);
-            if (source) source->setDrawnArea(std::move(asset.drawn));
-            texture = Texture::fromSource(std::move(source), job.textureScale);
-        }
-        // The pixels live in the texture now.
+        if (!decoded.uploadFailed) texture = Texture::fromSource(std::move(decoded.source), job.textureScale);
+        decoded.source.reset();
         asset.bitmap.reset();
         if (!texture) {
             traceValues("AssetManager: cannot load", job.url + ":",

@@ -26,6 +26,7 @@ class Clock;
 class SoundData;
 class Texture;
 class TextureAtlas;
+class TextureSource;
 
 // A bitmap font file as loaded: its text (parsed by the text fields) and its page picture.
 struct FontData final {
@@ -106,8 +107,11 @@ public:
 
     static std::string defaultName(const std::filesystem::path& path);
 
-    // Milliseconds of texture making per frame; at least one file is always taken.
-    static constexpr std::int64_t FRAME_BUDGET_MS = 6;
+    // Milliseconds of texture making per frame, in steps: a file taken, a texture made, or a strip of a
+    // picture's rows uploaded. At least one step is always taken.
+    static constexpr std::int64_t FRAME_BUDGET_MS = 2;
+    // Bytes of pixels per strip, about a tenth of a millisecond of upload.
+    static constexpr std::size_t STRIP_BYTES = std::size_t(1) << 20;
 
 private:
     struct Load {
@@ -122,7 +126,18 @@ private:
         bool traced = false;
     };
 
-    void apply(DecodedAsset& asset);
+    // A decoded file waiting for its turn; a picture's texture is made while earlier files still decode.
+    struct Decoded {
+        DecodedAsset asset;
+        std::shared_ptr<TextureSource> source;
+        int rowsUploaded = 0;
+        bool uploadFailed = false;
+    };
+
+    bool step();
+    bool readyToApply(const Decoded& decoded) const;
+    void uploadStep(Decoded& decoded);
+    void apply(Decoded& decoded);
     void addPicture(const std::string& name, std::shared_ptr<Texture> texture);
     bool tryBuildAtlas(const std::string& name);
     std::shared_ptr<Texture> findTexture(const std::string& name) const;
@@ -139,7 +154,7 @@ private:
     std::deque<Load> _loads;
     std::uint64_t _nextSequence = 0;  // given to the next file submitted
     std::uint64_t _nextToApply = 0;   // files are taken in the order they were enqueued
-    std::map<std::uint64_t, DecodedAsset> _decoded;
+    std::map<std::uint64_t, Decoded> _decoded;
     bool _inUpdate = false;
     // Lets update() notice that a callback purged or destroyed the manager.
     std::uint64_t _purges = 0;
