@@ -131,23 +131,29 @@ void AssetManager::update() {
     }
 }
 
-bool AssetManager::step() {
-    if (_decoded.empty()) return false;
+std::optional<std::uint64_t> AssetManager::nextWork() const {
+    if (_decoded.empty()) return std::nullopt;
     auto next = _decoded.begin();
-    if (next->first == _nextToApply && readyToApply(next->second)) {
-        Decoded decoded = std::move(next->second);
-        _decoded.erase(next);
-        ++_nextToApply;
-        apply(decoded);
-        return true;
-    }
+    if (next->first == _nextToApply && readyToApply(next->second)) return next->first;
     // The earliest picture still to upload, so files come out in order as soon as they can.
-    for (auto& [sequence, decoded] : _decoded) {
-        if (readyToApply(decoded)) continue;
-        uploadStep(decoded);
+    for (const auto& [sequence, decoded] : _decoded)
+        if (!readyToApply(decoded)) return sequence;
+    return std::nullopt;
+}
+
+bool AssetManager::step() {
+    const std::optional<std::uint64_t> work = nextWork();
+    if (!work) return false;
+    auto entry = _decoded.find(*work);
+    if (!readyToApply(entry->second)) {
+        uploadStep(entry->second);
         return true;
     }
-    return false;
+    Decoded decoded = std::move(entry->second);
+    _decoded.erase(entry);
+    ++_nextToApply;
+    apply(decoded);
+    return true;
 }
 
 bool AssetManager::readyToApply(const Decoded& decoded) const {

@@ -73,6 +73,8 @@ public:
     // has its own callback.
     void loadQueue(ProgressCallback onProgress);
     bool isLoading() const { return !_loads.empty(); }
+    // Decoded files wait for the next update's steps: a caller that waits for the decoders need not.
+    bool hasWorkReady() const { return nextWork().has_value(); }
     // The per-frame step: makes textures of decoded files and reports progress.
     void update();
     // Cancels every load (their callbacks never run, files being decoded are dropped) and releases every asset
@@ -134,6 +136,7 @@ private:
         bool uploadFailed = false;
     };
 
+    std::optional<std::uint64_t> nextWork() const;
     bool step();
     bool readyToApply(const Decoded& decoded) const;
     void uploadStep(Decoded& decoded);

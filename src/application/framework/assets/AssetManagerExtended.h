@@ -39,6 +39,7 @@ public:
     void loadQueue(platform::AssetManager::ProgressCallback onProgress);
     bool isLoading() const { return _manager.isLoading(); }
     void update() { _manager.update(); }
+    bool hasWorkReady() const { return _manager.hasWorkReady(); }
     // Cancels loads and forgets every asset and font of this manager; the held bitmaps stay (see dispose()).
     void purge();
     // purge(), then the held bitmaps and the keep list go too.
