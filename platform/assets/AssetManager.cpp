@@ -1,6 +1,8 @@
 #include "platform/assets/AssetManager.h"
 
 #include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <pugixml.hpp>
 #include <utility>
 
@@ -23,13 +25,35 @@ constexpr std::uint32_t PLACEHOLDER_RGBA = 0xFF00FFFF;
 // What a missing texture shows as, in read-outs of the display tree.
 constexpr const char* PLACEHOLDER_NAME = "(missing)";
 
-// 0 when it cannot be read: the decoder then says why.
-std::uintmax_t fileSize(const AssetJob& job) {
+// What the manager learns of a file before it is decoded; zeros where it cannot tell (the decoder then says why).
+struct FileFacts {
+    std::uintmax_t size = 0;
+    int pixelWidth = 0, pixelHeight = 0;  // from a PNG's header
+};
+
+FileFacts readFacts(const AssetJob& job) {
+    FileFacts facts;
     InstallDirectory::Resolved resolved = job.directory.resolve(job.path);
-    if (!resolved) return 0;
+    if (!resolved) return facts;
     std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(resolved.path, error);
-    return error ? 0 : size;
+    facts.size = std::filesystem::file_size(resolved.path, error);
+    if (error) facts.size = 0;
+    if (job.kind != AssetKind::Picture) return facts;
+    // Signature, then the IHDR chunk: length, type, width and height, big-endian.
+    std::uint8_t header[24] = {};
+    std::ifstream in(resolved.path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return facts;
+    static constexpr std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(header, SIGNATURE, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) return facts;
+    auto bigEndian = [&](int at) {
+        return std::uint32_t(header[at]) << 24 | std::uint32_t(header[at + 1]) << 16 |
+               std::uint32_t(header[at + 2]) << 8 | header[at + 3];
+    };
+    const std::uint32_t w = bigEndian(16), h = bigEndian(20);
+    if (w == 0 || h == 0 || w > 65535 || h > 65535) return facts;
+    facts.pixelWidth = static_cast<int>(w);
+    facts.pixelHeight = static_cast<int>(h);
+    return facts;
 }
 
 template <typename Map>
@@ -71,7 +95,9 @@ void AssetManager::loadQueue(ProgressCallback onProgress) {
         job.sequence = _nextSequence++;
         job.directory = _directory;
         job.keepStraight = job.kind == AssetKind::Picture && _bitmapHook && (!_bitmapWanted || _bitmapWanted(job.url));
-        bySize.emplace_back(fileSize(job), &job);
+        const FileFacts facts = readFacts(job);
+        if (facts.pixelWidth > 0) _sizesAhead[job.sequence] = {facts.pixelWidth, facts.pixelHeight};
+        bySize.emplace_back(facts.size, &job);
     }
     // The largest files decode first: the last one to start then ends soonest, and the load with it.
     std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -87,7 +113,17 @@ void AssetManager::update() {
     _inUpdate = true;
     for (DecodedAsset& asset : _loader.takeFinished()) {
         std::uint64_t sequence = asset.job.sequence;
-        if (sequence >= _nextToApply) _decoded.emplace(sequence, Decoded{std::move(asset), nullptr, 0, false});
+        if (sequence < _nextToApply) continue;
+        Decoded decoded{std::move(asset), nullptr, 0, false};
+        _sizesAhead.erase(sequence);
+        if (auto made = _madeAhead.find(sequence); made != _madeAhead.end()) {
+            const Bitmap* bitmap = decoded.asset.bitmap.get();
+            if (bitmap && bitmap->width() == made->second->pixelWidth() &&
+                bitmap->height() == made->second->pixelHeight())
+                decoded.source = std::move(made->second);
+            _madeAhead.erase(made);
+        }
+        _decoded.emplace(sequence, std::move(decoded));
     }
 
     const std::int64_t start = _clock->milliseconds();
@@ -143,7 +179,7 @@ std::optional<std::uint64_t> AssetManager::nextWork() const {
 
 bool AssetManager::step() {
     const std::optional<std::uint64_t> work = nextWork();
-    if (!work) return false;
+    if (!work) return makeTextureAhead();
     auto entry = _decoded.find(*work);
     if (!readyToApply(entry->second)) {
         uploadStep(entry->second);
@@ -153,6 +189,17 @@ bool AssetManager::step() {
     _decoded.erase(entry);
     ++_nextToApply;
     apply(decoded);
+    return true;
+}
+
+bool AssetManager::makeTextureAhead() {
+    if (_sizesAhead.empty()) return false;
+    Renderer* renderer = Renderer::current();
+    auto [sequence, size] = *_sizesAhead.begin();
+    _sizesAhead.erase(_sizesAhead.begin());
+    // Too large is traced once, when the picture itself comes.
+    if (!renderer || size.first > renderer->maxTextureSize() || size.second > renderer->maxTextureSize()) return true;
+    if (auto source = renderer->createBlankTexture(size.first, size.second)) _madeAhead[sequence] = std::move(source);
     return true;
 }
 
@@ -277,6 +324,8 @@ void AssetManager::purge() {
     _queue.clear();
     _loads.clear();
     _decoded.clear();
+    _sizesAhead.clear();
+    _madeAhead.clear();
     _nextToApply = _nextSequence;
     ++_purges;
     releaseAssets();

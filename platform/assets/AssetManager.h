@@ -74,7 +74,7 @@ public:
     void loadQueue(ProgressCallback onProgress);
     bool isLoading() const { return !_loads.empty(); }
     // Decoded files wait for the next update's steps: a caller that waits for the decoders need not.
-    bool hasWorkReady() const { return nextWork().has_value(); }
+    bool hasWorkReady() const { return nextWork().has_value() || !_sizesAhead.empty(); }
     // The per-frame step: makes textures of decoded files and reports progress.
     void update();
     // Cancels every load (their callbacks never run, files being decoded are dropped) and releases every asset
@@ -138,6 +138,8 @@ private:
 
     std::optional<std::uint64_t> nextWork() const;
     bool step();
+    // While the decoders work, the main thread makes the textures of pictures whose size their header gave.
+    bool makeTextureAhead();
     bool readyToApply(const Decoded& decoded) const;
     void uploadStep(Decoded& decoded);
     void apply(Decoded& decoded);
@@ -158,6 +160,8 @@ private:
     std::uint64_t _nextSequence = 0;  // given to the next file submitted
     std::uint64_t _nextToApply = 0;   // files are taken in the order they were enqueued
     std::map<std::uint64_t, Decoded> _decoded;
+    std::map<std::uint64_t, std::pair<int, int>> _sizesAhead;  // pictures still decoding, by their header
+    std::map<std::uint64_t, std::shared_ptr<TextureSource>> _madeAhead;
     bool _inUpdate = false;
     // Lets update() notice that a callback purged or destroyed the manager.
     std::uint64_t _purges = 0;

@@ -265,6 +265,24 @@ TEST_F(AssetTextures, ALargePictureIsUploadedInStripsOverFramesAndKeepsItsTurn) 
         EXPECT_EQ(pixels->getPixel(width / 2, y), rgba) << "row " << y;
 }
 
+TEST_F(AssetTextures, APictureWhoseHeaderPromisesMoreThanItsBodyHoldsLeavesNoTextureBehind) {
+    // A well-formed header of 512 x 512, so its texture may be made ahead while the body fails to decode.
+    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G',  '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D',
+                                       'R',  0,   0,   0x02, 0,    0,    0,    0x02, 0, 8, 6, 0,  0,   0};
+    bytes.resize(4096, 0x5A);
+    writeBytes("images/broken.png", bytes);
+    writePng("images/fine.png", 8, 8, 0x3050C0FF);
+    const std::int64_t before = platform::TextureSource::liveCount();
+    _manager.enqueue("images/broken.png");
+    _manager.enqueue("images/fine.png");
+    loadQueued();
+
+    EXPECT_FALSE(_manager.hasTexture("broken"));
+    EXPECT_TRUE(_manager.hasTexture("fine"));
+    EXPECT_EQ(tracesWith("images/broken.png").size(), 1u);
+    EXPECT_EQ(platform::TextureSource::liveCount(), before + 1);
+}
+
 TEST_F(AssetTextures, FontGetsItsPagePicture) {
     write("fonts/1.5x/populaire.fnt", "info face=\"Populaire\" size=36\npage id=0 file=\"populaire.png\"\n");
     writePng("fonts/1.5x/populaire.png", 8, 8, 0xFFFFFFFF);
