@@ -39,7 +39,8 @@ struct FontData final {
 
 // Loads the game's files by name: pictures, atlases (a picture and an XML list of regions of the same name),
 // sounds, XML and particle files, bitmap fonts and raw bytes. Files are read and decoded on worker threads;
-// textures are made in update(), which the host calls once a frame, a few files a frame within a time budget.
+// textures are made in update(), which the host calls once a frame, within a time budget: a large picture's upload
+// is spread over frames in strips, and a picture shows only once it is whole and the files before it are in.
 // Everything but the workers runs on the main thread.
 class AssetManager final {
 public:
