@@ -274,4 +274,86 @@ TEST_F(Fill, ACachedContainerShowsTheSamePixelsAndDrawsOnlyWhatMoves) {
     EXPECT_EQ(step(f++, 20.0f).quads, 4);
 }
 
+// A zoom: the settled room follows its container as one quad, where the room drawn directly would be, and at rest
+// it is drawn again exactly.
+TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactAtRest) {
+    auto back = solidTexture(8, 8, 0x806040FF);
+    auto block = solidTexture(8, 8, 0x20E0A0FF);
+    auto shade = solidTexture(8, 8, 0xC0C0FFFF);
+    auto build = [&](bool cached) {
+        auto stage = stage64();
+        auto room = std::make_shared<Sprite>();
+        auto b = std::make_shared<Image>(back);
+        b->setScale(8.0f);
+        auto k = std::make_shared<Image>(block);
+        k->setPosition(14.0f, 22.0f);
+        k->setScale(2.5f);
+        auto s = std::make_shared<Image>(shade);
+        s->setPosition(32.0f, 0.0f);
+        s->setScale(4.0f);
+        s->setBlendMode(BlendMode::Multiply);
+        room->addChild(b);
+        room->addChild(k);
+        room->addChild(s);
+        stage->addChild(room);
+        room->setCached(cached);
+        return std::make_pair(stage, room);
+    };
+    auto [cachedStage, cachedRoom] = build(true);
+    auto [plainStage, plainRoom] = build(false);
+    // Scaled about the stage's centre, as a zoom in and then out again.
+    auto place = [](Sprite& room, float scale) {
+        room.setScale(scale);
+        room.setPosition(32.0f - 32.0f * scale, 32.0f - 32.0f * scale);
+    };
+    auto step = [&](float scale) {
+        place(*cachedRoom, scale);
+        place(*plainRoom, scale);
+        auto a = frame(*cachedStage);
+        const DrawStats stats = renderer().drawStatsLastFrame();
+        auto b = frame(*plainStage);
+        return std::make_tuple(a, b, stats);
+    };
+    // Pixels further apart than filtering at the block's and shade's edges makes them (their steps are 96 to 128).
+    auto farApart = [](const Bitmap& a, const Bitmap& b) {
+        std::size_t n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const std::uint32_t p = a.getPixel(x, y), q = b.getPixel(x, y);
+                for (int shift = 8; shift < 32; shift += 8) {
+                    const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
+                    if (d > 100 || d < -100) {
+                        ++n;
+                        break;
+                    }
+                }
+            }
+        return n;
+    };
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(1.0f);
+    ASSERT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+    const float zoom[] = {1.02f, 1.06f, 1.12f, 1.2f, 1.3f, 1.25f, 1.18f};
+    for (std::size_t i = 0; i < std::size(zoom); ++i) {
+        SCOPED_TRACE(zoom[i]);
+        auto [a, b, stats] = step(zoom[i]);
+        // The first step draws exactly; from the second on, the texture follows.
+        if (i == 0) {
+            EXPECT_EQ(differing(*a, *b), 0u);
+            continue;
+        }
+        EXPECT_EQ(stats.quads, 1);
+        // Filtering softens the edges by less than a pixel's step; a quad a pixel off or scaled wrong shows.
+        EXPECT_EQ(farApart(*a, *b), 0u);
+    }
+    // At rest it is drawn again at once, and from then on it is one quad with the pixels of direct drawing.
+    for (int i = 0; i < 3; ++i) {
+        auto [a, b, stats] = step(1.18f);
+        EXPECT_EQ(differing(*a, *b), 0u) << "rest frame " << i;
+        if (i > 0) {
+            EXPECT_EQ(stats.quads, 1);
+        }
+    }
+    EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+}
+
 }  // namespace
