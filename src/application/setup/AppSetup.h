@@ -81,6 +81,8 @@ protected:
 private:
     void _onAssetLoadComplete();
     void loadDeferredAfterFirstFrame();
+    // Marks on the start-up timeline for every load's start, 100 % and loadComplete.
+    void traceLoads();
 
     double _baseHeight = 0.0;
     Stage _stage = Stage::Constructed;
@@ -90,8 +92,10 @@ private:
     double _scaleFactor = 1.0;
     std::shared_ptr<platform::Bitmap> _startupPicture;  // the source, dropped with the native picture
     platform::ScopedConnection _mainLoad;
+    platform::ScopedConnection _firstScreenFiles;
     platform::ScopedConnection _firstSwitch;
     platform::ScopedConnection _deferredStart;
+    platform::ConnectionGroup _loadTrace;
     bool _firstScreenDrawn = false;
     platform::TweenHandle _startDelay;
     platform::Lifetime _lifetime;

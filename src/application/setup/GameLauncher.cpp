@@ -18,6 +18,7 @@
 #include "application/framework/ReadOutText.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
+#include "application/setup/GameScreens.h"
 #include "application/states/AbstractState.h"
 #include "application/states/parents/ParentsState.h"
 
@@ -81,7 +82,12 @@ void GameLauncher::watchLoads() {
         if (!id) return;
         const AbstractState* screen =
             StateHandler::hasInstance() ? StateHandler::getInstance().currentState() : nullptr;
-        const std::string name = store.isMainLoad(*id) || !screen ? "main" : screen->name();
+        // The first screen's files may load before the screen is made.
+        const std::string& first = gameScreens().front().id;
+        const std::string name = store.isMainLoad(*id)           ? "main"
+                                 : screen                        ? screen->name()
+                                 : store.checkStateLoaded(first) ? first
+                                                                 : "main";
         _running[*id] = RunningLoad{name, std::chrono::steady_clock::now()};
     });
     _loadWatch += store.loadProgress.add([this, &store](double ratio) {
