@@ -100,9 +100,10 @@ double AppSetup::findScaleFactor() {
 }
 
 void AppSetup::onContextCreated() {
-    _gc->startupImageTexture = getBackgroundAsTexture();
     initAssetStore();
     startLoadAssets();
+    // Made while the main set decodes: only the start screen shows it, after the main load.
+    _gc->startupImageTexture = getBackgroundAsTexture();
 }
 
 void AppSetup::initAssetStore() {
@@ -198,8 +199,12 @@ void AppSetup::addReadOuts(ReadOuts& readOuts) {
     SoundHandler::addReadOuts(readOuts);
 }
 
+std::shared_ptr<platform::Bitmap> AppSetup::decodeStartupPicture() {
+    return platform::Bitmap::decode(STARTUP_IMAGE, STARTUP_IMAGE_SIZE);
+}
+
 void AppSetup::addBackgroundImage() {
-    _startupPicture = platform::Bitmap::decode(STARTUP_IMAGE, STARTUP_IMAGE_SIZE);
+    if (!_startupPicture) _startupPicture = decodeStartupPicture();
     if (!_startupPicture || !_host.showNativeImage(*_startupPicture)) {
         platform::trace("AppSetup: the start-up picture cannot be shown");
         _startupPicture.reset();

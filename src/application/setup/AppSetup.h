@@ -36,6 +36,11 @@ public:
 
     void launch();
 
+    // The built-in start-up picture, decoded; null when it cannot be.
+    static std::shared_ptr<platform::Bitmap> decodeStartupPicture();
+    // A start-up picture decoded ahead, while the host opened its window; before launch().
+    void setStartupPicture(std::shared_ptr<platform::Bitmap> picture) { _startupPicture = std::move(picture); }
+
     // Start-up steps, in the order they run.
     virtual void initialize();
     virtual double findScaleFactor();

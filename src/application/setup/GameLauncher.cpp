@@ -9,6 +9,7 @@
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 #include "platform/host/Host.h"
+#include "platform/image/Bitmap.h"
 #include "platform/webview/WebViews.h"
 
 #include "application/data/GameConstants.h"
@@ -28,7 +29,8 @@ std::string text(bool value) { return value ? "true" : "false"; }
 using readout::number;
 }  // namespace
 
-GameLauncher::GameLauncher(Frames frames) : _frames(frames) {
+GameLauncher::GameLauncher(Frames frames)
+    : _frames(frames), _startupPicture(std::async(std::launch::async, &AppSetup::decodeStartupPicture)) {
     addSetupReadOuts();
     AppSetup::addReadOuts(_readOuts);
 }
@@ -57,6 +59,7 @@ void GameLauncher::start(platform::Host& host, const LaunchOptions& options) {
     // The store is made once the GPU layer is ready, so the watch joins it from the frame loop.
     _loadWatchHook = host.addFrameHook([this](double) { watchLoads(); });
     _main = std::make_unique<Main2D>(host, _tracking);
+    if (_startupPicture.valid()) _main->setStartupPicture(_startupPicture.get());
     _main->launch();
     if (_frames == Frames::Stepped) AssetStore::getInstance().setFinishLoadsInFrame(true);
 }
