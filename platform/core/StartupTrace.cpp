@@ -28,10 +28,11 @@ double processStartMilliseconds() {
     const std::size_t close = stat.rfind(')');
     if (close == std::string::npos) return bootMilliseconds();
     std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    for (int i = 3; i < 22 && fields >> field; ++i) {}
+    std::string skipped;
+    int field = 3;
+    while (field < 22 && fields >> skipped) ++field;
     unsigned long long ticks = 0;
-    if (!(fields >> ticks)) return bootMilliseconds();
+    if (field != 22 || !(fields >> ticks)) return bootMilliseconds();
     return static_cast<double>(ticks) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
