@@ -177,6 +177,7 @@ void StateHandler::createNewState() {
 
     const auto loadBefore = _assetstore.lastStateLoadId();
     const bool loading = screen->loadAssets();
+    _assetstore.releaseSetAsideStateFiles();
     if (generation != _generation) return;  // loadAssets switched away itself
     const auto load = _assetstore.lastStateLoadId();
     if (loading && load && load != loadBefore && _assetstore.isLoadRunning(*load)) {
