@@ -41,12 +41,14 @@ public:
     void loadQueue(platform::AssetManager::ProgressCallback onProgress);
     bool isLoading() const { return _manager.isLoading(); }
     void update() { _manager.update(); }
-    // Cancels loads and forgets every asset and font of this manager; the held bitmaps stay (see dispose()).
+    // Cancels loads and forgets every asset and font of this manager; the held bitmaps and what an earlier purge
+    // set aside stay (see dispose()).
     void purge();
     // purge(), but the pictures and atlases loaded since the last purge are set aside first, so the next load
     // takes those of them that it enqueues again (same text, name and scale) instead of reading them anew. The
-    // next loadQueue releases the rest before it starts, and so does releaseSetAside().
+    // next loadQueue frees the rest before it starts.
     void purgeSettingAside();
+    // Frees what is set aside now; files enqueued meanwhile are read after all.
     void releaseSetAside();
     // purge(), then the held bitmaps, the keep list and what was set aside go too.
     void dispose();
