@@ -178,6 +178,7 @@ void StateHandler::createNewState() {
 
     const auto loadBefore = _assetstore.lastStateLoadId();
     const bool loading = screen->loadAssets();
+    _assetstore.releaseSetAsideStateFiles();
     if (generation != _generation) return;  // loadAssets switched away itself
     const auto load = _assetstore.lastStateLoadId();
     // A load started before the screen was made (its files loaded ahead) counts as the screen's own.
