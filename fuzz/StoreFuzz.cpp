@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/core/Clock.h"
 #include "platform/core/Trace.h"
@@ -26,6 +27,9 @@ platform::MemoryStoreFiles& files() {
 }
 
 const fs::path ROOT = "/store";
+// Built once: a path costs allocations every input would pay again.
+const fs::path STORE_FILE = ROOT / "duvazuzizu" / "save.json";
+const fs::path PLAYER_STORE_FILE = ROOT / (std::string(UserData::STORE_NAME) + ".json");
 
 }  // namespace
 
@@ -80,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     mendingHolds(data, size);
     static const platform::ManualClock clock;
     GameConstants::getInstance();
-    const std::string bytes(reinterpret_cast<const char*>(data), size);
-    files().put(ROOT / "duvazuzizu" / "save.json", bytes);
+    std::string bytes(reinterpret_cast<const char*>(data), size);
+    files().put(STORE_FILE, bytes);
     // Every input starts from an empty folder, and leaves one: memory held from one input to the next reads to the
     // fuzzer as a leak, which it then runs the input again to look for.
     struct Emptied {
@@ -97,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!first.movedAsidePath().empty() || startsANewPlayer(loaded)) return 0;
 
     files().clear();
-    files().put(ROOT / (std::string(UserData::STORE_NAME) + ".json"), bytes);
+    files().put(PLAYER_STORE_FILE, std::move(bytes));
     playerStoreRoundTrip(clock);
     return 0;
 }

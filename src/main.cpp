@@ -2,12 +2,14 @@
 #include <exception>
 #include <iostream>
 
+#include "platform/core/StartupTrace.h"
 #include "platform/host/Host.h"
 
 #include "application/setup/GameLauncher.h"
 #include "application/setup/LaunchOptions.h"
 
 int main() {
+    platform::startupMark("main");
     try {
         GameLauncher game;
         platform::HostConfig config;

@@ -403,6 +403,16 @@ std::shared_ptr<const std::vector<std::uint8_t>> AssetManager::getByteArray(cons
     return findIn(_bytes, name);
 }
 
+std::shared_ptr<Texture> AssetManager::getPicture(const std::string& name) const { return findIn(_textures, name); }
+
+void AssetManager::addTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+    if (texture) addPicture(name, std::move(texture));
+}
+
+void AssetManager::addTextureAtlas(const std::string& name, std::shared_ptr<TextureAtlas> atlas) {
+    if (atlas) _atlases[name] = std::move(atlas);
+}
+
 void AssetManager::removeTexture(const std::string& name) { _textures.erase(name); }
 void AssetManager::removeTextureAtlas(const std::string& name) { _atlases.erase(name); }
 void AssetManager::removeSound(const std::string& name) { _sounds.erase(name); }

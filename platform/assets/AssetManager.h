@@ -96,6 +96,12 @@ public:
     std::shared_ptr<const FontData> getFontData(const std::string& name) const;
     std::shared_ptr<const std::vector<std::uint8_t>> getByteArray(const std::string& name) const;
 
+    // A picture loaded under that name, not an atlas region: null when there is none.
+    std::shared_ptr<Texture> getPicture(const std::string& name) const;
+    // Content another load made, put in as its own load would have put it.
+    void addTexture(const std::string& name, std::shared_ptr<Texture> texture);
+    void addTextureAtlas(const std::string& name, std::shared_ptr<TextureAtlas> atlas);
+
     void removeTexture(const std::string& name);
     void removeTextureAtlas(const std::string& name);
     void removeSound(const std::string& name);

@@ -84,10 +84,48 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     const std::optional<Rectangle> area = painter.visibleArea();
     const bool drawable = area && painter.sdlRenderer() && Renderer::current() && state.alpha >= 1.0f &&
                           state.blendMode == BlendMode::Normal;
-    const bool samePlace =
-        drawable && sameMatrix(state.matrix, _matrix) && painter.currentTarget() == _target && sameRect(*area, _area);
+    const bool sameTarget = drawable && painter.currentTarget() == _target && sameRect(*area, _area);
+    const bool moved = !sameMatrix(state.matrix, _lastMatrix);
+    const bool wasMoving = _moving;
+    _moving = moved;
+    _lastMatrix = state.matrix;
+    bool samePlace = sameTarget && sameMatrix(state.matrix, _matrix);
+    if (sameTarget && !samePlace && _cachedCount > 0) {
+        std::size_t valid = 0;
+        while (valid < _cachedCount && valid < n && _cachedStamps[valid] == _stamps[valid]) ++valid;
+        if (moved && valid == _cachedCount) {
+            // A single step is drawn exactly; a motion that goes on (a zoom, a slide) shows the texture moved.
+            if (!wasMoving || !showMoved(painter, container))
+                for (const DisplayObjectPtr& child : children) painter.renderChild(*child);
+            _stillFrames = _stamps == _lastStamps ? _stillFrames + 1 : 0;
+            _lastStamps = _stamps;
+            return;
+        }
+        if (!moved || valid > 0) {
+            // Moving on, the unchanged children are drawn once at this place and shown from there; come to rest,
+            // they are drawn here again at once rather than after a wait.
+            _restore = valid;
+            _cachedCount = 0;
+            _kept = false;
+            _matrix = state.matrix;
+            samePlace = true;
+        }
+    }
+    if (sameTarget && !samePlace && _cachedCount == 0 && moved && wasMoving) {
+        // A motion that began before the texture held anything: what stayed the same since the last frame is
+        // drawn into it here, and followed from the next frame on.
+        std::size_t stable = 0;
+        while (stable < n && stable < _lastStamps.size() && _lastStamps[stable] == _stamps[stable]) ++stable;
+        if (stable > 0) {
+            _restore = stable;
+            _cachedStamps = _stamps;
+            _kept = false;
+            _matrix = state.matrix;
+            samePlace = true;
+        }
+    }
     if (!samePlace) {
-        // Drawn somewhere else (a move, a zoom, a capture): the texture no longer lines up.
+        // Drawn somewhere else (a capture, a move the texture cannot follow): the texture no longer lines up.
         _cachedCount = 0;
         _kept = false;
         _stillFrames = 0;
@@ -115,7 +153,9 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     }
     if (samePlace) {
         std::size_t valid = 0;
-        while (valid < _cachedCount && valid < n && _cachedStamps[valid] == _stamps[valid]) ++valid;
+        const std::size_t held = std::max(_cachedCount, _restore);
+        while (valid < held && valid < n && _cachedStamps[valid] == _stamps[valid]) ++valid;
+        _restore = 0;
         const std::size_t want = _stillFrames >= SETTLE_FRAMES ? n : valid;
         if (want != _cachedCount || valid < _cachedCount) {
             _cachedCount = 0;
@@ -128,22 +168,42 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
 
     std::size_t first = painter.firstUncovered(children);
     if (_cachedCount > 0 && first < _cachedCount) {
-        if (_width > 0 && _height > 0) {
-            const float tw = static_cast<float>(_texture->pixelWidth()),
-                        th = static_cast<float>(_texture->pixelHeight());
-            const float u0 = static_cast<float>(_x) - _area.x, v0 = static_cast<float>(_y) - _area.y;
-            const Rectangle uv{u0 / tw, v0 / th, static_cast<float>(_width) / tw, static_cast<float>(_height) / th};
-            RenderState& drawState = painter.state();
-            const Matrix saved = drawState.matrix;
-            drawState.matrix = Matrix::identity();
-            painter.appendRect(_texture->sdlTexture(), static_cast<float>(_x), static_cast<float>(_y),
-                               static_cast<float>(_x + _width), static_cast<float>(_y + _height), uv,
-                               Painter::vertexColor(0xFFFFFF, 1.0f));
-            drawState.matrix = saved;
-        }
+        if (_width > 0 && _height > 0) drawTexture(painter, Matrix::identity());
         first = _cachedCount;
     }
     for (std::size_t i = first; i < n; ++i) painter.renderChild(*children[i]);
+}
+
+bool CachedLayer::showMoved(Painter& painter, DisplayObjectContainer& container) {
+    if (_width <= 0 || _height <= 0) return false;
+    // From the pixels the texture was drawn in to those of the target now; a turn or a shear is not followed.
+    const Matrix shift = painter.state().matrix * _matrix.inverted();
+    if (shift.b != 0.0f || shift.c != 0.0f || shift.a <= 0.0f || shift.d <= 0.0f) return false;
+    const Rectangle shown = shift.transformRect(
+        {static_cast<float>(_x), static_cast<float>(_y), static_cast<float>(_width), static_cast<float>(_height)});
+    // The texture holds only what was on view; moved, it must still reach every kept pixel that is on view now.
+    const std::vector<DisplayObjectPtr>& children = container.children();
+    Rectangle need;
+    for (std::size_t i = 0; i < _cachedCount; ++i) need = need.united(pixelBounds(painter, container, *children[i]));
+    const float l = std::max(need.x, _area.x) + 1.0f, t = std::max(need.y, _area.y) + 1.0f;
+    const float r = std::min(need.right(), _area.right()) - 1.0f, b = std::min(need.bottom(), _area.bottom()) - 1.0f;
+    if (r > l && b > t && (l < shown.x || t < shown.y || r > shown.right() || b > shown.bottom())) return false;
+    drawTexture(painter, shift);
+    for (std::size_t i = _cachedCount; i < children.size(); ++i) painter.renderChild(*children[i]);
+    return true;
+}
+
+void CachedLayer::drawTexture(Painter& painter, const Matrix& matrix) {
+    const float tw = static_cast<float>(_texture->pixelWidth()), th = static_cast<float>(_texture->pixelHeight());
+    const float u0 = static_cast<float>(_x) - _area.x, v0 = static_cast<float>(_y) - _area.y;
+    const Rectangle uv{u0 / tw, v0 / th, static_cast<float>(_width) / tw, static_cast<float>(_height) / th};
+    RenderState& drawState = painter.state();
+    const Matrix saved = drawState.matrix;
+    drawState.matrix = matrix;
+    painter.appendRect(_texture->sdlTexture(), static_cast<float>(_x), static_cast<float>(_y),
+                       static_cast<float>(_x + _width), static_cast<float>(_y + _height), uv,
+                       Painter::vertexColor(0xFFFFFF, 1.0f));
+    drawState.matrix = saved;
 }
 
 Rectangle CachedLayer::pixelBounds(Painter& painter, DisplayObjectContainer& container, DisplayObject& child) const {

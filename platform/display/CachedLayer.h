@@ -17,10 +17,11 @@ class TextureSource;
 // frame. The children from the bottom up to the first one that changes are kept in the texture; that child and
 // the ones above it are drawn as usual until the whole container has been still for a while, when all of them go
 // into the texture again. A change is any difference in what the subtree would draw (transforms, alpha,
-// visibility, textures, colours, children); the container's own place on the target, its alpha or blend mode
-// changing draws everything directly. A change within a small part of the texture is drawn again into it, in that
-// part alone, and the texture keeps every child. Where the kept children are opaque the pixels are those of direct
-// drawing.
+// visibility, textures, colours, children). While the container itself moves on the target (a zoom, a slide) for
+// more than one frame, the texture is shown as one quad that follows it, and come to rest it is drawn again at once
+// at the new place; a single step, or its alpha or blend mode changing, draws everything directly. A change within a
+// small part of the texture is drawn again into it, in that part alone, and the texture keeps every child. Where the
+// kept children are opaque the pixels are those of direct drawing.
 class CachedLayer final {
 public:
     // Frames without a change before the moving children go back into the texture.
@@ -50,6 +51,10 @@ public:
 
 private:
     bool redraw(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area);
+    // Shows the texture drawn under another matrix as one quad moved to the container's place now, and the
+    // children above it directly; false when the texture cannot show the kept children there.
+    bool showMoved(Painter& painter, DisplayObjectContainer& container);
+    void drawTexture(Painter& painter, const Matrix& matrix);
     // The child's part of the target in whole pixels, one pixel wider for filtering at its edges.
     Rectangle pixelBounds(Painter& painter, DisplayObjectContainer& container, DisplayObject& child) const;
     // The part of the texture whose pixels differ between the children it holds and the first `count` children
@@ -61,9 +66,14 @@ private:
     int _x = 0, _y = 0, _width = 0, _height = 0;
     // Under what the texture was drawn: the container's matrix to target pixels, the target and its area.
     Matrix _matrix;
+    // The container's matrix at the last frame, and whether it differed from the one before.
+    Matrix _lastMatrix;
+    bool _moving = false;
     const TextureSource* _target = nullptr;
     Rectangle _area;
     std::size_t _cachedCount = 0;
+    // Children to draw into the texture again at once, at a new place.
+    std::size_t _restore = 0;
     // The texture's children from the last redraw, whose pixels it holds, with their bounds on the target.
     std::size_t _drawnCount = 0;
     bool _kept = false;

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
+#include "platform/display/Sprite3D.h"
 #include "platform/display/Texture.h"
 
 namespace platform {
@@ -78,6 +80,12 @@ double clippedTriangleArea(const Vertex& a, const Vertex& b, const Vertex& c, fl
     return std::abs(twice) * 0.5;
 }
 
+void scaleColor(VertexColor& c, const float scale[3]) {
+    c.r = static_cast<std::uint8_t>(static_cast<float>(c.r) * scale[0] + 0.5f);
+    c.g = static_cast<std::uint8_t>(static_cast<float>(c.g) * scale[1] + 0.5f);
+    c.b = static_cast<std::uint8_t>(static_cast<float>(c.b) * scale[2] + 0.5f);
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* renderer) : _renderer(renderer) {
@@ -106,6 +114,12 @@ void Painter::renderChild(DisplayObject& child) {
     if (!child.visible() || _state.alpha * child.alpha() * 255.0f < 0.5f || child.scaleX() == 0.0f ||
         child.scaleY() == 0.0f || child.isMask())
         return;
+    if (_foldNext < _folds.size() && &child == _folds[_foldNext].cover) {
+        // What was drawn before it goes at its scale; what follows, at that of the covers still to come.
+        flush();
+        ++_foldNext;
+        return;
+    }
     renderObject(child, child.localMatrix(), child.alpha());
 }
 
@@ -142,13 +156,63 @@ const TextureSource* Painter::currentTarget() const {
 }
 
 std::size_t Painter::firstUncovered(const std::vector<DisplayObjectPtr>& children, std::size_t end) const {
-    end = std::min(end, children.size());
-    if (end < 2 || _state.alpha < 1.0f || _state.blendMode != BlendMode::Normal) return 0;
     const std::optional<Rectangle> pixels = visibleArea();
-    if (!pixels) return 0;
+    return pixels ? firstUncovered(children, end, _state, *pixels, _targetStack.empty()) : 0;
+}
+
+std::size_t Painter::firstUncovered(const std::vector<DisplayObjectPtr>& children, std::size_t end,
+                                    const RenderState& state, const Rectangle& pixels, bool opaqueTarget) {
+    end = std::min(end, children.size());
+    if (end < 2 || state.alpha < 1.0f || state.blendMode != BlendMode::Normal) return 0;
     for (std::size_t i = end - 1; i > 0; --i)
-        if (covers(*children[i], _state.matrix, *pixels, _targetStack.empty())) return i;
+        if (covers(*children[i], state.matrix, pixels, opaqueTarget)) return i;
     return 0;
+}
+
+void Painter::foldCovers(DisplayObject& root, const Matrix& matrix, float alpha) {
+    _folds.clear();
+    _foldNext = 0;
+    const std::optional<Rectangle> pixels = visibleArea();
+    if (!_targetStack.empty() || !pixels || _clip.on) return;
+    RenderState state = _state;
+    state.matrix = state.matrix * matrix;
+    state.alpha *= alpha;
+    if (root.blendMode() != BlendMode::Auto) state.blendMode = root.blendMode();
+    findCovers(root, state, *pixels);
+    // Each cover scales what lies below it, the later covers included.
+    for (std::size_t i = _folds.size(); i-- > 1;)
+        for (int k = 0; k < 3; ++k) _folds[i - 1].scale[k] *= _folds[i].scale[k];
+}
+
+void Painter::findCovers(DisplayObject& object, const RenderState& state, const Rectangle& pixels) {
+    // Only the plain walk of renderChild is followed: a cached or 3D container draws its children its own way.
+    DisplayObjectContainer* container = object.asContainer();
+    if (!container || container->isCached() || dynamic_cast<Sprite3D*>(container)) return;
+    const std::vector<DisplayObjectPtr>& children = container->children();
+    for (std::size_t i = firstUncovered(children, SIZE_MAX, state, pixels, true); i < children.size(); ++i) {
+        DisplayObject& child = *children[i];
+        RenderState inner = state;
+        inner.alpha *= child.alpha();
+        if (!child.visible() || inner.alpha * 255.0f < 0.5f || child.scaleX() == 0.0f || child.scaleY() == 0.0f ||
+            child.isMask() || child.clipRect() || child.mask())
+            continue;
+        inner.matrix = state.matrix * child.localMatrix();
+        if (child.blendMode() != BlendMode::Auto) inner.blendMode = child.blendMode();
+        if (typeid(child) == typeid(Quad) && child.coversOpaquely(inner.matrix, pixels)) {
+            const auto& quad = static_cast<const Quad&>(child);
+            // The cover's own 8-bit colour, so the scale is what its blend would have applied.
+            const VertexColor c = vertexColor(quad.color(), std::min(inner.alpha, 1.0f));
+            const bool multiply = inner.blendMode == BlendMode::Multiply;
+            if (multiply || (inner.blendMode != BlendMode::Add && quad.color() == 0)) {
+                const auto scale = [&](std::uint8_t channel) {
+                    return static_cast<float>((multiply ? channel : 0) + 255 - c.a) / 255.0f;
+                };
+                _folds.push_back({&child, {scale(c.r), scale(c.g), scale(c.b)}});
+                continue;
+            }
+        }
+        findCovers(child, inner, pixels);
+    }
 }
 
 bool Painter::covers(DisplayObject& object, const Matrix& parentToPixels, const Rectangle& pixels, bool opaqueTarget) {
@@ -323,7 +387,8 @@ void Painter::popTarget() {
 void Painter::clearTarget(std::uint32_t rgb, float alpha) {
     flush();
     if (!_renderer) return;
-    const VertexColor c = vertexColor(rgb, std::clamp(alpha, 0.0f, 1.0f));
+    VertexColor c = vertexColor(rgb, std::clamp(alpha, 0.0f, 1.0f));
+    if (folding()) scaleColor(c, _folds[_foldNext].scale);
     SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
     SDL_RenderClear(_renderer);
 }
@@ -360,6 +425,16 @@ void Painter::flush() {
     if (_batchClip.on && (_batchClip.w <= 0 || _batchClip.h <= 0)) return;
     countBatch(indexCount);
     if (!_renderer) return;
+    // A multiply only scales what lies below, so it commutes with the fold and keeps its own colour.
+    if (folding() && _batchBlend != BlendMode::Multiply)
+        for (int i = 0; i < vertexCount; ++i) {
+            Vertex& v = _vertices[static_cast<std::size_t>(i)];
+            VertexColor c{v.r, v.g, v.b, v.a};
+            scaleColor(c, _folds[_foldNext].scale);
+            v.r = c.r;
+            v.g = c.g;
+            v.b = c.b;
+        }
     applyClip(_batchClip);
     const SDL_BlendMode mode = sdlBlendMode(_batchBlend);
     if (_batchTexture)
@@ -398,6 +473,8 @@ void Painter::countBatch(int indexCount) {
 void Painter::finish() {
     flush();
     applyClip({});
+    _folds.clear();
+    _foldNext = 0;
 }
 
 }  // namespace platform

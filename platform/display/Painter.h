@@ -79,6 +79,12 @@ public:
     static bool covers(DisplayObject& object, const Matrix& parentToPixels, const Rectangle& pixels,
                        bool opaqueTarget = false);
 
+    // Before a frame of `root` on the window: finds the quads of one colour that cover the whole window (black
+    // at any alpha in the normal mode, any colour multiplied). Blending is linear in what lies below, so such a
+    // cover equals scaling the colour of everything drawn before it; the frame draws that scaled and skips the
+    // cover, one screen of fill less. Ends with finish().
+    void foldCovers(DisplayObject& root, const Matrix& matrix, float alpha);
+
     // Room for one quad's four vertices in the current batch, in the order top-left, top-right, bottom-left,
     // bottom-right. texture null draws solid colour. The pointer is valid until the next call on the painter.
     Vertex* appendQuad(SDL_Texture* texture);
@@ -136,6 +142,16 @@ private:
         RenderState state;
         PixelRect clip;
     };
+    struct FoldedCover {
+        const DisplayObject* cover;
+        // Colour scale, 0..1, of draws before this cover: its own times that of the covers after it.
+        float scale[3];
+    };
+
+    static std::size_t firstUncovered(const std::vector<DisplayObjectPtr>& children, std::size_t end,
+                                      const RenderState& state, const Rectangle& pixels, bool opaqueTarget);
+    void findCovers(DisplayObject& object, const RenderState& state, const Rectangle& pixels);
+    bool folding() const { return _foldNext < _folds.size() && _targetStack.empty(); }
 
     void startBatch(SDL_Texture* texture);
     void countBatch(int indexCount);
@@ -168,6 +184,8 @@ private:
     std::vector<int> _indices;
     int _vertexCount = 0;
     int _indexCount = 0;
+    std::vector<FoldedCover> _folds;
+    std::size_t _foldNext = 0;
     DrawStats _stats;
     int _outputWidth = 0;
     int _outputHeight = 0;

@@ -183,6 +183,7 @@ void Renderer::render(Stage& stage, bool present) {
     state.matrix = {stage.contentScaleX(), 0.0f, 0.0f, stage.contentScaleY(), 0.0f, 0.0f};
     state.alpha = 1.0f;
     state.blendMode = BlendMode::Normal;
+    p.foldCovers(stage, stage.localMatrix(), stage.alpha());
     p.clearTarget(stage.color(), 1.0f);
     p.renderObject(stage, stage.localMatrix(), stage.alpha());
     p.finish();

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/core/Memory.h"
+#include "platform/core/StartupTrace.h"
 #include "platform/core/Trace.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/device/PhotoLibrary.h"
@@ -87,6 +88,7 @@ const char* actionForKey(SDL_Keycode key) {
 
 Host::Host(HostConfig config) : _application(std::move(config.application)), _headless(config.headless) {
     if (_current) throw std::runtime_error("Host: there is already a host in this process");
+    startupMark("host");
     leaveCoreToGame(std::thread::hardware_concurrency());
     tuneAllocator();
     // Over any SDL_VIDEODRIVER of the environment: headless must never open a window on a desktop.
@@ -98,6 +100,7 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     startVideo();
+    startupMark("host: video started");
     if (!_application.name.empty()) {
         if (_application.dataFolder.empty()) _application.dataFolder = userDataHome() / _application.name;
         if (_application.photoFolder.empty()) {
@@ -123,7 +126,9 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
         std::string error = SDL_GetError();
         throw std::runtime_error("Host: cannot open a window: " + error);
     }
+    startupMark("host: window made");
     _renderer = Renderer::create(_window);
+    startupMark("host: renderer made");
     if (!_renderer) {
         SDL_DestroyWindow(_window);
         throw std::runtime_error("Host: no GPU renderer for the window");
@@ -139,11 +144,13 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
     _webViews = config.webViews ? config.webViews
                 : _headless     ? std::make_shared<RecordingWebViews>()
                                 : makeNativeWebViews(_window);
+    startupMark("host: web views made");
     _stage = std::make_shared<Stage>(static_cast<float>(_screenWidth), static_cast<float>(_screenHeight));
     _stage->setPixelSize(_screenWidth, _screenHeight);
     _tweens = std::make_unique<TweenEngine>();
     _animationClock = std::make_unique<AnimationClock>();
     _sound = std::make_unique<SoundManager>();
+    startupMark("host: sound opened");
     _current = this;
 }
 
@@ -331,6 +338,12 @@ void Host::drawScreen() {
 void Host::renderFrame() {
     drawScreen();
     _renderer->present();
+    if (!_screenPresented && startupTraceOn()) {
+        if (_screen || !_framePresented)
+            startupMark(_screen ? "first screen's first frame presented" : "first frame presented");
+        _framePresented = true;
+        _screenPresented = _screen != nullptr;
+    }
 }
 
 void Host::advanceFrame(double dt) {

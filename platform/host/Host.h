@@ -184,6 +184,9 @@ private:
     FixedStepTimer _timer;
     FrameStats _stats;
     double _pendingUpdateMs = 0.0;  // logic time of the steps since the last drawing
+    // For the start-up timeline.
+    bool _framePresented = false;
+    bool _screenPresented = false;
 };
 
 }  // namespace platform

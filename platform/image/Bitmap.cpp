@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Trace.h"
+#include "platform/image/PngDecode.h"
 
 namespace platform {
 
@@ -251,6 +252,7 @@ std::shared_ptr<Bitmap> Bitmap::loadFile(const std::filesystem::path& path) {
 
 std::shared_ptr<Bitmap> Bitmap::decode(const std::uint8_t* bytes, std::size_t size) {
     if (!bytes || size == 0 || size > std::size_t(INT32_MAX)) return nullptr;
+    if (auto plain = decodePlainPng(bytes, size)) return plain;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     if (!rw) return nullptr;
     SurfacePtr loaded(IMG_Load_RW(rw, 0));

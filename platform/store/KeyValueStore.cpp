@@ -1,9 +1,7 @@
 #include "platform/store/KeyValueStore.h"
 
 #include <cstdio>
-#include <memory>
 #include <optional>
-#include <set>
 #include <vector>
 
 #include "platform/core/Trace.h"
@@ -62,17 +60,24 @@ bool nestsWithin(const std::string& text, int limit) {
     return true;
 }
 
-// A parse callback that sets `found` when a record names one key twice (the reader keeps the last copy).
-nlohmann::json::parser_callback_t duplicateKeyWatch(bool& found) {
-    auto open = std::make_shared<std::vector<std::set<std::string>>>();
-    return [open, &found](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
+// The keys named in each record still open during a parse. A record that ends with fewer members than it named keys
+// named one twice (the reader keeps the last copy); counting costs the parse no copy of any key.
+struct KeyCounts {
+    std::vector<std::size_t> open;
+    bool repeated = false;
+};
+
+nlohmann::json::parser_callback_t duplicateKeyWatch(KeyCounts& counts) {
+    return [&counts](int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         using Event = nlohmann::json::parse_event_t;
-        if (event == Event::object_start)
-            open->emplace_back();
-        else if (event == Event::object_end && !open->empty())
-            open->pop_back();
-        else if (event == Event::key && !open->empty() && !open->back().insert(parsed.get<std::string>()).second)
-            found = true;
+        if (event == Event::object_start) {
+            counts.open.push_back(0);
+        } else if (event == Event::key && !counts.open.empty()) {
+            ++counts.open.back();
+        } else if (event == Event::object_end && !counts.open.empty()) {
+            if (parsed.size() < counts.open.back()) counts.repeated = true;
+            counts.open.pop_back();
+        }
         return true;
     };
 }
@@ -100,8 +105,9 @@ void KeyValueStore::read() {
     if (std::optional<std::string> text = _files.read(_path, MAX_FILE_BYTES)) {
         MendedJson mended = mendJson(*text);
         if (nestsWithin(mended.text, MAX_DEPTH)) {
-            bool duplicateKey = false;
-            nlohmann::json parsed = nlohmann::json::parse(mended.text, duplicateKeyWatch(duplicateKey), false);
+            KeyCounts keys;
+            nlohmann::json parsed = nlohmann::json::parse(mended.text, duplicateKeyWatch(keys), false);
+            const bool duplicateKey = keys.repeated;
             if (!parsed.is_discarded() && parsed.is_object()) {
                 _data = std::move(parsed);
                 _readFromFile = true;

@@ -42,7 +42,8 @@ protected:
 };
 
 TEST_F(DriveEndToEnd, ShotOfTheRunningSceneIsAFullScreenPicture) {
-    Result run = runDriver(folder, "--data data --steps 'wait 1; shot out.png'");
+    // Past the start screen's fades: at 1 s it is between the start-up picture's fade-out and the cover's, black.
+    Result run = runDriver(folder, "--data data --steps 'wait 2; shot out.png'");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     auto shot = platform::Bitmap::loadFile(folder / "out.png");
     ASSERT_TRUE(shot);
@@ -52,8 +53,8 @@ TEST_F(DriveEndToEnd, ShotOfTheRunningSceneIsAFullScreenPicture) {
     for (int y = 0; y < shot->height(); y += 16)
         for (int x = 0; x < shot->width(); x += 16) colours.insert(shot->getPixel(x, y));
     EXPECT_GE(colours.size(), 4u) << "the screen is (nearly) one flat colour";
-    // One second at the fixed step, and the timing line last.
-    EXPECT_NE(run.out.find("frames 60 update_ms p50 "), std::string::npos) << run.out;
+    // Two seconds at the fixed step, and the timing line last.
+    EXPECT_NE(run.out.find("frames 120 update_ms p50 "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find(" render_ms p50 "), std::string::npos) << run.out;
 }
 

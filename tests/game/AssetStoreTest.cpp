@@ -1,4 +1,10 @@
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/assets/TextureAtlas.h"
 #include "platform/display/BitmapFont.h"
+#include "platform/display/Texture.h"
 #include "platform/image/Bitmap.h"
 
 #include "CoreFixture.h"
@@ -164,6 +170,80 @@ TEST_F(AssetStoreTest, DeferredMainPartLoadsLaterBesideTheFirstPart) {
     runUntilDone(store->loadMainAssets(Assets::mainList(0, first)));
     EXPECT_FALSE(store->mainAssetsPending());
     EXPECT_FALSE(store->loadDeferredMainAssets());
+}
+
+// A purge sets the pictures and atlases aside; the next load takes a file only when it is enqueued again as the
+// same asset, and frees the rest before it reads anything.
+TEST_F(AssetStoreTest, APurgeSetsPicturesAsideForTheNextLoadOfTheSameAssetOnly) {
+    const std::filesystem::path background = store->assetPathHelper->addPath("images/start/{0}x/background.jpg");
+    const std::filesystem::path atlasPicture = store->assetPathHelper->addPath("textures/start/{0}x/startstate.png");
+    const std::filesystem::path atlasList = store->assetPathHelper->addPath("textures/start/{0}x/startstate.xml");
+    AssetManagerExtended& state = *store->stateAssetsManager;
+    struct Case {
+        const char* what;
+        std::function<void()> enqueueAgain;
+        bool pictureTaken, atlasTaken;
+        const char* readAnew;  // the picture loaded from its file again, if any
+        bool bitmapHeld = false;
+    };
+    const std::vector<Case> cases = {
+        {"the same files",
+         [&] {
+             for (const auto& path : {background, atlasPicture, atlasList}) state.enqueue(path);
+         },
+         true, true, nullptr},
+        {"nothing", [] {}, false, false, nullptr},
+        {"under another name", [&] { state.enqueueWithName(background, "sky"); }, false, false, "sky"},
+        {"at another scale", [&] { state.enqueueWithName(background, {}, 1.0f); }, false, false, "background"},
+        {"with its bitmap to keep",
+         [&] {
+             state.keepBitmapData(background);
+             state.enqueue(background);
+         },
+         false, false, "background", true},
+        {"the atlas's picture without its list", [&] { state.enqueue(atlasPicture); }, false, false, "startstate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state.dispose();
+        for (const auto& path : {background, atlasPicture, atlasList}) state.enqueue(path);
+        runUntilDone(store->loadStateAssets("StartState"));
+        const std::weak_ptr<platform::Texture> picture = state.manager().getPicture("background");
+        const std::weak_ptr<platform::TextureAtlas> atlas = state.getTextureAtlas("startstate");
+        ASSERT_FALSE(picture.expired());
+        ASSERT_FALSE(atlas.expired());
+
+        store->clearStateManager();
+        EXPECT_FALSE(state.hasTexture("background"));
+        EXPECT_FALSE(picture.expired());
+        c.enqueueAgain();
+        const AssetStore::LoadId id = store->loadStateAssets("CaravanState");
+        // Freed as the load starts, before it reads a file.
+        EXPECT_EQ(picture.expired(), !c.pictureTaken);
+        EXPECT_EQ(atlas.expired(), !c.atlasTaken);
+        runUntilDone(id);
+        if (c.pictureTaken) {
+            EXPECT_EQ(state.manager().getPicture("background"), picture.lock());
+        }
+        if (c.atlasTaken) {
+            EXPECT_EQ(state.getTextureAtlas("startstate"), atlas.lock());
+        }
+        if (c.readAnew) {
+            EXPECT_NE(state.manager().getPicture(c.readAnew), nullptr);
+        }
+        EXPECT_EQ(state.getBitmapData("background") != nullptr, c.bitmapHeld);
+    }
+
+    // A screen that loads nothing frees them too.
+    state.dispose();
+    state.enqueue(background);
+    runUntilDone(store->loadStateAssets("StartState"));
+    const std::weak_ptr<platform::Texture> picture = state.manager().getPicture("background");
+    store->clearStateManager();
+    store->clearStateManager();
+    EXPECT_FALSE(picture.expired());
+    store->releaseSetAsideStateFiles();
+    EXPECT_TRUE(picture.expired());
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "application/framework/sound/SoundHandler.h"
 #include "application/setup/GameScreens.h"
 #include "application/states/AbstractState.h"
+#include "application/states/ScreenKit.h"
 
 namespace {
 
@@ -357,5 +358,57 @@ TEST_F(StateHandlerTest, ScreenLeavingFromItsOwnButtonIsFreedAfterTheFrame) {
     EXPECT_EQ(states->currentState()->name(), "CalendarState");
     EXPECT_EQ(journal.count("CalendarState.show"), 1);
 }
+
+// A screen whose files can start loading before it is made, as the first screen's do during start-up's waits.
+class AheadState final : public AbstractState {
+public:
+    AheadState(const GameServices& services, Journal& journal) : AbstractState(services), _journal(journal) {}
+    static void queue(screenkit::ScreenFiles& files) { files.add("audio/sfx/clothes_on.mp3"); }
+    bool loadAssets() override { return screenkit::loadScreenFiles(*_assetstore, "Ahead", queue); }
+    void initialize() override {
+        AbstractState::initialize();
+        _journal.add("Ahead.initialize", 0.0);
+        onInitComplete();
+    }
+
+private:
+    Journal& _journal;
+};
+
+// As at start-up: no screen before, so nothing purges the files loaded ahead.
+class AheadLoadTest : public StateHandlerTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(AheadLoadTest, FilesLoadedAheadAreTheFirstScreensOwnLoad) {
+    const bool ended = GetParam();
+    states->addState("Ahead",
+                     [this](const GameServices& services) { return std::make_shared<AheadState>(services, journal); });
+    AssetStore& store = AssetStore::getInstance();
+    screenkit::loadScreenFiles(store, "Ahead", AheadState::queue);
+    const AssetStore::LoadId ahead = *store.lastStateLoadId();
+    bool aheadCompleted = false;
+    platform::ScopedConnection watch = store.whenLoaded(ahead, [&aheadCompleted] { aheadCompleted = true; });
+    if (ended) {
+        for (int i = 0; i < 60 && !aheadCompleted; ++i) frames();
+        ASSERT_TRUE(aheadCompleted);
+    }
+    ASSERT_TRUE(states->setState("Ahead", false));
+    // Ended: handed over at once. Running: the switch waits for that load instead of starting another.
+    EXPECT_EQ(journal.count("Ahead.initialize"), ended ? 1 : 0);
+    EXPECT_EQ(*store.lastStateLoadId(), ahead);
+    if (!ended) {
+        for (int i = 0; i < 60 && !aheadCompleted; ++i) {
+            EXPECT_EQ(journal.count("Ahead.initialize"), 0);
+            frames();
+        }
+        ASSERT_TRUE(aheadCompleted);
+    }
+    settle();
+    EXPECT_EQ(journal.count("Ahead.initialize"), 1);
+    EXPECT_EQ(*store.lastStateLoadId(), ahead);
+    EXPECT_TRUE(store.stateAssetsManager->getSound("clothes_on"));
+}
+
+INSTANTIATE_TEST_SUITE_P(RunningOrEnded, AheadLoadTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Ended" : "Running"; });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/tween/TweenEngine.h"
 
 #include "GameScenarioFixture.h"
+#include "application/framework/assets/AssetStore.h"
 #include "application/states/game/GameState.h"
 #include "application/states/game/MemoryGame.h"
 
@@ -143,12 +144,21 @@ protected:
         ASSERT_TRUE(onScreen(road.from));
         std::vector<std::pair<std::string, std::weak_ptr<platform::DisplayObject>>> left;
         collect(host->activeScreen()->displayObject(), left);
+        const AssetManagerExtended& files = *AssetStore::getInstance().stateAssetsManager;
+        std::vector<std::pair<std::string, std::weak_ptr<platform::Texture>>> leftTextures;
+        for (const std::string& name : files.manager().getTextureNames())
+            leftTextures.emplace_back(name, files.getTexture(name));
         ASSERT_TRUE(road.take());
         ASSERT_TRUE(runUntil([&] { return onScreen(road.to); }));
         std::string living;
         for (const auto& [name, object] : left)
             if (!object.expired()) living += " \"" + name + "\"";
         EXPECT_TRUE(living.empty()) << left.size() << " objects of the screen left, living on:" << living;
+        // Only the files the new screen took over from it.
+        std::string livingTextures;
+        for (const auto& [name, texture] : leftTextures)
+            if (!texture.expired() && files.getTexture(name) != texture.lock()) livingTextures += " \"" + name + "\"";
+        EXPECT_TRUE(livingTextures.empty()) << "textures of the screen left, living on:" << livingTextures;
     }
 };
 

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 
 #include "GameScenarioFixture.h"
 #include "application/data/GameConstants.h"
+#include "application/framework/assets/AssetStore.h"
 #include "application/setup/Main2D.h"
 #include "tests/support/NewPlayerRecord.h"
 
@@ -70,6 +72,33 @@ TEST_F(GameScenarioTest, StartComesAFixedTimeAfterTheMainAssetsLoad) {
     ASSERT_TRUE(enteredAt.count(AppSetup::Stage::FirstSwitch));
     EXPECT_NEAR(enteredAt[AppSetup::Stage::WaitingToStart], 0.15 * 60, 1.0);
     EXPECT_NEAR(enteredAt[AppSetup::Stage::FirstSwitch] - enteredAt[AppSetup::Stage::WaitingToStart], 0.2 * 60, 1.0);
+}
+
+// The start screen's own files load while start-up waits out its delays; the screen itself is still made at start(),
+// and is handed over in that same frame, its load being over.
+TEST_F(GameScenarioTest, TheStartScreensFilesLoadDuringTheWaitAndTheScreenComesAtStart) {
+    launch();
+    int filesAt = 0, startAt = 0, handedAt = 0;
+    AppSetup::Stage filesStage = AppSetup::Stage::Running;
+    for (int frame = 1; frame <= 120 && !onScreen("StartState"); ++frame) {
+        frames();
+        if (!filesAt && AssetStore::getInstance().stateAssetsManager->getTexture("background")) {
+            filesAt = frame;
+            filesStage = game->main()->stage();
+            EXPECT_FALSE(StateHandler::hasInstance() && states().currentState());
+        }
+        if (!startAt && game->main()->stage() == AppSetup::Stage::FirstSwitch) startAt = frame;
+        if (!handedAt && host->activeScreen()) handedAt = frame;
+    }
+    ASSERT_GT(filesAt, 0);
+    EXPECT_TRUE(filesStage == AppSetup::Stage::LoadingMainAssets || filesStage == AppSetup::Stage::WaitingToStart);
+    EXPECT_NEAR(startAt, 0.35 * 60, 2.0);
+    EXPECT_EQ(handedAt, startAt);
+    const auto loads = game->readOut("loads", {});
+    ASSERT_TRUE(loads);
+    EXPECT_TRUE(std::any_of(loads->begin(), loads->end(), [](const std::string& line) {
+        return line.rfind("load=StartState ", 0) == 0;
+    })) << testing::PrintToString(*loads);
 }
 
 // One launch per device row, each in its own test so that every row starts from a fresh process under ctest.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/core/StartupTrace.h"
 #include "platform/core/Trace.h"
 #include "platform/display/DisplayTweens.h"
 #include "platform/display/Stage.h"
@@ -177,9 +178,12 @@ void StateHandler::createNewState() {
 
     const auto loadBefore = _assetstore.lastStateLoadId();
     const bool loading = screen->loadAssets();
+    _assetstore.releaseSetAsideStateFiles();
     if (generation != _generation) return;  // loadAssets switched away itself
     const auto load = _assetstore.lastStateLoadId();
-    if (loading && load && load != loadBefore && _assetstore.isLoadRunning(*load)) {
+    // A load started before the screen was made (its files loaded ahead) counts as the screen's own.
+    if (loading && load && _assetstore.isLoadRunning(*load) &&
+        (load != loadBefore || _assetstore.checkStateLoaded(_nextStateName))) {
         _loadWait = _assetstore.whenLoaded(*load, [this] { _onAssetLoadComplete(); });
         return;
     }
@@ -198,6 +202,7 @@ void StateHandler::_onAssetLoadComplete() {
     SoundHandler::getInstance().removeAllSounds();
     _phase = Phase::Settling;
     const std::uint64_t generation = ++_generation;
+    if (platform::startupTraceOn()) platform::startupMark(_nextStateName + " handed to the host");
     _host.setActiveScreen(_currentState);
     if (generation != _generation) return;  // initialize() switched away itself
     _host.setPlaying(false);
@@ -222,6 +227,7 @@ void StateHandler::hideTransition() {
     if (_currentState) {
         std::shared_ptr<AbstractState> keep = _currentState;
         _currentShown = true;
+        if (platform::startupTraceOn()) platform::startupMark(keep->name() + " show");
         keep->show();
         if (generation != _generation) return;  // show() switched away itself
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/StartupTrace.h"
 #include "platform/core/Trace.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/display/Texture.h"
@@ -44,8 +45,10 @@ AppSetup::AppSetup(platform::Host& host)
 AppSetup::~AppSetup() { _startDelay.kill(); }
 
 void AppSetup::launch() {
+    platform::startupMark("set-up: initialize");
     initialize();
     _scaleFactor = findScaleFactor();
+    platform::startupMark("set-up: GPU ready");
     onContextCreated();
 }
 
@@ -97,9 +100,10 @@ double AppSetup::findScaleFactor() {
 }
 
 void AppSetup::onContextCreated() {
-    _gc->startupImageTexture = getBackgroundAsTexture();
     initAssetStore();
     startLoadAssets();
+    // Made while the main set decodes: only the start screen shows it, after the main load.
+    _gc->startupImageTexture = getBackgroundAsTexture();
 }
 
 void AppSetup::initAssetStore() {
@@ -112,11 +116,39 @@ void AppSetup::initAssetStore() {
 }
 
 void AppSetup::startLoadAssets() {
+    // The first screen's files load while start-up waits out its delays after the main load; the screen is made
+    // only at start(), in its place in the order.
+    if (const auto ahead = gameScreens().front().loadFilesAhead) {
+        AssetStore& store = *_assetStore;
+        _firstScreenFiles = store.loadProgress.add([this, &store, ahead](double ratio) {
+            const auto id = store.signalledLoad();
+            if (ratio < 1.0 || !id || !store.isMainLoad(*id)) return;
+            _firstScreenFiles.disconnect();
+            ahead(store);
+        });
+    }
     const std::size_t first = Assets::FIRST_SCREEN_COUNT;
     AssetStore::LoadId load = _assetStore->loadMainAssets(Assets::mainList(0, first), Assets::keepFlags(0, first));
     _assetStore->deferMainAssets(Assets::mainList(first), Assets::keepFlags(first));
     _stage = Stage::LoadingMainAssets;
     _mainLoad = _assetStore->whenLoaded(load, [this] { _onAssetLoadComplete(); });
+    if (platform::startupTraceOn()) traceLoads();
+}
+
+void AppSetup::traceLoads() {
+    platform::startupMark("set-up: main load started");
+    AssetStore& store = *_assetStore;
+    _loadTrace += store.loadStart.add([&store] {
+        if (const auto id = store.signalledLoad())
+            platform::startupMark("load " + std::to_string(*id) + (store.isMainLoad(*id) ? " (main)" : "") +
+                                  " started");
+    });
+    _loadTrace += store.loadProgress.add([&store](double ratio) {
+        const auto id = store.signalledLoad();
+        if (id && ratio >= 1.0) platform::startupMark("load " + std::to_string(*id) + " at 100 %");
+    });
+    _loadTrace += store.loadComplete.add(
+        [](AssetStore::LoadId id) { platform::startupMark("load " + std::to_string(id) + " loadComplete"); });
 }
 
 void AppSetup::_onAssetLoadComplete() {
@@ -127,11 +159,13 @@ void AppSetup::_onAssetLoadComplete() {
 }
 
 void AppSetup::start() {
+    platform::startupMark("set-up: start");
     _stage = Stage::FirstSwitch;
     StateHandler& states = StateHandler::getInstance();
     _firstSwitch = states.onTransitionOutSignal.addOnce([this] {
         removeBackgroundImage();
         _stage = Stage::Running;
+        platform::startupMark("set-up: first switch complete");
     });
     for (const GameScreen& screen : gameScreens()) states.addState(screen.id, screen.make, screen.pageView);
     const std::string& startScreen = gameScreens().front().id;
@@ -151,6 +185,7 @@ void AppSetup::loadDeferredAfterFirstFrame() {
         return;
     }
     _deferredStart.disconnect();
+    platform::startupMark("set-up: deferred main load");
     _assetStore->loadDeferredMainAssets();
 }
 
@@ -164,8 +199,12 @@ void AppSetup::addReadOuts(ReadOuts& readOuts) {
     SoundHandler::addReadOuts(readOuts);
 }
 
+std::shared_ptr<platform::Bitmap> AppSetup::decodeStartupPicture() {
+    return platform::Bitmap::decode(STARTUP_IMAGE, STARTUP_IMAGE_SIZE);
+}
+
 void AppSetup::addBackgroundImage() {
-    _startupPicture = platform::Bitmap::decode(STARTUP_IMAGE, STARTUP_IMAGE_SIZE);
+    if (!_startupPicture) _startupPicture = decodeStartupPicture();
     if (!_startupPicture || !_host.showNativeImage(*_startupPicture)) {
         platform::trace("AppSetup: the start-up picture cannot be shown");
         _startupPicture.reset();

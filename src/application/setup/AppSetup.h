@@ -36,6 +36,11 @@ public:
 
     void launch();
 
+    // The built-in start-up picture, decoded; null when it cannot be.
+    static std::shared_ptr<platform::Bitmap> decodeStartupPicture();
+    // A start-up picture decoded ahead, while the host opened its window; before launch().
+    void setStartupPicture(std::shared_ptr<platform::Bitmap> picture) { _startupPicture = std::move(picture); }
+
     // Start-up steps, in the order they run.
     virtual void initialize();
     virtual double findScaleFactor();
@@ -81,6 +86,8 @@ protected:
 private:
     void _onAssetLoadComplete();
     void loadDeferredAfterFirstFrame();
+    // Marks on the start-up timeline for every load's start, 100 % and loadComplete.
+    void traceLoads();
 
     double _baseHeight = 0.0;
     Stage _stage = Stage::Constructed;
@@ -90,8 +97,10 @@ private:
     double _scaleFactor = 1.0;
     std::shared_ptr<platform::Bitmap> _startupPicture;  // the source, dropped with the native picture
     platform::ScopedConnection _mainLoad;
+    platform::ScopedConnection _firstScreenFiles;
     platform::ScopedConnection _firstSwitch;
     platform::ScopedConnection _deferredStart;
+    platform::ConnectionGroup _loadTrace;
     bool _firstScreenDrawn = false;
     platform::TweenHandle _startDelay;
     platform::Lifetime _lifetime;

@@ -9,6 +9,7 @@
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
 #include "platform/host/Host.h"
+#include "platform/image/Bitmap.h"
 #include "platform/webview/WebViews.h"
 
 #include "application/data/GameConstants.h"
@@ -18,6 +19,7 @@
 #include "application/framework/ReadOutText.h"
 #include "application/framework/StateHandler.h"
 #include "application/framework/assets/AssetStore.h"
+#include "application/setup/GameScreens.h"
 #include "application/states/AbstractState.h"
 #include "application/states/parents/ParentsState.h"
 
@@ -27,7 +29,8 @@ std::string text(bool value) { return value ? "true" : "false"; }
 using readout::number;
 }  // namespace
 
-GameLauncher::GameLauncher(Frames frames) : _frames(frames) {
+GameLauncher::GameLauncher(Frames frames)
+    : _frames(frames), _startupPicture(std::async(std::launch::async, &AppSetup::decodeStartupPicture)) {
     addSetupReadOuts();
     AppSetup::addReadOuts(_readOuts);
 }
@@ -56,6 +59,7 @@ void GameLauncher::start(platform::Host& host, const LaunchOptions& options) {
     // The store is made once the GPU layer is ready, so the watch joins it from the frame loop.
     _loadWatchHook = host.addFrameHook([this](double) { watchLoads(); });
     _main = std::make_unique<Main2D>(host, _tracking);
+    if (_startupPicture.valid()) _main->setStartupPicture(_startupPicture.get());
     _main->launch();
     if (_frames == Frames::Stepped) AssetStore::getInstance().setFinishLoadsInFrame(true);
 }
@@ -81,7 +85,12 @@ void GameLauncher::watchLoads() {
         if (!id) return;
         const AbstractState* screen =
             StateHandler::hasInstance() ? StateHandler::getInstance().currentState() : nullptr;
-        const std::string name = store.isMainLoad(*id) || !screen ? "main" : screen->name();
+        // The first screen's files may load before the screen is made.
+        const std::string& first = gameScreens().front().id;
+        const std::string name = store.isMainLoad(*id)           ? "main"
+                                 : screen                        ? screen->name()
+                                 : store.checkStateLoaded(first) ? first
+                                                                 : "main";
         _running[*id] = RunningLoad{name, std::chrono::steady_clock::now()};
     });
     _loadWatch += store.loadProgress.add([this, &store](double ratio) {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -76,4 +77,6 @@ private:
     platform::Host* _host = nullptr;
     std::shared_ptr<AnalyticsTracking> _tracking;
     std::unique_ptr<Main2D> _main;
+    // Decoded from construction on, while the host opens its window: the first frame shows it.
+    std::future<std::shared_ptr<platform::Bitmap>> _startupPicture;
 };

@@ -24,6 +24,8 @@ GameScreen screen(StateHandler::PageView pageView = {}) {
                      nullptr, std::move(pageView)};
     if constexpr (requires(ReadOuts & readOuts) { Screen::addReadOuts(readOuts); })
         entry.addReadOuts = &Screen::addReadOuts;
+    if constexpr (requires(AssetStore & store) { Screen::loadFilesAhead(store); })
+        entry.loadFilesAhead = &Screen::loadFilesAhead;
     return entry;
 }
 

@@ -6,6 +6,8 @@
 #include "application/framework/ReadOuts.h"
 #include "application/framework/StateHandler.h"
 
+class AssetStore;
+
 // Every screen of the game, the one list that start-up registers and the read-outs are gathered from.
 struct GameScreen {
     std::string id;
@@ -14,6 +16,8 @@ struct GameScreen {
     void (*addReadOuts)(ReadOuts&) = nullptr;
     // Nothing for a screen that sends no page view.
     StateHandler::PageView pageView;
+    // Starts the load of the screen's files before the screen is made; nothing for a screen that cannot.
+    void (*loadFilesAhead)(AssetStore&) = nullptr;
 };
 
 // The first is the start screen.

@@ -45,7 +45,11 @@ void ScreenFiles::add(const std::string& file, std::string name, float textureSc
 void ScreenFiles::keepBitmapData(const std::string& file) { _manager.keepBitmapData(path(file)); }
 
 bool loadScreenFiles(AssetStore& store, const std::string& loadName, const std::function<void(ScreenFiles&)>& queue) {
-    if (store.checkStateLoaded(loadName) && !store.isLoading()) return false;
+    if (store.checkStateLoaded(loadName)) {
+        if (!store.isLoading()) return false;
+        // Started ahead of the screen and still running: the screen waits for it rather than starting it again.
+        if (const auto running = store.lastStateLoadId(); running && store.isLoadRunning(*running)) return true;
+    }
     store.clearStateManager();
     ScreenFiles files(*store.stateAssetsManager, *store.assetPathHelper);
     if (queue) queue(files);

@@ -52,7 +52,7 @@ private:
 };
 
 // Starts the load loadName with what queue adds to the emptied screen assets, unless loadName is the last load and
-// it has ended. True when the state machine must wait for the load.
+// it has ended or is still running. True when the state machine must wait for the load.
 bool loadScreenFiles(AssetStore& store, const std::string& loadName, const std::function<void(ScreenFiles&)>& queue);
 
 // The voice-over bar of the main assets' sound bar pictures, tapped by its name "voBar"; the screen adds its icon

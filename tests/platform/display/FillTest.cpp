@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -159,7 +160,7 @@ TEST_F(Fill, WhatAnOpaquePictureCoversLaterIsNotDrawn) {
              quad->setBlendMode(BlendMode::Multiply);
              return quad;
          },
-         1},
+         0},  // folded too: the window is cleared to black
         {"black multiplied at less than full alpha",
          [] {
              auto quad = std::make_shared<Quad>(64.0f, 64.0f, 0x000000);
@@ -167,7 +168,7 @@ TEST_F(Fill, WhatAnOpaquePictureCoversLaterIsNotDrawn) {
              quad->setAlpha(0.99f);
              return quad;
          },
-         3},
+         2},  // not a cover, yet folded: what lies below is drawn darkened in its place
         {"a pixel not opaque", [&] { return cover(translucent, 8.0f); }, 3},
         {"at less than full alpha",
          [&] {
@@ -272,6 +273,178 @@ TEST_F(Fill, ACachedContainerShowsTheSamePixelsAndDrawsOnlyWhatMoves) {
     cachedRoom->setX(5.0f);
     plainRoom->setX(5.0f);
     EXPECT_EQ(step(f++, 20.0f).quads, 4);
+}
+
+// A zoom: the settled room follows its container as one quad, where the room drawn directly would be, and at rest
+// it is drawn again exactly.
+TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactAtRest) {
+    auto back = solidTexture(8, 8, 0x806040FF);
+    auto block = solidTexture(8, 8, 0x20E0A0FF);
+    auto shade = solidTexture(8, 8, 0xC0C0FFFF);
+    auto build = [&](bool cached) {
+        auto stage = stage64();
+        auto room = std::make_shared<Sprite>();
+        auto b = std::make_shared<Image>(back);
+        b->setScale(8.0f);
+        auto k = std::make_shared<Image>(block);
+        k->setPosition(14.0f, 22.0f);
+        k->setScale(2.5f);
+        auto s = std::make_shared<Image>(shade);
+        s->setPosition(32.0f, 0.0f);
+        s->setScale(4.0f);
+        s->setBlendMode(BlendMode::Multiply);
+        room->addChild(b);
+        room->addChild(k);
+        room->addChild(s);
+        stage->addChild(room);
+        room->setCached(cached);
+        return std::make_pair(stage, room);
+    };
+    auto [cachedStage, cachedRoom] = build(true);
+    auto [plainStage, plainRoom] = build(false);
+    // Scaled about the stage's centre, as a zoom in and then out again.
+    auto place = [](Sprite& room, float scale) {
+        room.setScale(scale);
+        room.setPosition(32.0f - 32.0f * scale, 32.0f - 32.0f * scale);
+    };
+    auto step = [&](float scale) {
+        place(*cachedRoom, scale);
+        place(*plainRoom, scale);
+        auto a = frame(*cachedStage);
+        const DrawStats stats = renderer().drawStatsLastFrame();
+        auto b = frame(*plainStage);
+        return std::make_tuple(a, b, stats);
+    };
+    // Pixels further apart than filtering at the block's and shade's edges makes them (their steps are 96 to 128).
+    auto farApart = [](const Bitmap& a, const Bitmap& b) {
+        std::size_t n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const std::uint32_t p = a.getPixel(x, y), q = b.getPixel(x, y);
+                for (int shift = 8; shift < 32; shift += 8) {
+                    const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
+                    if (d > 100 || d < -100) {
+                        ++n;
+                        break;
+                    }
+                }
+            }
+        return n;
+    };
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(1.0f);
+    ASSERT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+    const float zoom[] = {1.02f, 1.06f, 1.12f, 1.2f, 1.3f, 1.25f, 1.18f};
+    for (std::size_t i = 0; i < std::size(zoom); ++i) {
+        SCOPED_TRACE(zoom[i]);
+        auto [a, b, stats] = step(zoom[i]);
+        // The first step draws exactly; from the second on, the texture follows.
+        if (i == 0) {
+            EXPECT_EQ(differing(*a, *b), 0u);
+            continue;
+        }
+        EXPECT_EQ(stats.quads, 1);
+        // Filtering softens the edges by less than a pixel's step; a quad a pixel off or scaled wrong shows.
+        EXPECT_EQ(farApart(*a, *b), 0u);
+    }
+    // At rest it is drawn again at once, and from then on it is one quad with the pixels of direct drawing.
+    for (int i = 0; i < 3; ++i) {
+        auto [a, b, stats] = step(1.18f);
+        EXPECT_EQ(differing(*a, *b), 0u) << "rest frame " << i;
+        if (i > 0) {
+            EXPECT_EQ(stats.quads, 1);
+        }
+    }
+    EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+}
+
+}  // namespace
+
+namespace {
+
+// A full-window cover of one colour is folded into what lies below it: the frame on the window against the same
+// stage drawn as it is into a texture.
+class FoldedCover : public RenderFixture {
+protected:
+    static int maxChannelDifference(const Bitmap& a, const Bitmap& b) {
+        int worst = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const Rgba p = channels(a.getPixel(x, y)), q = channels(b.getPixel(x, y));
+                worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+            }
+        return worst;
+    }
+    static std::shared_ptr<Quad> cover(std::uint32_t rgb, float alpha, BlendMode mode, float size = 64.0f) {
+        auto quad = std::make_shared<Quad>(size, size, rgb);
+        quad->setAlpha(alpha);
+        quad->setBlendMode(mode);
+        return quad;
+    }
+};
+
+TEST_F(FoldedCover, GivesThePixelsOfTheDrawnCoverWithoutItsFill) {
+    auto soft = solidTexture(8, 8, 0xC0602080);
+    auto added = solidTexture(8, 8, 0x204080FF);
+    auto shade = solidTexture(8, 8, 0x80C0FFFF);
+    struct Case {
+        const char* name;
+        std::function<void(Sprite& top)> covers;
+        int skipped;  // quads of covers left out
+    };
+    const Case cases[] = {
+        {"black multiplied", [&](Sprite& top) { top.addChild(cover(0x000000, 0.75f, BlendMode::Multiply)); }, 1},
+        {"black over", [&](Sprite& top) { top.addChild(cover(0x000000, 0.4f, BlendMode::Normal)); }, 1},
+        {"a colour multiplied", [&](Sprite& top) { top.addChild(cover(0x8040C0, 0.6f, BlendMode::Multiply)); }, 1},
+        {"two, one in a fading parent, a picture between",
+         [&](Sprite& top) {
+             top.addChild(cover(0x000000, 0.5f, BlendMode::Multiply));
+             top.addChild(std::make_shared<Image>(soft));
+             auto fading = std::make_shared<Sprite>();
+             fading->setAlpha(0.5f);
+             fading->setBlendMode(BlendMode::Multiply);
+             fading->addChild(cover(0x406080, 1.0f, BlendMode::Auto, 80.0f));
+             top.addChild(fading);
+         },
+         2},
+        {"short of an edge", [&](Sprite& top) { top.addChild(cover(0x000000, 0.5f, BlendMode::Multiply, 63.0f)); }, 0},
+        {"white over", [&](Sprite& top) { top.addChild(cover(0xFFFFFF, 0.5f, BlendMode::Normal)); }, 0},
+        {"added", [&](Sprite& top) { top.addChild(cover(0x000000, 0.5f, BlendMode::Add)); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto stage = std::make_shared<Stage>(64.0f, 64.0f);
+        stage->setPixelSize(64, 64);
+        stage->setColor(0x204060);
+        // Below the covers, a draw of each blend mode; above them, a quad they leave as it is.
+        auto scene = std::make_shared<Sprite>();
+        auto back = std::make_shared<Image>(soft);
+        back->setScale(6.0f);
+        auto add = std::make_shared<Image>(added);
+        add->setPosition(20, 20);
+        add->setScale(3.0f);
+        add->setBlendMode(BlendMode::Add);
+        auto multiplied = std::make_shared<Image>(shade);
+        multiplied->setPosition(30, 4);
+        multiplied->setScale(3.0f);
+        multiplied->setBlendMode(BlendMode::Multiply);
+        scene->addChild(back);
+        scene->addChild(add);
+        scene->addChild(multiplied);
+        stage->addChild(scene);
+        auto top = std::make_shared<Sprite>();
+        c.covers(*top);
+        stage->addChild(top);
+        stage->addChild(std::make_shared<Quad>(10.0f, 10.0f, 0xE0E0E0));
+
+        renderer().render(*stage, false);
+        const int quads = renderer().drawStatsLastFrame().quads;
+        auto folded = renderer().readPixels();
+        auto drawn = renderer().captureStage(1.0f);
+        ASSERT_TRUE(folded && drawn);
+        EXPECT_LE(maxChannelDifference(*folded, *drawn), 2);
+        const int all = 4 + top->numChildren();
+        EXPECT_EQ(quads, all - c.skipped);
+    }
 }
 
 }  // namespace

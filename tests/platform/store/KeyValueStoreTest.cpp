@@ -181,6 +181,7 @@ TEST_F(StoreTest, OneOddValueOrARepeatedKeyIsReadAsARepair) {
         {R"({"a":1e400,"b":[1,2]})", {{"a", nullptr}, {"b", {1, 2}}}},
         {R"({"b":[1,2],"b":[]})", {{"b", nlohmann::json::array()}}},
         {R"({"a":{"k":1,"k":2}})", {{"a", {{"k", 2}}}}},
+        {R"({"l":[{"k":1},{"k":1,"k":2}]})", {{"l", {{{"k", 1}}, {{"k", 2}}}}}},
         {R"({"a":{"k":1},"b":{"k":2}})", nullptr},  // the same key in two records is no repeat
     };
     for (const auto& [bytes, expected] : cases) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@ namespace platform {
 class Bitmap;
 class BitmapFont;
 class Texture;
+class TextureAtlas;
 }  // namespace platform
 
 // The platform asset manager plus copies of chosen bitmaps, for the few pictures the game reads pixel by pixel,
@@ -40,9 +42,16 @@ public:
     bool isLoading() const { return _manager.isLoading(); }
     void update() { _manager.update(); }
     bool hasWorkReady() const { return _manager.hasWorkReady(); }
-    // Cancels loads and forgets every asset and font of this manager; the held bitmaps stay (see dispose()).
+    // Cancels loads and forgets every asset and font of this manager; the held bitmaps and what an earlier purge
+    // set aside stay (see dispose()).
     void purge();
-    // purge(), then the held bitmaps and the keep list go too.
+    // purge(), but the pictures and atlases loaded since the last purge are set aside first, so the next load
+    // takes those of them that it enqueues again (same text, name and scale) instead of reading them anew. The
+    // next loadQueue frees the rest before it starts.
+    void purgeSettingAside();
+    // Frees what is set aside now; files enqueued meanwhile are read after all.
+    void releaseSetAside();
+    // purge(), then the held bitmaps, the keep list and what was set aside go too.
     void dispose();
 
     std::shared_ptr<platform::Texture> getTexture(const std::string& name) const { return _manager.getTexture(name); }
@@ -64,7 +73,28 @@ public:
                                                     const std::optional<std::string>& region = std::nullopt) const;
 
 private:
+    // A file is the same asset when it is enqueued under the same text, name and scale.
+    struct FileKey {
+        std::string url, name;
+        float scale = 1.0f;
+        auto operator<=>(const FileKey&) const = default;
+    };
+    // A picture, or an atlas with the files of its picture and its list: taken only when all of them come again.
+    struct SetAside {
+        std::vector<FileKey> files;
+        std::shared_ptr<platform::Texture> picture;
+        std::shared_ptr<platform::TextureAtlas> atlas;
+    };
+    struct HeldBack {
+        std::filesystem::path path;
+        std::string name;
+        std::optional<float> textureScale;
+        FileKey key;
+    };
     void registerFonts();
+    FileKey keyOf(const std::filesystem::path& path, const std::string& name, std::optional<float> scale) const;
+    bool isSetAside(const FileKey& key) const;
+    void takeSetAside();
 
     platform::AssetManager _manager;
     std::set<std::string> _bitmapDataToKeep;
@@ -73,4 +103,9 @@ private:
     std::set<std::string> _queuedFonts;
     std::set<std::string> _pendingFonts;
     std::map<std::string, std::vector<std::string>> _registeredFonts;
+    // Pictures and atlas lists enqueued since the last purge.
+    std::vector<FileKey> _files;
+    std::vector<SetAside> _setAside;
+    // Enqueued files that something set aside may stand for, decided at loadQueue.
+    std::vector<HeldBack> _heldBack;
 };

@@ -101,7 +101,7 @@ AssetStore::LoadId AssetStore::loadStateAssets(const std::string& name) {
 
 void AssetStore::clearStateManager() {
     dropLoads(*stateAssetsManager);
-    stateAssetsManager->purge();
+    stateAssetsManager->purgeSettingAside();
     _lastStateName.reset();
 }
 

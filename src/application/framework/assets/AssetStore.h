@@ -23,6 +23,10 @@ class Tween;
 // The two asset managers: mainAssetsManager keeps what the whole app uses, stateAssetsManager the current
 // screen's files and is purged at every switch. Also the path builder and the load signals.
 //
+// A purge of the state manager sets its pictures and atlases aside rather than freeing them at once: the next
+// screen's load takes the ones it enqueues again (the game and the caravan share the room's sky, shadow and
+// furniture) and frees the rest before it starts, so a screen that shares nothing holds nothing of the last.
+//
 // Loads may overlap (a component loads on demand while another load runs), so every load has its own id:
 // loadComplete carries it, isLoading stays true until the last running load has completed, and waiters listen
 // for their own id (whenLoaded) rather than for the next completion of any load.
@@ -68,6 +72,8 @@ public:
     // Purges the state manager; its loads still running are dropped without a loadComplete. The remembered
     // name goes with the files, so a screen made after the purge (the same one again too) loads its own.
     void clearStateManager();
+    // Frees what the last purges set aside and no load has taken, for a screen that loads nothing.
+    void releaseSetAsideStateFiles() { stateAssetsManager->releaseSetAside(); }
 
     bool isLoading() const { return !_loads.empty(); }
     // The id of the last loadStateAssets, so the state machine can wait for the load a screen started.

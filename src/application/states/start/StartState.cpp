@@ -51,15 +51,19 @@ StartState::StartState(const GameServices& services) : AbstractState(services) {
 
 StartState::~StartState() { destroy(); }
 
-bool StartState::loadAssets() {
-    return screenkit::loadScreenFiles(*_assetstore, STATENAME, [](screenkit::ScreenFiles& files) {
-        files.add(std::string(ATLAS) + ".png");
-        files.add(std::string(ATLAS) + ".xml");
-        files.add(BACKGROUND);
-        files.add(MUSIC_FILE);
-        files.add(START_SOUND_FILE);
-    });
+namespace {
+void queueFiles(screenkit::ScreenFiles& files) {
+    files.add(std::string(ATLAS) + ".png");
+    files.add(std::string(ATLAS) + ".xml");
+    files.add(BACKGROUND);
+    files.add(MUSIC_FILE);
+    files.add(START_SOUND_FILE);
 }
+}  // namespace
+
+bool StartState::loadAssets() { return screenkit::loadScreenFiles(*_assetstore, STATENAME, queueFiles); }
+
+void StartState::loadFilesAhead(AssetStore& store) { screenkit::loadScreenFiles(store, STATENAME, queueFiles); }
 
 std::shared_ptr<platform::Texture> StartState::mainTexture(const std::string& name) const {
     return _assetstore->mainAssetsManager->getTexture(name);

@@ -47,6 +47,9 @@ public:
     ~StartState() override;
 
     bool loadAssets() override;
+    // Starts the load of the screen's files before the screen is made, as its loadAssets would; the screen made
+    // later finds them loaded, or waits for that load.
+    static void loadFilesAhead(AssetStore& store);
     void initialize() override;
     void show() override;
     void hide() override;
