@@ -1,5 +1,8 @@
 #include "platform/assets/AssetManager.h"
 
+#include <algorithm>
+#include <cstring>
+#include <fstream>
 #include <pugixml.hpp>
 #include <utility>
 
@@ -21,6 +24,37 @@ constexpr int PLACEHOLDER_SIZE = 32;
 constexpr std::uint32_t PLACEHOLDER_RGBA = 0xFF00FFFF;
 // What a missing texture shows as, in read-outs of the display tree.
 constexpr const char* PLACEHOLDER_NAME = "(missing)";
+
+// What the manager learns of a file before it is decoded; zeros where it cannot tell (the decoder then says why).
+struct FileFacts {
+    std::uintmax_t size = 0;
+    int pixelWidth = 0, pixelHeight = 0;  // from a PNG's header
+};
+
+FileFacts readFacts(const AssetJob& job) {
+    FileFacts facts;
+    InstallDirectory::Resolved resolved = job.directory.resolve(job.path);
+    if (!resolved) return facts;
+    std::error_code error;
+    facts.size = std::filesystem::file_size(resolved.path, error);
+    if (error) facts.size = 0;
+    if (job.kind != AssetKind::Picture) return facts;
+    // Signature, then the IHDR chunk: length, type, width and height, big-endian.
+    std::uint8_t header[24] = {};
+    std::ifstream in(resolved.path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return facts;
+    static constexpr std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (std::memcmp(header, SIGNATURE, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) return facts;
+    auto bigEndian = [&](int at) {
+        return std::uint32_t(header[at]) << 24 | std::uint32_t(header[at + 1]) << 16 |
+               std::uint32_t(header[at + 2]) << 8 | header[at + 3];
+    };
+    const std::uint32_t w = bigEndian(16), h = bigEndian(20);
+    if (w == 0 || h == 0 || w > 65535 || h > 65535) return facts;
+    facts.pixelWidth = static_cast<int>(w);
+    facts.pixelHeight = static_cast<int>(h);
+    return facts;
+}
 
 template <typename Map>
 auto findIn(const Map& map, const std::string& name) -> typename Map::mapped_type {
@@ -56,12 +90,18 @@ void AssetManager::enqueueWithName(const std::filesystem::path& path, std::strin
 void AssetManager::loadQueue(ProgressCallback onProgress) {
     Load load;
     load.first = _nextSequence;
+    std::vector<std::pair<std::uintmax_t, AssetJob*>> bySize;
     for (AssetJob& job : _queue) {
         job.sequence = _nextSequence++;
         job.directory = _directory;
         job.keepStraight = job.kind == AssetKind::Picture && _bitmapHook && (!_bitmapWanted || _bitmapWanted(job.url));
-        _loader.submit(std::move(job));
+        const FileFacts facts = readFacts(job);
+        if (facts.pixelWidth > 0) _sizesAhead[job.sequence] = {facts.pixelWidth, facts.pixelHeight};
+        bySize.emplace_back(facts.size, &job);
     }
+    // The largest files decode first: the last one to start then ends soonest, and the load with it.
+    std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (auto& [size, job] : bySize) _loader.submit(std::move(*job));
     _queue.clear();
     load.end = _nextSequence;
     load.onProgress = std::move(onProgress);
@@ -73,17 +113,22 @@ void AssetManager::update() {
     _inUpdate = true;
     for (DecodedAsset& asset : _loader.takeFinished()) {
         std::uint64_t sequence = asset.job.sequence;
-        if (sequence >= _nextToApply) _decoded.emplace(sequence, std::move(asset));
+        if (sequence < _nextToApply) continue;
+        Decoded decoded{std::move(asset), nullptr, 0, false};
+        _sizesAhead.erase(sequence);
+        if (auto made = _madeAhead.find(sequence); made != _madeAhead.end()) {
+            const Bitmap* bitmap = decoded.asset.bitmap.get();
+            if (bitmap && bitmap->width() == made->second->pixelWidth() &&
+                bitmap->height() == made->second->pixelHeight())
+                decoded.source = std::move(made->second);
+            _madeAhead.erase(made);
+        }
+        _decoded.emplace(sequence, std::move(decoded));
     }
 
     const std::int64_t start = _clock->milliseconds();
-    while (!_decoded.empty() && _decoded.begin()->first == _nextToApply) {
-        DecodedAsset asset = std::move(_decoded.begin()->second);
-        _decoded.erase(_decoded.begin());
-        ++_nextToApply;
-        apply(asset);
-        if (_clock->milliseconds() - start >= FRAME_BUDGET_MS) break;
-    }
+    const std::uint64_t purgesBefore = _purges;
+    while (step() && _purges == purgesBefore && _clock->milliseconds() - start < FRAME_BUDGET_MS) {}
 
     // Reports are gathered first: a callback may enqueue, start another load or purge.
     std::vector<std::pair<ProgressCallback, double>> reports;
@@ -122,7 +167,76 @@ void AssetManager::update() {
     }
 }
 
-void AssetManager::apply(DecodedAsset& asset) {
+std::optional<std::uint64_t> AssetManager::nextWork() const {
+    if (_decoded.empty()) return std::nullopt;
+    auto next = _decoded.begin();
+    if (next->first == _nextToApply && readyToApply(next->second)) return next->first;
+    // The earliest picture still to upload, so files come out in order as soon as they can.
+    for (const auto& [sequence, decoded] : _decoded)
+        if (!readyToApply(decoded)) return sequence;
+    return std::nullopt;
+}
+
+bool AssetManager::step() {
+    const std::optional<std::uint64_t> work = nextWork();
+    if (!work) return makeTextureAhead();
+    auto entry = _decoded.find(*work);
+    if (!readyToApply(entry->second)) {
+        uploadStep(entry->second);
+        return true;
+    }
+    Decoded decoded = std::move(entry->second);
+    _decoded.erase(entry);
+    ++_nextToApply;
+    apply(decoded);
+    return true;
+}
+
+bool AssetManager::makeTextureAhead() {
+    if (_sizesAhead.empty()) return false;
+    Renderer* renderer = Renderer::current();
+    auto [sequence, size] = *_sizesAhead.begin();
+    _sizesAhead.erase(_sizesAhead.begin());
+    // Too large is traced once, when the picture itself comes.
+    if (!renderer || size.first > renderer->maxTextureSize() || size.second > renderer->maxTextureSize()) return true;
+    if (auto source = renderer->createBlankTexture(size.first, size.second)) _madeAhead[sequence] = std::move(source);
+    return true;
+}
+
+bool AssetManager::readyToApply(const Decoded& decoded) const {
+    const DecodedAsset& asset = decoded.asset;
+    if (asset.job.kind != AssetKind::Picture || !asset.error.empty() || decoded.uploadFailed) return true;
+    return !asset.bitmap;
+}
+
+void AssetManager::uploadStep(Decoded& decoded) {
+    Bitmap& bitmap = *decoded.asset.bitmap;
+    Renderer* renderer = Renderer::current();
+    if (!renderer) {
+        decoded.uploadFailed = true;
+        return;
+    }
+    if (!decoded.source) {
+        decoded.source = renderer->createBlankTexture(bitmap.width(), bitmap.height());
+        decoded.uploadFailed = !decoded.source;
+        return;
+    }
+    const int rowBytes = bitmap.width() * 4;
+    const int rows = std::min(bitmap.height() - decoded.rowsUploaded,
+                              std::max(1, static_cast<int>(STRIP_BYTES / static_cast<std::size_t>(rowBytes))));
+    if (!renderer->uploadRows(*decoded.source, bitmap, decoded.rowsUploaded, rows)) {
+        decoded.uploadFailed = true;
+        return;
+    }
+    decoded.rowsUploaded += rows;
+    if (decoded.rowsUploaded < bitmap.height()) return;
+    // The pixels live in the texture now; the drawn cells scanned by the decoder go with it.
+    decoded.source->setDrawnArea(std::move(decoded.asset.drawn));
+    decoded.asset.bitmap.reset();
+}
+
+void AssetManager::apply(Decoded& decoded) {
+    DecodedAsset& asset = decoded.asset;
     const AssetJob& job = asset.job;
     if (!asset.error.empty()) {
         traceValues("AssetManager: cannot load", job.url + ":", asset.error);
@@ -135,14 +249,9 @@ void AssetManager::apply(DecodedAsset& asset) {
             _bitmapHook(job.url, job.name, std::move(asset.straight));
             if (_purges != purges) return;  // the hook purged: this file belongs to nothing now
         }
-        // Made here rather than by Texture::fromBitmap, so the drawn cells scanned by the decoder are used.
         std::shared_ptr<Texture> texture;
-        if (Renderer* renderer = Renderer::current()) {
-            std::shared_ptr<TextureSource> source = renderer->createTexture(*asset.bitmap);
-            if (source) source->setDrawnArea(std::move(asset.drawn));
-            texture = Texture::fromSource(std::move(source), job.textureScale);
-        }
-        // The pixels live in the texture now.
+        if (!decoded.uploadFailed) texture = Texture::fromSource(std::move(decoded.source), job.textureScale);
+        decoded.source.reset();
         asset.bitmap.reset();
         if (!texture) {
             traceValues("AssetManager: cannot load", job.url + ":",
@@ -215,6 +324,8 @@ void AssetManager::purge() {
     _queue.clear();
     _loads.clear();
     _decoded.clear();
+    _sizesAhead.clear();
+    _madeAhead.clear();
     _nextToApply = _nextSequence;
     ++_purges;
     releaseAssets();

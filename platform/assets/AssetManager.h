@@ -26,6 +26,7 @@ class Clock;
 class SoundData;
 class Texture;
 class TextureAtlas;
+class TextureSource;
 
 // A bitmap font file as loaded: its text (parsed by the text fields) and its page picture.
 struct FontData final {
@@ -38,7 +39,8 @@ struct FontData final {
 
 // Loads the game's files by name: pictures, atlases (a picture and an XML list of regions of the same name),
 // sounds, XML and particle files, bitmap fonts and raw bytes. Files are read and decoded on worker threads;
-// textures are made in update(), which the host calls once a frame, a few files a frame within a time budget.
+// textures are made in update(), which the host calls once a frame, within a time budget: a large picture's upload
+// is spread over frames in strips, and a picture shows only once it is whole and the files before it are in.
 // Everything but the workers runs on the main thread.
 class AssetManager final {
 public:
@@ -72,6 +74,8 @@ public:
     // has its own callback.
     void loadQueue(ProgressCallback onProgress);
     bool isLoading() const { return !_loads.empty(); }
+    // Decoded files wait for the next update's steps: a caller that waits for the decoders need not.
+    bool hasWorkReady() const { return nextWork().has_value() || !_sizesAhead.empty(); }
     // The per-frame step: makes textures of decoded files and reports progress.
     void update();
     // Cancels every load (their callbacks never run, files being decoded are dropped) and releases every asset
@@ -112,8 +116,11 @@ public:
 
     static std::string defaultName(const std::filesystem::path& path);
 
-    // Milliseconds of texture making per frame; at least one file is always taken.
-    static constexpr std::int64_t FRAME_BUDGET_MS = 6;
+    // Milliseconds of texture making per frame, in steps: a file taken, a texture made, or a strip of a
+    // picture's rows uploaded. At least one step is always taken.
+    static constexpr std::int64_t FRAME_BUDGET_MS = 2;
+    // Bytes of pixels per strip, about a tenth of a millisecond of upload.
+    static constexpr std::size_t STRIP_BYTES = std::size_t(1) << 20;
 
 private:
     struct Load {
@@ -128,7 +135,21 @@ private:
         bool traced = false;
     };
 
-    void apply(DecodedAsset& asset);
+    // A decoded file waiting for its turn; a picture's texture is made while earlier files still decode.
+    struct Decoded {
+        DecodedAsset asset;
+        std::shared_ptr<TextureSource> source;
+        int rowsUploaded = 0;
+        bool uploadFailed = false;
+    };
+
+    std::optional<std::uint64_t> nextWork() const;
+    bool step();
+    // While the decoders work, the main thread makes the textures of pictures whose size their header gave.
+    bool makeTextureAhead();
+    bool readyToApply(const Decoded& decoded) const;
+    void uploadStep(Decoded& decoded);
+    void apply(Decoded& decoded);
     void addPicture(const std::string& name, std::shared_ptr<Texture> texture);
     bool tryBuildAtlas(const std::string& name);
     std::shared_ptr<Texture> findTexture(const std::string& name) const;
@@ -145,7 +166,9 @@ private:
     std::deque<Load> _loads;
     std::uint64_t _nextSequence = 0;  // given to the next file submitted
     std::uint64_t _nextToApply = 0;   // files are taken in the order they were enqueued
-    std::map<std::uint64_t, DecodedAsset> _decoded;
+    std::map<std::uint64_t, Decoded> _decoded;
+    std::map<std::uint64_t, std::pair<int, int>> _sizesAhead;  // pictures still decoding, by their header
+    std::map<std::uint64_t, std::shared_ptr<TextureSource>> _madeAhead;
     bool _inUpdate = false;
     // Lets update() notice that a callback purged or destroyed the manager.
     std::uint64_t _purges = 0;

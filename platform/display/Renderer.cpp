@@ -111,28 +111,49 @@ Renderer::~Renderer() {
 Renderer* Renderer::current() { return renderers().empty() ? nullptr : renderers().back(); }
 
 std::shared_ptr<TextureSource> Renderer::createTexture(const Bitmap& bitmap) {
-    const int w = bitmap.width(), h = bitmap.height();
     if (bitmap.empty()) return nullptr;
-    if (w > _maxTextureSize || h > _maxTextureSize) {
-        traceValues("Renderer: texture too large:", w, "x", h);
+    std::shared_ptr<TextureSource> source = createBlankTexture(bitmap.width(), bitmap.height());
+    if (!source) return nullptr;
+    // Premultiplied so that filtering does not darken edges and the blend modes work in one pass; pictures the
+    // loader premultiplied already are uploaded as they are.
+    if (bitmap.premultiplied()) {
+        uploadRows(*source, bitmap, 0, bitmap.height());
+    } else {
+        Bitmap premultiplied = bitmap;
+        premultiplied.premultiply();
+        uploadRows(*source, premultiplied, 0, bitmap.height());
+    }
+    return source;
+}
+
+std::shared_ptr<TextureSource> Renderer::createBlankTexture(int pixelWidth, int pixelHeight) {
+    if (pixelWidth <= 0 || pixelHeight <= 0) return nullptr;
+    if (pixelWidth > _maxTextureSize || pixelHeight > _maxTextureSize) {
+        traceValues("Renderer: texture too large:", pixelWidth, "x", pixelHeight);
         return nullptr;
     }
-    SDL_Texture* texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    SDL_Texture* texture =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixelWidth, pixelHeight);
     if (!texture) {
         traceValues("Renderer: texture failed:", SDL_GetError());
         return nullptr;
     }
-    // Premultiplied so that filtering does not darken edges and the blend modes work in one pass; pictures the
-    // loader premultiplied already are uploaded as they are.
-    if (bitmap.premultiplied()) {
-        SDL_UpdateTexture(texture, nullptr, bitmap.data(), w * 4);
-    } else {
-        Bitmap premultiplied = bitmap;
-        premultiplied.premultiply();
-        SDL_UpdateTexture(texture, nullptr, premultiplied.data(), w * 4);
-    }
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    return std::make_shared<TextureSource>(texture, w, h, false);
+    return std::make_shared<TextureSource>(texture, pixelWidth, pixelHeight, false);
+}
+
+bool Renderer::uploadRows(TextureSource& source, const Bitmap& premultiplied, int firstRow, int rows) {
+    const int w = premultiplied.width();
+    if (source.isRenderTarget() || w != source.pixelWidth() || premultiplied.height() != source.pixelHeight() ||
+        firstRow < 0 || rows <= 0 || firstRow + rows > premultiplied.height())
+        return false;
+    const SDL_Rect strip{0, firstRow, w, rows};
+    const std::uint8_t* first = premultiplied.data() + std::size_t(firstRow) * std::size_t(w) * 4;
+    if (SDL_UpdateTexture(source.sdlTexture(), &strip, first, w * 4) != 0) {
+        traceValues("Renderer: texture upload failed:", SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<TextureSource> Renderer::createRenderTarget(int pixelWidth, int pixelHeight) {

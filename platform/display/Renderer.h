@@ -47,6 +47,11 @@ public:
     // Uploads a bitmap (straight alpha) as a linear-filtered texture without mipmaps; nullptr when it is empty,
     // too large or the upload fails.
     std::shared_ptr<TextureSource> createTexture(const Bitmap& bitmap);
+    // The same in steps, so a large picture's upload can be spread over frames: a texture of the size whose
+    // pixels are undefined until uploaded, then rows of a premultiplied bitmap of that size. The first is nullptr
+    // when the size is not possible; the second is false when the rows are out of range or the upload fails.
+    std::shared_ptr<TextureSource> createBlankTexture(int pixelWidth, int pixelHeight);
+    bool uploadRows(TextureSource& source, const Bitmap& premultiplied, int firstRow, int rows);
     // A texture to draw into, cleared to transparent; nullptr when the size is not possible.
     std::shared_ptr<TextureSource> createRenderTarget(int pixelWidth, int pixelHeight);
 

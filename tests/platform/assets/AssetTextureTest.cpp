@@ -1,4 +1,7 @@
 #include <SDL.h>
+#include <chrono>
+#include <filesystem>
+#include <thread>
 
 #include "platform/assets/TextureAtlas.h"
 #include "platform/display/Image.h"
@@ -214,6 +217,70 @@ TEST_F(AssetTextures, PicturesReachTheHookAndTakeTheirTextureScale) {
     _manager.removeTexture("furniture");
     EXPECT_FALSE(_manager.hasTexture("furniture"));
     EXPECT_TRUE(tracesWith("missing texture").empty());
+}
+
+TEST_F(AssetTextures, ALargePictureIsUploadedInStripsOverFramesAndKeepsItsTurn) {
+    // Three strips, each with a colour of its own and its last row marked, so a strip out of place shows.
+    const int width = 512;
+    const int strip = static_cast<int>(AssetManager::STRIP_BYTES / (width * 4));
+    const int height = 2 * strip + 76;
+    platform::Bitmap picture(width, height, 0x2060A0FF);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (y >= strip && y < 2 * strip) picture.setPixel(x, y, 0xA06020FF);
+    for (int x = 0; x < width; ++x) picture.setPixel(x, height - 1, 0x20A060FF);
+    std::filesystem::create_directories(_root / "images");
+    ASSERT_TRUE(picture.savePng(_root / "images/big.png"));
+    write("xml/after.xml", "<after/>");
+
+    SteppingClock oneStepAFrame;
+    _manager.setClock(&oneStepAFrame);
+    _manager.enqueue("images/big.png");
+    _manager.enqueue("xml/after.xml");
+    ProgressLog log;
+    _manager.loadQueue(log.callback());
+    // Decoded before the first frame, so the frames counted are the upload's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    int frames = 0;
+    while (!log.complete() && frames < 1000) {
+        _manager.update();
+        ++frames;
+        // A file enqueued later never lands before the picture, however much sooner it decodes.
+        if (_manager.getXml("after")) {
+            EXPECT_TRUE(_manager.hasTexture("big")) << "frame " << frames;
+        }
+    }
+    ASSERT_TRUE(log.complete());
+    // Made, three strips, then the two files taken: no frame does it all.
+    EXPECT_GE(frames, 5);
+
+    auto texture = _manager.getTexture("big");
+    auto image = std::make_shared<platform::Image>(texture);
+    auto pixels = _renderer->drawToBitmap(*image, texture->scale());
+    ASSERT_TRUE(pixels);
+    ASSERT_EQ(pixels->height(), height);
+    for (const auto& [y, rgba] :
+         {std::pair{0, 0x2060A0FFu}, std::pair{strip - 1, 0x2060A0FFu}, std::pair{strip, 0xA06020FFu},
+          std::pair{2 * strip - 1, 0xA06020FFu}, std::pair{2 * strip, 0x2060A0FFu}, std::pair{height - 1, 0x20A060FFu}})
+        EXPECT_EQ(pixels->getPixel(width / 2, y), rgba) << "row " << y;
+}
+
+TEST_F(AssetTextures, APictureWhoseHeaderPromisesMoreThanItsBodyHoldsLeavesNoTextureBehind) {
+    // A well-formed header of 512 x 512, so its texture may be made ahead while the body fails to decode.
+    std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G',  '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D',
+                                       'R',  0,   0,   0x02, 0,    0,    0,    0x02, 0, 8, 6, 0,  0,   0};
+    bytes.resize(4096, 0x5A);
+    writeBytes("images/broken.png", bytes);
+    writePng("images/fine.png", 8, 8, 0x3050C0FF);
+    const std::int64_t before = platform::TextureSource::liveCount();
+    _manager.enqueue("images/broken.png");
+    _manager.enqueue("images/fine.png");
+    loadQueued();
+
+    EXPECT_FALSE(_manager.hasTexture("broken"));
+    EXPECT_TRUE(_manager.hasTexture("fine"));
+    EXPECT_EQ(tracesWith("images/broken.png").size(), 1u);
+    EXPECT_EQ(platform::TextureSource::liveCount(), before + 1);
 }
 
 TEST_F(AssetTextures, FontGetsItsPagePicture) {

@@ -252,6 +252,36 @@ TEST_F(Render, TrimmedRegionSitsInsideItsFrame) {
     EXPECT_TRUE(pixelNear(*bitmap, 10 + 13, 10 + 15, {0, 0, 0, 255}));
 }
 
+TEST_F(Render, TextureUploadedInStripsMatchesTheWholePicture) {
+    // Each row its own colour, so a strip landing on the wrong rows shows.
+    Bitmap picture(16, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 16; ++x) picture.setPixel(x, y, (0x18u * std::uint32_t(y + 1)) << 24 | 0x40C0FFu);
+    picture.premultiply();
+    Bitmap otherSize(16, 8);
+    otherSize.premultiply();
+    std::shared_ptr<TextureSource> source = renderer().createBlankTexture(16, 9);
+    ASSERT_TRUE(source);
+
+    const struct {
+        const Bitmap* bitmap;
+        int first, rows;
+        bool accepted;
+    } uploads[] = {
+        {&picture, 4, 4, true},  {&picture, 8, 1, true},  {&picture, 0, 4, true},    {&picture, -1, 2, false},
+        {&picture, 8, 2, false}, {&picture, 3, 0, false}, {&otherSize, 0, 8, false},
+    };
+    for (const auto& u : uploads)
+        EXPECT_EQ(renderer().uploadRows(*source, *u.bitmap, u.first, u.rows), u.accepted) << u.first << "+" << u.rows;
+    EXPECT_FALSE(renderer().createBlankTexture(0, 9));
+    EXPECT_FALSE(renderer().createBlankTexture(renderer().maxTextureSize() + 1, 1));
+
+    auto image = std::make_shared<Image>(Texture::fromSource(source, 1.0f));
+    auto bitmap = renderer().drawToBitmap(*image, 1.0f, false, 0x000000FF);
+    ASSERT_TRUE(bitmap);
+    for (int y = 0; y < 9; ++y) EXPECT_TRUE(pixelNear(*bitmap, 7, y, {0x18 * (y + 1), 0x40, 0xC0, 255})) << "row " << y;
+}
+
 TEST_F(Render, RenderTextureKeepsDrawingsUntilCleared) {
     RenderTexture canvas(32, 32, 2.0f);
     ASSERT_NE(canvas.texture(), nullptr);

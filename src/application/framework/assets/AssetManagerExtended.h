@@ -41,6 +41,7 @@ public:
     void loadQueue(platform::AssetManager::ProgressCallback onProgress);
     bool isLoading() const { return _manager.isLoading(); }
     void update() { _manager.update(); }
+    bool hasWorkReady() const { return _manager.hasWorkReady(); }
     // Cancels loads and forgets every asset and font of this manager; the held bitmaps and what an earlier purge
     // set aside stay (see dispose()).
     void purge();

@@ -122,7 +122,7 @@ void AssetStore::update() {
         // Frames of a stepped clock do not follow real time, so the decoding workers are waited for here.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(FINISH_LOAD_TIMEOUT_S);
         while (manager->isLoading() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!manager->hasWorkReady()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
             manager->update();
         }
     }
