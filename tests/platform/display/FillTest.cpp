@@ -46,6 +46,15 @@ protected:
         bitmap.setPixel(95, 0, 0xFFFFFF10);
         return bitmap;
     }
+    // A picture of a texture, scaled and placed, in a blend mode.
+    static std::shared_ptr<Image> picture(const std::shared_ptr<Texture>& texture, float scale, float x = 0.0f,
+                                          float y = 0.0f, BlendMode mode = BlendMode::Normal) {
+        auto image = std::make_shared<Image>(texture);
+        image->setScale(scale);
+        image->setPosition(x, y);
+        image->setBlendMode(mode);
+        return image;
+    }
     static std::size_t differing(const Bitmap& a, const Bitmap& b) {
         std::size_t n = 0;
         for (int y = 0; y < a.height(); ++y)
@@ -283,18 +292,9 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactAtRest) {
     auto build = [&](bool cached) {
         auto stage = stage64();
         auto room = std::make_shared<Sprite>();
-        auto b = std::make_shared<Image>(back);
-        b->setScale(8.0f);
-        auto k = std::make_shared<Image>(block);
-        k->setPosition(14.0f, 22.0f);
-        k->setScale(2.5f);
-        auto s = std::make_shared<Image>(shade);
-        s->setPosition(32.0f, 0.0f);
-        s->setScale(4.0f);
-        s->setBlendMode(BlendMode::Multiply);
-        room->addChild(b);
-        room->addChild(k);
-        room->addChild(s);
+        room->addChild(picture(back, 8.0f));
+        room->addChild(picture(block, 2.5f, 14.0f, 22.0f));
+        room->addChild(picture(shade, 4.0f, 32.0f, 0.0f, BlendMode::Multiply));
         stage->addChild(room);
         room->setCached(cached);
         return std::make_pair(stage, room);
@@ -354,6 +354,67 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactAtRest) {
         }
     }
     EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+}
+
+// A room's layer spans the room but each of its items is small: moving one redraws that item's old and new places,
+// not the layer's bounds.
+TEST_F(Fill, OneItemOfALargeLayerRedrawsOnlyWhereItWasAndIs) {
+    auto back = solidTexture(8, 8, 0x806040FF);
+    auto item = solidTexture(4, 4, 0x20E0A0C0);
+    auto shade = solidTexture(8, 8, 0xC0C0FFFF);
+    auto build = [&](bool cached) {
+        auto stage = stage64();
+        auto room = std::make_shared<Sprite>();
+        auto layer = std::make_shared<Sprite>();
+        // Items in the corners, so the layer covers the whole room.
+        for (const float at : {1.0f, 59.0f}) layer->addChild(picture(item, 1.0f, at, at));
+        auto moving = picture(item, 1.0f, 20.0f, 30.0f);
+        layer->addChild(moving);
+        auto overlay = std::make_shared<Quad>(64.0f, 64.0f, 0x000000);
+        overlay->setAlpha(0.0f);
+        room->addChild(picture(back, 8.0f));
+        room->addChild(layer);
+        room->addChild(picture(shade, 8.0f, 0.0f, 0.0f, BlendMode::Multiply));
+        room->addChild(overlay);
+        stage->addChild(room);
+        room->setCached(cached);
+        return std::make_tuple(stage, room, moving, overlay);
+    };
+    auto [cachedStage, cachedRoom, cachedMoving, cachedOverlay] = build(true);
+    auto [plainStage, plainRoom, plainMoving, plainOverlay] = build(false);
+    auto step = [&](float x, float overlayAlpha) {
+        cachedMoving->setX(x);
+        plainMoving->setX(x);
+        cachedOverlay->setAlpha(overlayAlpha);
+        plainOverlay->setAlpha(overlayAlpha);
+        auto a = frame(*cachedStage);
+        const DrawStats stats = renderer().drawStatsLastFrame();
+        auto b = frame(*plainStage);
+        EXPECT_EQ(differing(*a, *b), 0u) << "at " << x << ", overlay " << overlayAlpha;
+        return stats;
+    };
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(20.0f, 0.0f);
+    ASSERT_EQ(cachedRoom->cache()->cachedCount(), 4u);
+    const double screen = 64.0 * 64.0;
+    EXPECT_LE(step(20.0f, 0.0f).pixelsCovered, screen);
+    // Three layers drawn again over two places of the item (4 x 4, a pixel wider each side for filtering), and
+    // the texture shown: well under the layer's own bounds.
+    for (const float x : {21.0f, 40.5f, 10.0f}) {
+        const DrawStats moved = step(x, 0.0f);
+        EXPECT_EQ(cachedRoom->cache()->cachedCount(), 4u);
+        EXPECT_LE(moved.pixelsCovered, screen + 3 * 2 * 7.0 * 7.0);
+    }
+    // A moving item goes on being drawn into the texture: the room stays one quad and that part.
+    for (int i = 0; i < 5; ++i) EXPECT_LE(step(10.0f + static_cast<float>(i), 0.0f).pixelsCovered, screen * 1.2);
+    // A picture on top fading over the room is drawn over the texture, which is never drawn again for it; faded
+    // out, it costs nothing, and it stays out of the texture for the next fade.
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(14.0f, 0.0f);
+    for (const float alpha : {0.1f, 0.3f, 0.0f, 0.0f, 0.2f}) {
+        EXPECT_LE(step(14.0f, alpha).pixelsCovered, alpha > 0.0f ? screen * 2.0 : screen);
+        EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+    }
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(14.0f, 0.2f);
+    EXPECT_LE(step(14.0f, 0.2f).pixelsCovered, screen * 2.0);
 }
 
 }  // namespace
