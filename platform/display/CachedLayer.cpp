@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
@@ -327,6 +328,20 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
 
     std::size_t first = painter.firstUncovered(children);
     if (_cachedCount > 0 && first < _cachedCount) {
+        // At rest, the pictures kept over the texture are shown with it from a second texture, which their next
+        // fade sets aside.
+        const std::size_t top = std::min(n, _overlaysFrom);
+        bool over = false;
+        if (samePlace && _cachedCount == top && top < n && _width > 0 && _height > 0) {
+            over =
+                _overDrawn == _drawnTimes && _overStamps.size() == n - top &&
+                std::equal(_overStamps.begin(), _overStamps.end(), stamps.begin() + static_cast<std::ptrdiff_t>(top));
+            if (!over && _stillFrames >= SETTLE_FRAMES) over = foldOverlays(painter, container, top);
+        }
+        if (over) {
+            drawTexture(painter, *_over, _overPart, Matrix::identity());
+            return;
+        }
         if (_width > 0 && _height > 0) drawTexture(painter, Matrix::identity());
         first = _cachedCount;
     }
@@ -353,16 +368,48 @@ bool CachedLayer::showMoved(Painter& painter, DisplayObjectContainer& container)
 }
 
 void CachedLayer::drawTexture(Painter& painter, const Matrix& matrix) {
-    const float tw = static_cast<float>(_texture->pixelWidth()), th = static_cast<float>(_texture->pixelHeight());
-    const float u0 = static_cast<float>(_x) - _area.x, v0 = static_cast<float>(_y) - _area.y;
-    const Rectangle uv{u0 / tw, v0 / th, static_cast<float>(_width) / tw, static_cast<float>(_height) / th};
+    drawTexture(
+        painter, *_texture,
+        {static_cast<float>(_x), static_cast<float>(_y), static_cast<float>(_width), static_cast<float>(_height)},
+        matrix);
+}
+
+void CachedLayer::drawTexture(Painter& painter, const TextureSource& texture, const Rectangle& part,
+                              const Matrix& matrix) {
+    const float tw = static_cast<float>(texture.pixelWidth()), th = static_cast<float>(texture.pixelHeight());
+    const Rectangle uv{(part.x - _area.x) / tw, (part.y - _area.y) / th, part.width / tw, part.height / th};
     RenderState& drawState = painter.state();
     const Matrix saved = drawState.matrix;
     drawState.matrix = matrix;
-    painter.appendRect(_texture->sdlTexture(), static_cast<float>(_x), static_cast<float>(_y),
-                       static_cast<float>(_x + _width), static_cast<float>(_y + _height), uv,
+    painter.appendRect(texture.sdlTexture(), part.x, part.y, part.right(), part.bottom(), uv,
                        Painter::vertexColor(0xFFFFFF, 1.0f));
     drawState.matrix = saved;
+}
+
+bool CachedLayer::foldOverlays(Painter& painter, DisplayObjectContainer& container, std::size_t from) {
+    const int areaW = static_cast<int>(_area.width), areaH = static_cast<int>(_area.height);
+    if (!_over || _over->pixelWidth() != areaW || _over->pixelHeight() != areaH)
+        _over = Renderer::current()->createRenderTarget(areaW, areaH);
+    if (!_over) return false;
+    const std::vector<DisplayObjectPtr>& children = container.children();
+    Rectangle shown{static_cast<float>(_x), static_cast<float>(_y), static_cast<float>(_width),
+                    static_cast<float>(_height)};
+    for (std::size_t i = from; i < children.size(); ++i) shown = shown.united(_now.bounds[i]);
+    _overPart = shown.intersection(_area);
+    Matrix base = painter.state().matrix;
+    base.tx -= _area.x;
+    base.ty -= _area.y;
+    Matrix toTexture;
+    toTexture.tx = -_area.x;
+    toTexture.ty = -_area.y;
+    painter.pushTarget(_over.get(), base);
+    painter.clearTarget(0, 0.0f);
+    drawTexture(painter, toTexture);
+    for (std::size_t i = from; i < children.size(); ++i) painter.renderChild(*children[i]);
+    painter.popTarget();
+    _overStamps.assign(_now.stamps.begin() + static_cast<std::ptrdiff_t>(from), _now.stamps.end());
+    _overDrawn = _drawnTimes;
+    return true;
 }
 
 Rectangle CachedLayer::pixelBounds(Painter& painter, DisplayObjectContainer& container, DisplayObject& child) {
@@ -415,6 +462,7 @@ bool CachedLayer::redraw(Painter& painter, DisplayObjectContainer& container, st
     _width = std::max(0, static_cast<int>(r - l));
     _height = std::max(0, static_cast<int>(b - t));
 
+    ++_drawnTimes;
     Matrix base = painter.state().matrix;
     base.tx -= area.x;
     base.ty -= area.y;
@@ -427,15 +475,37 @@ bool CachedLayer::redraw(Painter& painter, DisplayObjectContainer& container, st
     }
     if (!partly)
         for (std::size_t i = first; i < count; ++i) painter.renderChild(*children[i]);
-    for (std::size_t k = 0; partly && k < _parts.size(); ++k) {
-        const Rectangle inTexture{_parts[k].x - area.x, _parts[k].y - area.y, _parts[k].width, _parts[k].height};
-        painter.eraseRect(static_cast<int>(inTexture.x), static_cast<int>(inTexture.y),
-                          static_cast<int>(inTexture.width), static_cast<int>(inTexture.height));
-        painter.pushClip(inTexture);
-        for (std::size_t i = first; i < count; ++i) painter.renderChild(*children[i]);
-        painter.popClip();
-    }
+    auto drawParts = [&](const std::function<void()>& draw) {
+        for (const Rectangle& part : _parts) {
+            const Rectangle inTexture{part.x - area.x, part.y - area.y, part.width, part.height};
+            painter.eraseRect(static_cast<int>(inTexture.x), static_cast<int>(inTexture.y),
+                              static_cast<int>(inTexture.width), static_cast<int>(inTexture.height));
+            painter.pushClip(inTexture);
+            draw();
+            painter.popClip();
+        }
+    };
+    if (partly)
+        drawParts([&] {
+            for (std::size_t i = first; i < count; ++i) painter.renderChild(*children[i]);
+        });
     painter.popTarget();
+    // The pictures kept over the texture in the second one, unchanged: the same parts are drawn again there.
+    const std::size_t n = children.size();
+    if (partly && _over && _overDrawn + 1 == _drawnTimes && _overStamps.size() == n - std::min(n, count) &&
+        std::equal(_overStamps.begin(), _overStamps.end(), _now.stamps.begin() + static_cast<std::ptrdiff_t>(count))) {
+        Matrix toTexture;
+        toTexture.tx = -area.x;
+        toTexture.ty = -area.y;
+        painter.pushTarget(_over.get(), base);
+        drawParts([&] {
+            drawTexture(painter, toTexture);
+            for (std::size_t i = count; i < n; ++i) painter.renderChild(*children[i]);
+        });
+        painter.popTarget();
+        for (const Rectangle& part : _parts) _overPart = _overPart.united(part);
+        _overDrawn = _drawnTimes;
+    }
     return true;
 }
 

@@ -83,6 +83,10 @@ private:
     // children above it directly; false when the texture cannot show the kept children there.
     bool showMoved(Painter& painter, DisplayObjectContainer& container);
     void drawTexture(Painter& painter, const Matrix& matrix);
+    // A part of the target, in its pixels, from a texture of the target's area.
+    void drawTexture(Painter& painter, const TextureSource& texture, const Rectangle& part, const Matrix& matrix);
+    // Draws the texture and the children from `from` up into the second texture.
+    bool foldOverlays(Painter& painter, DisplayObjectContainer& container, std::size_t from);
     // An object's part of the target in whole pixels, one pixel wider for filtering at its edges.
     static Rectangle pixelBounds(Painter& painter, DisplayObjectContainer& container, DisplayObject& object);
     // The parts of the texture whose pixels differ between the children it holds and the first `count` children
@@ -112,6 +116,13 @@ private:
     int _stillFrames = 0;
     // Children from here up are not taken into the texture: top pictures whose fades made it be drawn again.
     std::size_t _overlaysFrom = SIZE_MAX;
+    // The texture with those pictures over it, its part of the target, and what it was drawn from: the pictures'
+    // stamps and the count of draws into the texture then.
+    std::shared_ptr<TextureSource> _over;
+    Rectangle _overPart;
+    std::vector<std::uint64_t> _overStamps;
+    std::uint64_t _overDrawn = 0;
+    std::uint64_t _drawnTimes = 0;
 };
 
 }  // namespace platform

@@ -407,14 +407,16 @@ TEST_F(Fill, OneItemOfALargeLayerRedrawsOnlyWhereItWasAndIs) {
     // A moving item goes on being drawn into the texture: the room stays one quad and that part.
     for (int i = 0; i < 5; ++i) EXPECT_LE(step(10.0f + static_cast<float>(i), 0.0f).pixelsCovered, screen * 1.2);
     // A picture on top fading over the room is drawn over the texture, which is never drawn again for it; faded
-    // out, it costs nothing, and it stays out of the texture for the next fade.
+    // out, it costs nothing.
     for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(14.0f, 0.0f);
     for (const float alpha : {0.1f, 0.3f, 0.0f, 0.0f, 0.2f}) {
         EXPECT_LE(step(14.0f, alpha).pixelsCovered, alpha > 0.0f ? screen * 2.0 : screen);
         EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
     }
+    // At rest over the texture, it is shown with it as one quad, and set aside again at its next change.
     for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(14.0f, 0.2f);
-    EXPECT_LE(step(14.0f, 0.2f).pixelsCovered, screen * 2.0);
+    EXPECT_EQ(step(14.0f, 0.2f).quads, 1);
+    EXPECT_LE(step(14.0f, 0.4f).pixelsCovered, screen * 2.0);
 }
 
 }  // namespace
