@@ -198,6 +198,7 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     const std::size_t n = children.size();
     std::swap(_last, _now);
     takeSnapshot(painter, container, _now);
+    const std::uint64_t drawnBefore = _drawnTimes;
     const std::vector<std::uint64_t>& stamps = _now.stamps;
 
     const RenderState& state = painter.state();
@@ -336,7 +337,9 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
             over =
                 _overDrawn == _drawnTimes && _overStamps.size() == n - top &&
                 std::equal(_overStamps.begin(), _overStamps.end(), stamps.begin() + static_cast<std::ptrdiff_t>(top));
-            if (!over && _stillFrames >= SETTLE_FRAMES) over = foldOverlays(painter, container, top);
+            // Not in the frame that drew the texture: the two together would cost more than either.
+            if (!over && _stillFrames >= SETTLE_FRAMES && _drawnTimes == drawnBefore)
+                over = foldOverlays(painter, container, top);
         }
         if (over) {
             drawTexture(painter, *_over, _overPart, Matrix::identity());
