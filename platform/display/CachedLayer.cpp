@@ -54,7 +54,8 @@ CachedLayer::~CachedLayer() = default;
 namespace {
 
 // Everything but an object's content: what a container adds to its children's drawing.
-std::uint64_t ownStamp(DisplayObject& object) {
+// With `maskContent` false, a mask off the display list counts by its own state alone, not its children's.
+std::uint64_t ownStamp(DisplayObject& object, bool maskContent = true) {
     std::uint64_t h = mix(0xCBF29CE484222325ull, static_cast<std::uint64_t>(object.visible()));
     if (!object.visible()) return h;
     const Matrix& m = object.localMatrix();
@@ -62,7 +63,14 @@ std::uint64_t ownStamp(DisplayObject& object) {
     h = mix(mix(h, object.alpha()), static_cast<std::uint64_t>(object.blendMode()));
     h = mix(h, static_cast<std::uint64_t>(object.isMask()));
     if (object.clipRect()) h = mix(h, *object.clipRect());
-    if (const auto& mask = object.mask()) h = mix(mix(h, mask.get()), mask->parent() ? 0 : CachedLayer::stamp(*mask));
+    if (const auto& mask = object.mask()) {
+        DisplayObjectContainer* group = mask->asContainer();
+        const std::uint64_t content = mask->parent() ? 0
+                                      : maskContent || !group
+                                          ? CachedLayer::stamp(*mask)
+                                          : mix(ownStamp(*mask), static_cast<std::uint64_t>(group->numChildren()));
+        h = mix(mix(h, mask.get()), content);
+    }
     return h;
 }
 
@@ -80,8 +88,9 @@ double areaOf(const Rectangle& r) { return static_cast<double>(r.width) * r.heig
 
 }  // namespace
 
-std::uint64_t CachedLayer::stamp(DisplayObject& object) {
-    std::uint64_t h = ownStamp(object);
+std::uint64_t CachedLayer::stamp(DisplayObject& object) { return contentStamp(object, ownStamp(object)); }
+
+std::uint64_t CachedLayer::contentStamp(DisplayObject& object, std::uint64_t h) {
     if (!object.visible()) return h;
     if (auto* image = dynamic_cast<Image*>(&object)) {
         h = mix(mix(h, image->texture().get()), static_cast<std::uint64_t>(image->color()));
@@ -109,6 +118,10 @@ void CachedLayer::takeSnapshot(Painter& painter, DisplayObjectContainer& contain
     into.subBegin.resize(n + 1);
     into.subStamps.clear();
     into.subBounds.clear();
+    into.subPlain.clear();
+    into.maskBegin.clear();
+    into.maskStamps.clear();
+    into.maskBounds.clear();
     for (std::size_t i = 0; i < n; ++i) {
         DisplayObject& child = *children[i];
         into.subBegin[i] = into.subStamps.size();
@@ -128,10 +141,27 @@ void CachedLayer::takeSnapshot(Painter& painter, DisplayObjectContainer& contain
             h = withChild(h, grandchild.get(), s);
             into.subStamps.push_back(withChild(0, grandchild.get(), s));
             into.subBounds.push_back(pixelBounds(painter, container, *grandchild));
+            // A mask of quads moved within (a window's view of the sky) changes only where its quads were and are.
+            into.maskBegin.push_back(into.maskStamps.size());
+            const DisplayObjectPtr& mask = grandchild->mask();
+            DisplayObjectContainer* group = mask && !mask->parent() ? mask->asContainer() : nullptr;
+            if (!group || !grandchild->visible()) {
+                into.subPlain.push_back(0);
+                continue;
+            }
+            into.subPlain.push_back(contentStamp(*grandchild, ownStamp(*grandchild, false)));
+            const Matrix toPixels =
+                painter.state().matrix * grandchild->getTransformationMatrix(&container) * mask->localMatrix();
+            for (const DisplayObjectPtr& quad : group->children()) {
+                into.maskStamps.push_back(withChild(0, quad.get(), stamp(*quad)));
+                into.maskBounds.push_back(quad->visible() ? pixelRect(toPixels.transformRect(quad->getBounds(group)))
+                                                          : Rectangle{});
+            }
         }
         into.stamps[i] = h;
     }
     into.subBegin[n] = into.subStamps.size();
+    into.maskBegin.push_back(into.maskStamps.size());
 }
 
 void CachedLayer::addChanges(const Snapshot& a, std::size_t before, const Snapshot& b, std::size_t after,
@@ -145,6 +175,17 @@ void CachedLayer::addChanges(const Snapshot& a, std::size_t before, const Snapsh
             for (std::size_t j = 0; j < std::max(na, nb); ++j) {
                 const std::size_t ja = a.subBegin[i] + j, jb = b.subBegin[i] + j;
                 if (j < na && j < nb && a.subStamps[ja] == b.subStamps[jb]) continue;
+                if (j < na && j < nb && a.subPlain[ja] != 0 && a.subPlain[ja] == b.subPlain[jb]) {
+                    const std::size_t ma = a.maskBegin[ja + 1] - a.maskBegin[ja];
+                    const std::size_t mb = b.maskBegin[jb + 1] - b.maskBegin[jb];
+                    for (std::size_t k = 0; k < std::max(ma, mb); ++k) {
+                        const std::size_t ka = a.maskBegin[ja] + k, kb = b.maskBegin[jb] + k;
+                        if (k < ma && k < mb && a.maskStamps[ka] == b.maskStamps[kb]) continue;
+                        if (k < ma) parts.push_back(a.maskBounds[ka]);
+                        if (k < mb) parts.push_back(b.maskBounds[kb]);
+                    }
+                    continue;
+                }
                 if (j < na) parts.push_back(a.subBounds[ja]);
                 if (j < nb) parts.push_back(b.subBounds[jb]);
             }
@@ -417,7 +458,10 @@ bool CachedLayer::foldOverlays(Painter& painter, DisplayObjectContainer& contain
 
 Rectangle CachedLayer::pixelBounds(Painter& painter, DisplayObjectContainer& container, DisplayObject& child) {
     if (!child.visible() || child.isMask()) return {};
-    const Rectangle b = painter.state().matrix.transformRect(child.getBounds(&container));
+    return pixelRect(painter.state().matrix.transformRect(child.getBounds(&container)));
+}
+
+Rectangle CachedLayer::pixelRect(const Rectangle& b) {
     if (b.width <= 0.0f || b.height <= 0.0f) return {};
     const float l = std::floor(b.x) - 1.0f, t = std::floor(b.y) - 1.0f;
     return {l, t, std::ceil(b.right()) + 1.0f - l, std::ceil(b.bottom()) + 1.0f - t};

@@ -66,6 +66,12 @@ private:
         std::vector<std::size_t> subBegin;
         std::vector<std::uint64_t> subStamps;
         std::vector<Rectangle> subBounds;
+        // For a child's child masked by a group of quads off the display list: its stamp without the quads (0
+        // for others), and the quads' stamps and parts of the target from maskBegin[j] on.
+        std::vector<std::uint64_t> subPlain;
+        std::vector<std::size_t> maskBegin;
+        std::vector<std::uint64_t> maskStamps;
+        std::vector<Rectangle> maskBounds;
     };
 
     void takeSnapshot(Painter& painter, DisplayObjectContainer& container, Snapshot& into);
@@ -89,6 +95,9 @@ private:
     bool foldOverlays(Painter& painter, DisplayObjectContainer& container, std::size_t from);
     // An object's part of the target in whole pixels, one pixel wider for filtering at its edges.
     static Rectangle pixelBounds(Painter& painter, DisplayObjectContainer& container, DisplayObject& object);
+    static Rectangle pixelRect(const Rectangle& bounds);
+    // An object's stamp from its own state's: its content added.
+    static std::uint64_t contentStamp(DisplayObject& object, std::uint64_t own);
     // The parts of the texture whose pixels differ between the children it holds and the first `count` children
     // now, in _parts; the area they cover.
     double changedParts(std::size_t count);
