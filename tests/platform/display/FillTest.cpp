@@ -55,6 +55,12 @@ protected:
         image->setBlendMode(mode);
         return image;
     }
+    // A cached scene and its plain twin drawn: the cached one's draws, and how many pixels differ.
+    std::pair<DrawStats, std::size_t> twinFrames(Stage& cached, Stage& plain) {
+        auto a = frame(cached);
+        const DrawStats stats = renderer().drawStatsLastFrame();
+        return {stats, differing(*a, *frame(plain))};
+    }
     static std::size_t differing(const Bitmap& a, const Bitmap& b) {
         std::size_t n = 0;
         for (int y = 0; y < a.height(); ++y)
@@ -387,10 +393,8 @@ TEST_F(Fill, OneItemOfALargeLayerRedrawsOnlyWhereItWasAndIs) {
         plainMoving->setX(x);
         cachedOverlay->setAlpha(overlayAlpha);
         plainOverlay->setAlpha(overlayAlpha);
-        auto a = frame(*cachedStage);
-        const DrawStats stats = renderer().drawStatsLastFrame();
-        auto b = frame(*plainStage);
-        EXPECT_EQ(differing(*a, *b), 0u) << "at " << x << ", overlay " << overlayAlpha;
+        const auto [stats, differ] = twinFrames(*cachedStage, *plainStage);
+        EXPECT_EQ(differ, 0u) << "at " << x << ", overlay " << overlayAlpha;
         return stats;
     };
     for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(20.0f, 0.0f);
@@ -417,6 +421,46 @@ TEST_F(Fill, OneItemOfALargeLayerRedrawsOnlyWhereItWasAndIs) {
     for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(14.0f, 0.2f);
     EXPECT_EQ(step(14.0f, 0.2f).quads, 1);
     EXPECT_LE(step(14.0f, 0.4f).pixelsCovered, screen * 2.0);
+}
+
+// A window's view of the sky: a picture over the whole room, masked by a group of quads off the display list. Moving
+// one quad redraws where it was and is, not the picture.
+TEST_F(Fill, AMovedQuadOfAMaskRedrawsOnlyWhereItWasAndIs) {
+    auto back = solidTexture(8, 8, 0x806040FF);
+    auto sky = solidTexture(8, 8, 0x4080FFFF);
+    auto build = [&](bool cached) {
+        auto stage = stage64();
+        auto room = std::make_shared<Sprite>();
+        auto layer = std::make_shared<Sprite>();
+        auto view = picture(sky, 8.0f);
+        auto mask = std::make_shared<Sprite>();
+        auto far = std::make_shared<Quad>(4.0f, 4.0f, 0x000000);
+        far->setPosition(56.0f, 2.0f);
+        auto moving = std::make_shared<Quad>(5.0f, 5.0f, 0x000000);
+        moving->setPosition(10.0f, 40.0f);
+        mask->addChild(far);
+        mask->addChild(moving);
+        view->setMask(mask);
+        layer->addChild(view);
+        room->addChild(picture(back, 8.0f));
+        room->addChild(layer);
+        stage->addChild(room);
+        room->setCached(cached);
+        return std::make_tuple(stage, room, moving);
+    };
+    auto [cachedStage, cachedRoom, cachedMoving] = build(true);
+    auto [plainStage, plainRoom, plainMoving] = build(false);
+    auto step = [&](float x) {
+        cachedMoving->setX(x);
+        plainMoving->setX(x);
+        const auto [stats, differ] = twinFrames(*cachedStage, *plainStage);
+        EXPECT_EQ(differ, 0u) << "at " << x;
+        return stats;
+    };
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(10.0f);
+    ASSERT_EQ(cachedRoom->cache()->cachedCount(), 2u);
+    // Two layers over two places of the quad (5 x 5, a pixel wider each side), and the texture shown.
+    for (const float x : {12.0f, 30.5f, 20.0f}) EXPECT_LE(step(x).pixelsCovered, 64.0 * 64.0 + 2 * 2 * 8.0 * 8.0);
 }
 
 }  // namespace
