@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <functional>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
@@ -522,7 +521,7 @@ bool CachedLayer::redraw(Painter& painter, DisplayObjectContainer& container, st
     }
     if (!partly)
         for (std::size_t i = first; i < count; ++i) painter.renderChild(*children[i]);
-    auto drawParts = [&](const std::function<void()>& draw) {
+    auto drawParts = [&](auto&& draw) {
         for (const Rectangle& part : _parts) {
             const Rectangle inTexture{part.x - area.x, part.y - area.y, part.width, part.height};
             painter.eraseRect(static_cast<int>(inTexture.x), static_cast<int>(inTexture.y),

@@ -21,9 +21,11 @@ class TextureSource;
 // a slide) for more than one frame, the texture is shown as one quad that follows it, and come to rest it is drawn
 // again at once at the new place; a single step, or its alpha or blend mode changing, draws everything directly. A
 // change within a small part of the texture is drawn again into it, in that part alone, and the texture keeps every
-// child; within a child container whose own state is unchanged, the part is that of its changed children. Children that
-// draw nothing join or leave the texture without drawing it again. Where the kept children are opaque the pixels are
-// those of direct drawing.
+// child; within a child container whose own state is unchanged, the part is that of its changed children (or of the
+// moved quads of a child's mask). Children that draw nothing join or leave the texture without drawing it again, and
+// children that join it over those it holds unchanged are drawn over them. A picture above every layer that changes
+// over much of the area (a fade) is drawn over the texture from then on; at rest the two are shown from a second
+// texture, set aside at its next change. Where the kept children are opaque the pixels are those of direct drawing.
 class CachedLayer final {
 public:
     // Frames without a change before the moving children go back into the texture.
@@ -123,7 +125,8 @@ private:
     std::vector<std::uint64_t> _cachedStamps;
     std::vector<Rectangle> _parts;
     int _stillFrames = 0;
-    // Children from here up are not taken into the texture: top pictures whose fades made it be drawn again.
+    // Children from here up are not taken into the texture: pictures above every layer, seen to change over much
+    // of the area.
     std::size_t _overlaysFrom = SIZE_MAX;
     // The texture with those pictures over it, its part of the target, and what it was drawn from: the pictures'
     // stamps and the count of draws into the texture then.
