@@ -50,7 +50,11 @@ bool sameRect(const Rectangle& p, const Rectangle& q) {
 CachedLayer::CachedLayer() = default;
 CachedLayer::~CachedLayer() = default;
 
-std::uint64_t CachedLayer::stamp(DisplayObject& object) {
+namespace {
+
+// Everything but an object's content: what a container adds to its children's drawing.
+// With `maskContent` false, a mask off the display list counts by its own state alone, not its children's.
+std::uint64_t ownStamp(DisplayObject& object, bool maskContent = true) {
     std::uint64_t h = mix(0xCBF29CE484222325ull, static_cast<std::uint64_t>(object.visible()));
     if (!object.visible()) return h;
     const Matrix& m = object.localMatrix();
@@ -58,7 +62,35 @@ std::uint64_t CachedLayer::stamp(DisplayObject& object) {
     h = mix(mix(h, object.alpha()), static_cast<std::uint64_t>(object.blendMode()));
     h = mix(h, static_cast<std::uint64_t>(object.isMask()));
     if (object.clipRect()) h = mix(h, *object.clipRect());
-    if (const auto& mask = object.mask()) h = mix(mix(h, mask.get()), mask->parent() ? 0 : stamp(*mask));
+    if (const auto& mask = object.mask()) {
+        DisplayObjectContainer* group = mask->asContainer();
+        const std::uint64_t content = mask->parent() ? 0
+                                      : maskContent || !group
+                                          ? CachedLayer::stamp(*mask)
+                                          : mix(ownStamp(*mask), static_cast<std::uint64_t>(group->numChildren()));
+        h = mix(mix(h, mask.get()), content);
+    }
+    return h;
+}
+
+std::uint64_t withChildren(std::uint64_t own, std::size_t count) { return mix(own, static_cast<std::uint64_t>(count)); }
+
+std::uint64_t withChild(std::uint64_t h, const DisplayObject* child, std::uint64_t childStamp) {
+    return mix(mix(h, child), childStamp);
+}
+
+bool drawsNothing(const DisplayObject& object) {
+    return !object.visible() || object.isMask() || object.alpha() * 255.0f < 0.5f;
+}
+
+double areaOf(const Rectangle& r) { return static_cast<double>(r.width) * r.height; }
+
+}  // namespace
+
+std::uint64_t CachedLayer::stamp(DisplayObject& object) { return contentStamp(object, ownStamp(object)); }
+
+std::uint64_t CachedLayer::contentStamp(DisplayObject& object, std::uint64_t h) {
+    if (!object.visible()) return h;
     if (auto* image = dynamic_cast<Image*>(&object)) {
         h = mix(mix(h, image->texture().get()), static_cast<std::uint64_t>(image->color()));
         return mix(h, image->localBounds());
@@ -67,18 +99,147 @@ std::uint64_t CachedLayer::stamp(DisplayObject& object) {
         return mix(mix(h, static_cast<std::uint64_t>(quad->color())), quad->localBounds());
     if (dynamic_cast<Sprite3D*>(&object)) return mix(h, volatileStamp());
     if (DisplayObjectContainer* container = object.asContainer()) {
-        h = mix(h, static_cast<std::uint64_t>(container->numChildren()));
-        for (const auto& child : container->children()) h = mix(mix(h, child.get()), stamp(*child));
+        h = withChildren(h, container->numChildren());
+        for (const auto& child : container->children()) h = withChild(h, child.get(), stamp(*child));
         return h;
     }
     return mix(h, volatileStamp());
 }
 
+void CachedLayer::takeSnapshot(Painter& painter, DisplayObjectContainer& container, Snapshot& into) {
+    const std::vector<DisplayObjectPtr>& children = container.children();
+    const std::size_t n = children.size();
+    into.count = n;
+    into.stamps.resize(n);
+    into.own.resize(n);
+    into.empty.resize(n);
+    into.bounds.resize(n);
+    into.subBegin.resize(n + 1);
+    into.subStamps.clear();
+    into.subBounds.clear();
+    into.subPlain.clear();
+    into.maskBegin.clear();
+    into.maskStamps.clear();
+    into.maskBounds.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        DisplayObject& child = *children[i];
+        into.subBegin[i] = into.subStamps.size();
+        into.empty[i] = drawsNothing(child);
+        into.bounds[i] = pixelBounds(painter, container, child);
+        DisplayObjectContainer* inner =
+            child.visible() && !dynamic_cast<Sprite3D*>(&child) ? child.asContainer() : nullptr;
+        if (!inner) {
+            into.own[i] = 0;
+            into.stamps[i] = stamp(child);
+            continue;
+        }
+        into.own[i] = ownStamp(child);
+        std::uint64_t h = withChildren(into.own[i], inner->numChildren());
+        for (const DisplayObjectPtr& grandchild : inner->children()) {
+            const std::uint64_t s = stamp(*grandchild);
+            h = withChild(h, grandchild.get(), s);
+            into.subStamps.push_back(withChild(0, grandchild.get(), s));
+            into.subBounds.push_back(pixelBounds(painter, container, *grandchild));
+            // A mask of quads moved within (a window's view of the sky) changes only where its quads were and are.
+            into.maskBegin.push_back(into.maskStamps.size());
+            const DisplayObjectPtr& mask = grandchild->mask();
+            DisplayObjectContainer* group = mask && !mask->parent() ? mask->asContainer() : nullptr;
+            if (!group || !grandchild->visible()) {
+                into.subPlain.push_back(0);
+                continue;
+            }
+            into.subPlain.push_back(contentStamp(*grandchild, ownStamp(*grandchild, false)));
+            const Matrix toPixels =
+                painter.state().matrix * grandchild->getTransformationMatrix(&container) * mask->localMatrix();
+            for (const DisplayObjectPtr& quad : group->children()) {
+                into.maskStamps.push_back(withChild(0, quad.get(), stamp(*quad)));
+                into.maskBounds.push_back(quad->visible() ? pixelRect(toPixels.transformRect(quad->getBounds(group)))
+                                                          : Rectangle{});
+            }
+        }
+        into.stamps[i] = h;
+    }
+    into.subBegin[n] = into.subStamps.size();
+    into.maskBegin.push_back(into.maskStamps.size());
+}
+
+void CachedLayer::addChanges(const Snapshot& a, std::size_t before, const Snapshot& b, std::size_t after,
+                             std::vector<Rectangle>& parts) {
+    for (std::size_t i = 0; i < std::max(before, after); ++i) {
+        const bool both = i < before && i < after;
+        if (both && a.stamps[i] == b.stamps[i]) continue;
+        if (both && a.own[i] != 0 && a.own[i] == b.own[i]) {
+            // The same container at the same place: only its children that differ change pixels.
+            const std::size_t na = a.subBegin[i + 1] - a.subBegin[i], nb = b.subBegin[i + 1] - b.subBegin[i];
+            for (std::size_t j = 0; j < std::max(na, nb); ++j) {
+                const std::size_t ja = a.subBegin[i] + j, jb = b.subBegin[i] + j;
+                if (j < na && j < nb && a.subStamps[ja] == b.subStamps[jb]) continue;
+                if (j < na && j < nb && a.subPlain[ja] != 0 && a.subPlain[ja] == b.subPlain[jb]) {
+                    const std::size_t ma = a.maskBegin[ja + 1] - a.maskBegin[ja];
+                    const std::size_t mb = b.maskBegin[jb + 1] - b.maskBegin[jb];
+                    for (std::size_t k = 0; k < std::max(ma, mb); ++k) {
+                        const std::size_t ka = a.maskBegin[ja] + k, kb = b.maskBegin[jb] + k;
+                        if (k < ma && k < mb && a.maskStamps[ka] == b.maskStamps[kb]) continue;
+                        if (k < ma) parts.push_back(a.maskBounds[ka]);
+                        if (k < mb) parts.push_back(b.maskBounds[kb]);
+                    }
+                    continue;
+                }
+                if (j < na) parts.push_back(a.subBounds[ja]);
+                if (j < nb) parts.push_back(b.subBounds[jb]);
+            }
+            continue;
+        }
+        if (i < before && !a.empty[i]) parts.push_back(a.bounds[i]);
+        if (i < after && !b.empty[i]) parts.push_back(b.bounds[i]);
+    }
+}
+
+double CachedLayer::joinParts(std::vector<Rectangle>& parts, const Rectangle& area) {
+    // Beyond a few parts, one rectangle round them draws fewer batches for little more fill.
+    static constexpr std::size_t MAX_PARTS = 8;
+    std::size_t kept = 0;
+    for (const Rectangle& part : parts) {
+        const Rectangle clamped = part.intersection(area);
+        if (!clamped.isEmpty()) parts[kept++] = clamped;
+    }
+    parts.resize(kept);
+    for (std::size_t i = 0; i < parts.size();) {
+        bool joined = false;
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            const Rectangle both = parts[i].united(parts[j]);
+            if (!parts[i].intersection(parts[j]).isEmpty() || areaOf(both) <= areaOf(parts[i]) + areaOf(parts[j])) {
+                parts[i] = both;
+                parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(j));
+                joined = true;
+                break;
+            }
+        }
+        if (!joined) ++i;
+    }
+    if (parts.size() > MAX_PARTS) {
+        Rectangle all;
+        for (const Rectangle& part : parts) all = all.united(part);
+        parts.assign(1, all);
+    }
+    double covered = 0.0;
+    for (const Rectangle& part : parts) covered += areaOf(part);
+    return covered;
+}
+
+double CachedLayer::changedParts(std::size_t count) {
+    _parts.clear();
+    addChanges(_drawn, _drawn.count, _now, count, _parts);
+    return joinParts(_parts, _area);
+}
+
 void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     const std::vector<DisplayObjectPtr>& children = container.children();
     const std::size_t n = children.size();
-    _stamps.resize(n);
-    for (std::size_t i = 0; i < n; ++i) _stamps[i] = stamp(*children[i]);
+    std::swap(_last, _now);
+    takeSnapshot(painter, container, _now);
+    const std::uint64_t drawnBefore = _drawnTimes;
+    const std::vector<std::uint64_t>& stamps = _now.stamps;
 
     const RenderState& state = painter.state();
     const std::optional<Rectangle> area = painter.visibleArea();
@@ -90,15 +251,23 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     _moving = moved;
     _lastMatrix = state.matrix;
     bool samePlace = sameTarget && sameMatrix(state.matrix, _matrix);
+    // Still: nothing changed since the last frame but a small part of what the children cover.
+    bool still = _last.count == n && _last.stamps == stamps;
+    if (!still && area) {
+        Rectangle covered;
+        for (const Rectangle& b : _now.bounds) covered = covered.united(b);
+        _parts.clear();
+        addChanges(_last, _last.count, _now, n, _parts);
+        still = joinParts(_parts, *area) <= areaOf(covered.intersection(*area)) * SMALL_CHANGE;
+    }
     if (sameTarget && !samePlace && _cachedCount > 0) {
         std::size_t valid = 0;
-        while (valid < _cachedCount && valid < n && _cachedStamps[valid] == _stamps[valid]) ++valid;
+        while (valid < _cachedCount && valid < n && _cachedStamps[valid] == stamps[valid]) ++valid;
         if (moved && valid == _cachedCount) {
             // A single step is drawn exactly; a motion that goes on (a zoom, a slide) shows the texture moved.
             if (!wasMoving || !showMoved(painter, container))
                 for (const DisplayObjectPtr& child : children) painter.renderChild(*child);
-            _stillFrames = _stamps == _lastStamps ? _stillFrames + 1 : 0;
-            _lastStamps = _stamps;
+            _stillFrames = still ? _stillFrames + 1 : 0;
             return;
         }
         if (!moved || valid > 0) {
@@ -115,10 +284,10 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
         // A motion that began before the texture held anything: what stayed the same since the last frame is
         // drawn into it here, and followed from the next frame on.
         std::size_t stable = 0;
-        while (stable < n && stable < _lastStamps.size() && _lastStamps[stable] == _stamps[stable]) ++stable;
+        while (stable < n && stable < _last.count && _last.stamps[stable] == stamps[stable]) ++stable;
         if (stable > 0) {
             _restore = stable;
-            _cachedStamps = _stamps;
+            _cachedStamps = stamps;
             _kept = false;
             _matrix = state.matrix;
             samePlace = true;
@@ -133,19 +302,31 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
         _target = painter.currentTarget();
         _area = area.value_or(Rectangle{});
     } else {
-        _stillFrames = _stamps == _lastStamps ? _stillFrames + 1 : 0;
+        _stillFrames = still ? _stillFrames + 1 : 0;
     }
-    _lastStamps = _stamps;
 
-    if (samePlace && _kept && _cachedCount > 0 && _cachedCount == _drawnCount) {
+    if (samePlace && area) {
+        // A picture above every layer that changes over much of the room (a fade) is drawn over the texture from
+        // then on, rather than have it drawn again at each change.
+        const double room = areaOf(*area);
+        for (std::size_t i = n; i-- > 0 && !children[i]->asContainer();)
+            if (i < _last.count && _last.stamps[i] != stamps[i] &&
+                areaOf(_now.bounds[i].intersection(*area)) > room * SMALL_CHANGE)
+                _overlaysFrom = std::min(_overlaysFrom, i);
+    }
+    if (samePlace && _kept && _cachedCount > 0 && _cachedCount == _drawn.count) {
         // A small change is drawn again into the texture where it shows, so the frame stays one quad of the
         // layer and that part's children.
-        const Rectangle changed = changedPart(painter, container, n);
+        const std::size_t top = std::min(n, _overlaysFrom);
+        const double changed = changedParts(top);
         const double shown = static_cast<double>(_width) * _height;
-        if (!changed.isEmpty() && static_cast<double>(changed.width) * changed.height <= shown * SMALL_CHANGE) {
-            if (redraw(painter, container, n, *area)) {
-                _cachedCount = n;
-                _cachedStamps = _stamps;
+        // A change off the view draws nothing but is taken in all the same.
+        const bool same =
+            _cachedStamps.size() == top && std::equal(_cachedStamps.begin(), _cachedStamps.end(), stamps.begin());
+        if (!same && changed <= shown * SMALL_CHANGE) {
+            if (redraw(painter, container, top, *area)) {
+                _cachedCount = top;
+                _cachedStamps.assign(stamps.begin(), stamps.begin() + static_cast<std::ptrdiff_t>(top));
             } else {
                 _cachedCount = 0;
             }
@@ -154,20 +335,56 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     if (samePlace) {
         std::size_t valid = 0;
         const std::size_t held = std::max(_cachedCount, _restore);
-        while (valid < held && valid < n && _cachedStamps[valid] == _stamps[valid]) ++valid;
+        while (valid < held && valid < n && _cachedStamps[valid] == stamps[valid]) ++valid;
         _restore = 0;
-        const std::size_t want = _stillFrames >= SETTLE_FRAMES ? n : valid;
+        const std::size_t want = _stillFrames >= SETTLE_FRAMES ? std::min(n, _overlaysFrom) : valid;
+        // Children that draw nothing, above those the texture holds, join or leave it without a redraw.
+        auto drawNothing = [](const Snapshot& s, std::size_t from, std::size_t to) {
+            for (std::size_t i = from; i < to; ++i)
+                if (!s.empty[i]) return false;
+            return true;
+        };
+        if (_kept && _cachedCount == _drawn.count && valid == want && want < _cachedCount &&
+            drawNothing(_drawn, want, _cachedCount)) {
+            _cachedCount = _drawn.count = want;
+            _cachedStamps.resize(want);
+        } else if (_kept && _cachedCount == _drawn.count && valid == _cachedCount && want > _cachedCount &&
+                   drawNothing(_now, _cachedCount, want)) {
+            _drawn = _now;
+            _cachedCount = _drawn.count = valid = want;
+            _cachedStamps.assign(stamps.begin(), stamps.begin() + static_cast<std::ptrdiff_t>(want));
+        }
         if (want != _cachedCount || valid < _cachedCount) {
+            // Held children unchanged, the new ones are drawn over them: the same blending, in the same order.
+            const bool over = _kept && _cachedCount > 0 && _cachedCount == _drawn.count && valid == _cachedCount &&
+                              want > _cachedCount;
+            const std::size_t from = over ? _cachedCount : 0;
             _cachedCount = 0;
-            if (want > 0 && redraw(painter, container, want, *area)) {
+            if (want > 0 && redraw(painter, container, want, *area, from)) {
                 _cachedCount = want;
-                _cachedStamps.assign(_stamps.begin(), _stamps.begin() + static_cast<std::ptrdiff_t>(want));
+                _cachedStamps.assign(stamps.begin(), stamps.begin() + static_cast<std::ptrdiff_t>(want));
             }
         }
     }
 
     std::size_t first = painter.firstUncovered(children);
     if (_cachedCount > 0 && first < _cachedCount) {
+        // At rest, the pictures kept over the texture are shown with it from a second texture, which their next
+        // fade sets aside.
+        const std::size_t top = std::min(n, _overlaysFrom);
+        bool over = false;
+        if (samePlace && _cachedCount == top && top < n && _width > 0 && _height > 0) {
+            over =
+                _overDrawn == _drawnTimes && _overStamps.size() == n - top &&
+                std::equal(_overStamps.begin(), _overStamps.end(), stamps.begin() + static_cast<std::ptrdiff_t>(top));
+            // Not in the frame that drew the texture: the two together would cost more than either.
+            if (!over && _stillFrames >= SETTLE_FRAMES && _drawnTimes == drawnBefore)
+                over = foldOverlays(painter, container, top);
+        }
+        if (over) {
+            drawTexture(painter, *_over, _overPart, Matrix::identity());
+            return;
+        }
         if (_width > 0 && _height > 0) drawTexture(painter, Matrix::identity());
         first = _cachedCount;
     }
@@ -194,54 +411,74 @@ bool CachedLayer::showMoved(Painter& painter, DisplayObjectContainer& container)
 }
 
 void CachedLayer::drawTexture(Painter& painter, const Matrix& matrix) {
-    const float tw = static_cast<float>(_texture->pixelWidth()), th = static_cast<float>(_texture->pixelHeight());
-    const float u0 = static_cast<float>(_x) - _area.x, v0 = static_cast<float>(_y) - _area.y;
-    const Rectangle uv{u0 / tw, v0 / th, static_cast<float>(_width) / tw, static_cast<float>(_height) / th};
+    drawTexture(
+        painter, *_texture,
+        {static_cast<float>(_x), static_cast<float>(_y), static_cast<float>(_width), static_cast<float>(_height)},
+        matrix);
+}
+
+void CachedLayer::drawTexture(Painter& painter, const TextureSource& texture, const Rectangle& part,
+                              const Matrix& matrix) {
+    const float tw = static_cast<float>(texture.pixelWidth()), th = static_cast<float>(texture.pixelHeight());
+    const Rectangle uv{(part.x - _area.x) / tw, (part.y - _area.y) / th, part.width / tw, part.height / th};
     RenderState& drawState = painter.state();
     const Matrix saved = drawState.matrix;
     drawState.matrix = matrix;
-    painter.appendRect(_texture->sdlTexture(), static_cast<float>(_x), static_cast<float>(_y),
-                       static_cast<float>(_x + _width), static_cast<float>(_y + _height), uv,
+    painter.appendRect(texture.sdlTexture(), part.x, part.y, part.right(), part.bottom(), uv,
                        Painter::vertexColor(0xFFFFFF, 1.0f));
     drawState.matrix = saved;
 }
 
-Rectangle CachedLayer::pixelBounds(Painter& painter, DisplayObjectContainer& container, DisplayObject& child) const {
+bool CachedLayer::foldOverlays(Painter& painter, DisplayObjectContainer& container, std::size_t from) {
+    const int areaW = static_cast<int>(_area.width), areaH = static_cast<int>(_area.height);
+    if (!_over || _over->pixelWidth() != areaW || _over->pixelHeight() != areaH)
+        _over = Renderer::current()->createRenderTarget(areaW, areaH);
+    if (!_over) return false;
+    const std::vector<DisplayObjectPtr>& children = container.children();
+    Rectangle shown{static_cast<float>(_x), static_cast<float>(_y), static_cast<float>(_width),
+                    static_cast<float>(_height)};
+    for (std::size_t i = from; i < children.size(); ++i) shown = shown.united(_now.bounds[i]);
+    _overPart = shown.intersection(_area);
+    Matrix base = painter.state().matrix;
+    base.tx -= _area.x;
+    base.ty -= _area.y;
+    Matrix toTexture;
+    toTexture.tx = -_area.x;
+    toTexture.ty = -_area.y;
+    painter.pushTarget(_over.get(), base);
+    painter.clearTarget(0, 0.0f);
+    drawTexture(painter, toTexture);
+    for (std::size_t i = from; i < children.size(); ++i) painter.renderChild(*children[i]);
+    painter.popTarget();
+    _overStamps.assign(_now.stamps.begin() + static_cast<std::ptrdiff_t>(from), _now.stamps.end());
+    _overDrawn = _drawnTimes;
+    return true;
+}
+
+Rectangle CachedLayer::pixelBounds(Painter& painter, DisplayObjectContainer& container, DisplayObject& child) {
     if (!child.visible() || child.isMask()) return {};
-    const Rectangle b = painter.state().matrix.transformRect(child.getBounds(&container));
+    return pixelRect(painter.state().matrix.transformRect(child.getBounds(&container)));
+}
+
+Rectangle CachedLayer::pixelRect(const Rectangle& b) {
     if (b.width <= 0.0f || b.height <= 0.0f) return {};
     const float l = std::floor(b.x) - 1.0f, t = std::floor(b.y) - 1.0f;
     return {l, t, std::ceil(b.right()) + 1.0f - l, std::ceil(b.bottom()) + 1.0f - t};
 }
 
-Rectangle CachedLayer::changedPart(Painter& painter, DisplayObjectContainer& container, std::size_t count) const {
-    const std::vector<DisplayObjectPtr>& children = container.children();
-    Rectangle part;
-    for (std::size_t i = 0; i < std::max(_drawnCount, count); ++i) {
-        if (i < _drawnCount && i < count && _drawnStamps[i] == _stamps[i]) continue;
-        if (i < _drawnCount) part = part.united(_drawnBounds[i]);
-        if (i < count) part = part.united(pixelBounds(painter, container, *children[i]));
-    }
-    return part;
-}
-
-bool CachedLayer::redraw(Painter& painter, DisplayObjectContainer& container, std::size_t count,
-                         const Rectangle& area) {
+bool CachedLayer::redraw(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area,
+                         std::size_t from) {
     const int areaW = static_cast<int>(area.width), areaH = static_cast<int>(area.height);
     if (!_texture || _texture->pixelWidth() != areaW || _texture->pixelHeight() != areaH) {
         _texture = Renderer::current()->createRenderTarget(areaW, areaH);
         _kept = false;
+        from = 0;
         if (!_texture) return false;
     }
     const std::vector<DisplayObjectPtr>& children = container.children();
     // Where the texture holds children drawn at the same place, only the pixels that change are drawn again.
-    std::optional<Rectangle> part;
-    if (_kept) {
-        const Rectangle changed = changedPart(painter, container, count);
-        const float l = std::max(changed.x, area.x), t = std::max(changed.y, area.y);
-        const float r = std::min(changed.right(), area.right()), btm = std::min(changed.bottom(), area.bottom());
-        part = r > l && btm > t ? Rectangle{l, t, r - l, btm - t} : Rectangle{};
-    }
+    const bool partly = _kept && from == 0;
+    if (partly) changedParts(count);
     // Only the kept children's part of the target is drawn and shown.
     Rectangle bounds;
     bool any = false;
@@ -259,10 +496,8 @@ bool CachedLayer::redraw(Painter& painter, DisplayObjectContainer& container, st
             bounds = {l, t, r - l, btm - t};
         }
     }
-    _drawnBounds.resize(count);
-    for (std::size_t i = 0; i < count; ++i) _drawnBounds[i] = pixelBounds(painter, container, *children[i]);
-    _drawnStamps.assign(_stamps.begin(), _stamps.begin() + static_cast<std::ptrdiff_t>(count));
-    _drawnCount = count;
+    _drawn = _now;
+    _drawn.count = count;
     _kept = true;
     const float l = any ? std::max(std::floor(bounds.x), area.x) : 0.0f;
     const float t = any ? std::max(std::floor(bounds.y), area.y) : 0.0f;
@@ -273,25 +508,50 @@ bool CachedLayer::redraw(Painter& painter, DisplayObjectContainer& container, st
     _width = std::max(0, static_cast<int>(r - l));
     _height = std::max(0, static_cast<int>(b - t));
 
+    ++_drawnTimes;
     Matrix base = painter.state().matrix;
     base.tx -= area.x;
     base.ty -= area.y;
     painter.pushTarget(_texture.get(), base);
-    if (part) {
-        if (part->isEmpty()) {
-            painter.popTarget();
-            return true;
-        }
-        const Rectangle inTexture{part->x - area.x, part->y - area.y, part->width, part->height};
-        painter.eraseRect(static_cast<int>(inTexture.x), static_cast<int>(inTexture.y),
-                          static_cast<int>(inTexture.width), static_cast<int>(inTexture.height));
-        painter.pushClip(inTexture);
-    } else {
+    std::size_t first = painter.firstUncovered(children, count);
+    if (from > 0 && first <= from) {
+        first = from;
+    } else if (!partly) {
         painter.clearTarget(0, 0.0f);
     }
-    for (std::size_t i = painter.firstUncovered(children, count); i < count; ++i) painter.renderChild(*children[i]);
-    if (part) painter.popClip();
+    if (!partly)
+        for (std::size_t i = first; i < count; ++i) painter.renderChild(*children[i]);
+    auto drawParts = [&](auto&& draw) {
+        for (const Rectangle& part : _parts) {
+            const Rectangle inTexture{part.x - area.x, part.y - area.y, part.width, part.height};
+            painter.eraseRect(static_cast<int>(inTexture.x), static_cast<int>(inTexture.y),
+                              static_cast<int>(inTexture.width), static_cast<int>(inTexture.height));
+            painter.pushClip(inTexture);
+            draw();
+            painter.popClip();
+        }
+    };
+    if (partly)
+        drawParts([&] {
+            for (std::size_t i = first; i < count; ++i) painter.renderChild(*children[i]);
+        });
     painter.popTarget();
+    // The pictures kept over the texture in the second one, unchanged: the same parts are drawn again there.
+    const std::size_t n = children.size();
+    if (partly && _over && _overDrawn + 1 == _drawnTimes && _overStamps.size() == n - std::min(n, count) &&
+        std::equal(_overStamps.begin(), _overStamps.end(), _now.stamps.begin() + static_cast<std::ptrdiff_t>(count))) {
+        Matrix toTexture;
+        toTexture.tx = -area.x;
+        toTexture.ty = -area.y;
+        painter.pushTarget(_over.get(), base);
+        drawParts([&] {
+            drawTexture(painter, toTexture);
+            for (std::size_t i = count; i < n; ++i) painter.renderChild(*children[i]);
+        });
+        painter.popTarget();
+        for (const Rectangle& part : _parts) _overPart = _overPart.united(part);
+        _overDrawn = _drawnTimes;
+    }
     return true;
 }
 

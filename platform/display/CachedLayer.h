@@ -15,13 +15,17 @@ class TextureSource;
 
 // Draws a container's children through a texture in the target's pixels, so that layers at rest cost one quad a
 // frame. The children from the bottom up to the first one that changes are kept in the texture; that child and
-// the ones above it are drawn as usual until the whole container has been still for a while, when all of them go
-// into the texture again. A change is any difference in what the subtree would draw (transforms, alpha,
-// visibility, textures, colours, children). While the container itself moves on the target (a zoom, a slide) for
-// more than one frame, the texture is shown as one quad that follows it, and come to rest it is drawn again at once
-// at the new place; a single step, or its alpha or blend mode changing, draws everything directly. A change within a
-// small part of the texture is drawn again into it, in that part alone, and the texture keeps every child. Where the
-// kept children are opaque the pixels are those of direct drawing.
+// the ones above it are drawn as usual until the whole container has been still for a while (nothing changed but
+// a small part), when all of them go into the texture again. A change is any difference in what the subtree would draw
+// (transforms, alpha, visibility, textures, colours, children). While the container itself moves on the target (a zoom,
+// a slide) for more than one frame, the texture is shown as one quad that follows it, and come to rest it is drawn
+// again at once at the new place; a single step, or its alpha or blend mode changing, draws everything directly. A
+// change within a small part of the texture is drawn again into it, in that part alone, and the texture keeps every
+// child; within a child container whose own state is unchanged, the part is that of its changed children (or of the
+// moved quads of a child's mask). Children that draw nothing join or leave the texture without drawing it again, and
+// children that join it over those it holds unchanged are drawn over them. A picture above every layer that changes
+// over much of the area (a fade) is drawn over the texture from then on; at rest the two are shown from a second
+// texture, set aside at its next change. Where the kept children are opaque the pixels are those of direct drawing.
 class CachedLayer final {
 public:
     // Frames without a change before the moving children go back into the texture.
@@ -39,7 +43,7 @@ public:
     // of a texture drawn into).
     void markDirty() {
         _cachedCount = 0;
-        _drawnCount = 0;
+        _drawn.count = 0;
         _kept = false;
     }
     // Children held in the texture at the last frame.
@@ -50,16 +54,55 @@ public:
     static std::uint64_t stamp(DisplayObject& object);
 
 private:
-    bool redraw(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area);
+    // What each child would draw at one frame, one level into containers, so that a change of one item in a
+    // large layer is found at that item's bounds.
+    struct Snapshot {
+        std::size_t count = 0;
+        std::vector<std::uint64_t> stamps;
+        // A container's own state without its children; 0 for other objects, whose children are not looked at.
+        std::vector<std::uint64_t> own;
+        // Children that draw nothing (hidden, a mask, an alpha that rounds to nothing).
+        std::vector<char> empty;
+        // The children's parts of the target (pixelBounds), then their children's, from subBegin[i] on.
+        std::vector<Rectangle> bounds;
+        std::vector<std::size_t> subBegin;
+        std::vector<std::uint64_t> subStamps;
+        std::vector<Rectangle> subBounds;
+        // For a child's child masked by a group of quads off the display list: its stamp without the quads (0
+        // for others), and the quads' stamps and parts of the target from maskBegin[j] on.
+        std::vector<std::uint64_t> subPlain;
+        std::vector<std::size_t> maskBegin;
+        std::vector<std::uint64_t> maskStamps;
+        std::vector<Rectangle> maskBounds;
+    };
+
+    void takeSnapshot(Painter& painter, DisplayObjectContainer& container, Snapshot& into);
+    // Appends the parts of the target whose pixels differ between the first `before` children of one snapshot
+    // and the first `after` of another.
+    static void addChanges(const Snapshot& a, std::size_t before, const Snapshot& b, std::size_t after,
+                           std::vector<Rectangle>& parts);
+    // Clamps the parts to the area and joins those that overlap; the area they cover.
+    static double joinParts(std::vector<Rectangle>& parts, const Rectangle& area);
+    // Draws the first `count` children into the texture: over those it holds from `from` on, or in the parts
+    // that changed, or whole.
+    bool redraw(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area,
+                std::size_t from = 0);
     // Shows the texture drawn under another matrix as one quad moved to the container's place now, and the
     // children above it directly; false when the texture cannot show the kept children there.
     bool showMoved(Painter& painter, DisplayObjectContainer& container);
     void drawTexture(Painter& painter, const Matrix& matrix);
-    // The child's part of the target in whole pixels, one pixel wider for filtering at its edges.
-    Rectangle pixelBounds(Painter& painter, DisplayObjectContainer& container, DisplayObject& child) const;
-    // The part of the texture whose pixels differ between the children it holds and the first `count` children
-    // now, or nothing when the texture cannot be kept.
-    Rectangle changedPart(Painter& painter, DisplayObjectContainer& container, std::size_t count) const;
+    // A part of the target, in its pixels, from a texture of the target's area.
+    void drawTexture(Painter& painter, const TextureSource& texture, const Rectangle& part, const Matrix& matrix);
+    // Draws the texture and the children from `from` up into the second texture.
+    bool foldOverlays(Painter& painter, DisplayObjectContainer& container, std::size_t from);
+    // An object's part of the target in whole pixels, one pixel wider for filtering at its edges.
+    static Rectangle pixelBounds(Painter& painter, DisplayObjectContainer& container, DisplayObject& object);
+    static Rectangle pixelRect(const Rectangle& bounds);
+    // An object's stamp from its own state's: its content added.
+    static std::uint64_t contentStamp(DisplayObject& object, std::uint64_t own);
+    // The parts of the texture whose pixels differ between the children it holds and the first `count` children
+    // now, in _parts; the area they cover.
+    double changedParts(std::size_t count);
 
     std::shared_ptr<TextureSource> _texture;
     // Where the texture lies in the target's pixels, whole pixels.
@@ -74,15 +117,24 @@ private:
     std::size_t _cachedCount = 0;
     // Children to draw into the texture again at once, at a new place.
     std::size_t _restore = 0;
-    // The texture's children from the last redraw, whose pixels it holds, with their bounds on the target.
-    std::size_t _drawnCount = 0;
+    // The texture's children from the last redraw, whose pixels it holds (_drawn.count of them).
     bool _kept = false;
-    std::vector<Rectangle> _drawnBounds;
-    std::vector<std::uint64_t> _drawnStamps;
+    Snapshot _drawn;
+    Snapshot _now;
+    Snapshot _last;
     std::vector<std::uint64_t> _cachedStamps;
-    std::vector<std::uint64_t> _lastStamps;
-    std::vector<std::uint64_t> _stamps;
+    std::vector<Rectangle> _parts;
     int _stillFrames = 0;
+    // Children from here up are not taken into the texture: pictures above every layer, seen to change over much
+    // of the area.
+    std::size_t _overlaysFrom = SIZE_MAX;
+    // The texture with those pictures over it, its part of the target, and what it was drawn from: the pictures'
+    // stamps and the count of draws into the texture then.
+    std::shared_ptr<TextureSource> _over;
+    Rectangle _overPart;
+    std::vector<std::uint64_t> _overStamps;
+    std::uint64_t _overDrawn = 0;
+    std::uint64_t _drawnTimes = 0;
 };
 
 }  // namespace platform

@@ -47,6 +47,21 @@ protected:
         bitmap.setPixel(95, 0, 0xFFFFFF10);
         return bitmap;
     }
+    // A picture of a texture, scaled and placed, in a blend mode.
+    static std::shared_ptr<Image> picture(const std::shared_ptr<Texture>& texture, float scale, float x = 0.0f,
+                                          float y = 0.0f, BlendMode mode = BlendMode::Normal) {
+        auto image = std::make_shared<Image>(texture);
+        image->setScale(scale);
+        image->setPosition(x, y);
+        image->setBlendMode(mode);
+        return image;
+    }
+    // A cached scene and its plain twin drawn: the cached one's draws, and how many pixels differ.
+    std::pair<DrawStats, std::size_t> twinFrames(Stage& cached, Stage& plain) {
+        auto a = frame(cached);
+        const DrawStats stats = renderer().drawStatsLastFrame();
+        return {stats, differing(*a, *frame(plain))};
+    }
     static std::size_t differing(const Bitmap& a, const Bitmap& b) {
         std::size_t n = 0;
         for (int y = 0; y < a.height(); ++y)
@@ -284,18 +299,9 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactAtRest) {
     auto build = [&](bool cached) {
         auto stage = stage64();
         auto room = std::make_shared<Sprite>();
-        auto b = std::make_shared<Image>(back);
-        b->setScale(8.0f);
-        auto k = std::make_shared<Image>(block);
-        k->setPosition(14.0f, 22.0f);
-        k->setScale(2.5f);
-        auto s = std::make_shared<Image>(shade);
-        s->setPosition(32.0f, 0.0f);
-        s->setScale(4.0f);
-        s->setBlendMode(BlendMode::Multiply);
-        room->addChild(b);
-        room->addChild(k);
-        room->addChild(s);
+        room->addChild(picture(back, 8.0f));
+        room->addChild(picture(block, 2.5f, 14.0f, 22.0f));
+        room->addChild(picture(shade, 4.0f, 32.0f, 0.0f, BlendMode::Multiply));
         stage->addChild(room);
         room->setCached(cached);
         return std::make_pair(stage, room);
@@ -355,6 +361,107 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactAtRest) {
         }
     }
     EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+}
+
+// A room's layer spans the room but each of its items is small: moving one redraws that item's old and new places,
+// not the layer's bounds.
+TEST_F(Fill, OneItemOfALargeLayerRedrawsOnlyWhereItWasAndIs) {
+    auto back = solidTexture(8, 8, 0x806040FF);
+    auto item = solidTexture(4, 4, 0x20E0A0C0);
+    auto shade = solidTexture(8, 8, 0xC0C0FFFF);
+    auto build = [&](bool cached) {
+        auto stage = stage64();
+        auto room = std::make_shared<Sprite>();
+        auto layer = std::make_shared<Sprite>();
+        // Items in the corners, so the layer covers the whole room.
+        for (const float at : {1.0f, 59.0f}) layer->addChild(picture(item, 1.0f, at, at));
+        auto moving = picture(item, 1.0f, 20.0f, 30.0f);
+        layer->addChild(moving);
+        auto overlay = std::make_shared<Quad>(64.0f, 64.0f, 0x000000);
+        overlay->setAlpha(0.0f);
+        room->addChild(picture(back, 8.0f));
+        room->addChild(layer);
+        room->addChild(picture(shade, 8.0f, 0.0f, 0.0f, BlendMode::Multiply));
+        room->addChild(overlay);
+        stage->addChild(room);
+        room->setCached(cached);
+        return std::make_tuple(stage, room, moving, overlay);
+    };
+    auto [cachedStage, cachedRoom, cachedMoving, cachedOverlay] = build(true);
+    auto [plainStage, plainRoom, plainMoving, plainOverlay] = build(false);
+    auto step = [&](float x, float overlayAlpha) {
+        cachedMoving->setX(x);
+        plainMoving->setX(x);
+        cachedOverlay->setAlpha(overlayAlpha);
+        plainOverlay->setAlpha(overlayAlpha);
+        const auto [stats, differ] = twinFrames(*cachedStage, *plainStage);
+        EXPECT_EQ(differ, 0u) << "at " << x << ", overlay " << overlayAlpha;
+        return stats;
+    };
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(20.0f, 0.0f);
+    ASSERT_EQ(cachedRoom->cache()->cachedCount(), 4u);
+    const double screen = 64.0 * 64.0;
+    EXPECT_LE(step(20.0f, 0.0f).pixelsCovered, screen);
+    // Three layers drawn again over two places of the item (4 x 4, a pixel wider each side for filtering), and
+    // the texture shown: well under the layer's own bounds.
+    for (const float x : {21.0f, 40.5f, 10.0f}) {
+        const DrawStats moved = step(x, 0.0f);
+        EXPECT_EQ(cachedRoom->cache()->cachedCount(), 4u);
+        EXPECT_LE(moved.pixelsCovered, screen + 3 * 2 * 7.0 * 7.0);
+    }
+    // A moving item goes on being drawn into the texture: the room stays one quad and that part.
+    for (int i = 0; i < 5; ++i) EXPECT_LE(step(10.0f + static_cast<float>(i), 0.0f).pixelsCovered, screen * 1.2);
+    // A picture on top fading over the room is drawn over the texture, which is never drawn again for it; faded
+    // out, it costs nothing.
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(14.0f, 0.0f);
+    for (const float alpha : {0.1f, 0.3f, 0.0f, 0.0f, 0.2f}) {
+        EXPECT_LE(step(14.0f, alpha).pixelsCovered, alpha > 0.0f ? screen * 2.0 : screen);
+        EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+    }
+    // At rest over the texture, it is shown with it as one quad, and set aside again at its next change.
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(14.0f, 0.2f);
+    EXPECT_EQ(step(14.0f, 0.2f).quads, 1);
+    EXPECT_LE(step(14.0f, 0.4f).pixelsCovered, screen * 2.0);
+}
+
+// A window's view of the sky: a picture over the whole room, masked by a group of quads off the display list. Moving
+// one quad redraws where it was and is, not the picture.
+TEST_F(Fill, AMovedQuadOfAMaskRedrawsOnlyWhereItWasAndIs) {
+    auto back = solidTexture(8, 8, 0x806040FF);
+    auto sky = solidTexture(8, 8, 0x4080FFFF);
+    auto build = [&](bool cached) {
+        auto stage = stage64();
+        auto room = std::make_shared<Sprite>();
+        auto layer = std::make_shared<Sprite>();
+        auto view = picture(sky, 8.0f);
+        auto mask = std::make_shared<Sprite>();
+        auto far = std::make_shared<Quad>(4.0f, 4.0f, 0x000000);
+        far->setPosition(56.0f, 2.0f);
+        auto moving = std::make_shared<Quad>(5.0f, 5.0f, 0x000000);
+        moving->setPosition(10.0f, 40.0f);
+        mask->addChild(far);
+        mask->addChild(moving);
+        view->setMask(mask);
+        layer->addChild(view);
+        room->addChild(picture(back, 8.0f));
+        room->addChild(layer);
+        stage->addChild(room);
+        room->setCached(cached);
+        return std::make_tuple(stage, room, moving);
+    };
+    auto [cachedStage, cachedRoom, cachedMoving] = build(true);
+    auto [plainStage, plainRoom, plainMoving] = build(false);
+    auto step = [&](float x) {
+        cachedMoving->setX(x);
+        plainMoving->setX(x);
+        const auto [stats, differ] = twinFrames(*cachedStage, *plainStage);
+        EXPECT_EQ(differ, 0u) << "at " << x;
+        return stats;
+    };
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(10.0f);
+    ASSERT_EQ(cachedRoom->cache()->cachedCount(), 2u);
+    // Two layers over two places of the quad (5 x 5, a pixel wider each side), and the texture shown.
+    for (const float x : {12.0f, 30.5f, 20.0f}) EXPECT_LE(step(x).pixelsCovered, 64.0 * 64.0 + 2 * 2 * 8.0 * 8.0);
 }
 
 }  // namespace
