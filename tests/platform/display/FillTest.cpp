@@ -377,7 +377,8 @@ TEST_F(Fill, OneItemOfALargeLayerRedrawsOnlyWhereItWasAndIs) {
         for (const float at : {1.0f, 59.0f}) layer->addChild(picture(item, 1.0f, at, at));
         auto moving = picture(item, 1.0f, 20.0f, 30.0f);
         layer->addChild(moving);
-        auto overlay = std::make_shared<Quad>(64.0f, 64.0f, 0x000000);
+        // Not black: a black cover over the whole window is folded into what lies below when drawn directly.
+        auto overlay = std::make_shared<Quad>(64.0f, 64.0f, 0x203040);
         overlay->setAlpha(0.0f);
         room->addChild(picture(back, 8.0f));
         room->addChild(layer);
