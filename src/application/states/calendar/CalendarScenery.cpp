@@ -129,9 +129,11 @@ std::optional<CalendarScenery::Band> CalendarScenery::hiddenBand(ScrollBackgroun
 }
 
 std::optional<platform::Rectangle> CalendarScenery::clipHidden() {
-    // The band that reaches the stage's bottom, grown upwards by every band that overlaps it.
-    const auto hiddenFrom = [this](std::initializer_list<std::optional<Band>> bands) -> std::optional<float> {
-        float top = _stageHeight;
+    // The band that reaches the window's bottom, grown upwards by every band that overlaps it. The stage's height
+    // is the window's rounded down, so the window may show up to a unit more.
+    const float bottom = _stageHeight + 1.0f;
+    const auto hiddenFrom = [bottom](std::initializer_list<std::optional<Band>> bands) -> std::optional<float> {
+        float top = bottom;
         for (bool grew = true; grew;) {
             grew = false;
             for (const std::optional<Band>& band : bands)
@@ -140,7 +142,7 @@ std::optional<platform::Rectangle> CalendarScenery::clipHidden() {
                     grew = true;
                 }
         }
-        return top < _stageHeight ? std::optional<float>(top) : std::nullopt;
+        return top < bottom ? std::optional<float>(top) : std::nullopt;
     };
     const std::optional<Band> ground = hiddenBand(*_groundStrip, _groundRows);
     const std::optional<Band> foreground = hiddenBand(*_foreground, _foregroundRows);
