@@ -146,6 +146,10 @@ public:
     // rotated clip clips to its axis-aligned bounds on screen.
     const std::optional<Rectangle>& clipRect() const { return _clipRect; }
     void setClipRect(std::optional<Rectangle> r) { _clipRect = r; }
+    // Clip in the parent's units that limits drawing alone: bounds, touches and covering keep the whole object.
+    // For a part that something opaque paints over later in the same frame, so leaving it out changes no pixel.
+    const std::optional<Rectangle>& drawClip() const { return _drawClip; }
+    void setDrawClip(std::optional<Rectangle> r) { _drawClip = r; }
     // A mask made of quads: the object shows only inside the union of the mask's quads (nothing when empty).
     // A mask with no parent lies in this object's units; one on the display list keeps its own place. A mask is
     // not drawn itself and takes no touches; its invisible quads do not count.
@@ -227,6 +231,7 @@ private:
     mutable Matrix _localMatrix;
     std::string _name;
     std::optional<Rectangle> _clipRect;
+    std::optional<Rectangle> _drawClip;
     std::shared_ptr<DisplayObject> _mask;
     DisplayObject* _maskee = nullptr;  // set on a mask: the object it masks
     DisplayObjectContainer* _parent = nullptr;

@@ -21,6 +21,9 @@ public:
     bool drawn(int column, int row) const { return _drawn[static_cast<std::size_t>(row * _columns + column)] != 0; }
     // Whether every pixel of the rectangle (pixels, clamped to the picture) is opaque.
     bool opaque(int x0, int y0, int x1, int y1) const;
+    // Whether pixels x0..x1-1 (clamped to the picture) of row y are all opaque: exact, for edges that do not fall
+    // on cells, such as an atlas region's.
+    bool opaqueSpan(int x0, int x1, int y) const;
     // Whether every cell is drawn: a picture with nothing to skip.
     bool full() const { return _full; }
 
@@ -32,6 +35,9 @@ private:
     bool _full = true;
     std::vector<std::uint8_t> _drawn;
     std::vector<std::uint8_t> _opaque;
+    // Each row's runs of opaque pixels as [start, end) pairs, from _rowRuns[y] to _rowRuns[y + 1].
+    std::vector<std::uint32_t> _rowRuns;
+    std::vector<std::uint16_t> _runs;
 };
 
 }  // namespace platform

@@ -128,10 +128,17 @@ void Painter::renderObject(DisplayObject& object, const Matrix& matrix, float al
     _state.matrix = saved.matrix * matrix;
     _state.alpha = saved.alpha * alpha;
     if (object.blendMode() != BlendMode::Auto) _state.blendMode = object.blendMode();
+    const std::optional<Rectangle>& drawClip = object.drawClip();
+    if (drawClip && !pushClip(saved.matrix.transformRect(*drawClip))) {
+        popClip();
+        _state = saved;
+        return;
+    }
     if (object.clipRect() || object.mask())
         renderContent(object);
     else
         object.render(*this);
+    if (drawClip) popClip();
     _state = saved;
 }
 
@@ -194,7 +201,7 @@ void Painter::findCovers(DisplayObject& object, const RenderState& state, const 
         RenderState inner = state;
         inner.alpha *= child.alpha();
         if (!child.visible() || inner.alpha * 255.0f < 0.5f || child.scaleX() == 0.0f || child.scaleY() == 0.0f ||
-            child.isMask() || child.clipRect() || child.mask())
+            child.isMask() || child.clipRect() || child.drawClip() || child.mask())
             continue;
         inner.matrix = state.matrix * child.localMatrix();
         if (child.blendMode() != BlendMode::Auto) inner.blendMode = child.blendMode();

@@ -1,8 +1,12 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/image/Bitmap.h"
 
 #include "GameScenarioFixture.h"
 #include "application/data/GameConstants.h"
@@ -192,6 +196,50 @@ TEST_F(CalendarScenarioTest, DaysOfTheSeasonOpenTheirHousesAndNightFallsPastToda
     hold("right", 300);
     const std::vector<std::string> started = startedSounds();
     EXPECT_EQ(std::count(started.begin(), started.end(), "VO_tidslinjen"), 1);
+}
+
+// What the strips hide of the skies, the disc and the mountains is left out of the frame without changing a pixel:
+// zoomed in at rest by day, and zoomed out while the skies cross-fade at dusk.
+TEST_F(CalendarScenarioTest, WhatTheStripsHideIsNotDrawn) {
+    drawn = Drawn::FullScreen;  // pixels are the point
+    writeStore(3, true, true);
+    launch(Device(), {2015, 12, 10, 9, 0, 0, 0});
+    toCalendar();
+    const auto unclip = [](auto& self, platform::DisplayObject& object) -> void {
+        object.setDrawClip(std::nullopt);
+        if (platform::DisplayObjectContainer* container = object.asContainer())
+            for (int i = 0; i < container->numChildren(); ++i) self(self, *container->getChildAt(i));
+    };
+    const auto fill = [&] { return std::stod(ask("drawstats").at("fill")); };
+    struct Moment {
+        const char* name;
+        std::function<void()> reach;
+    };
+    const Moment moments[] = {
+        {"at rest by day", [&] { seconds(3); }},
+        {"driving into the dusk",
+         [&] {
+             host->queueKey("right", true);
+             ASSERT_TRUE(runUntil([&] { return ask("calendar")["day"] == "false"; }));
+             seconds(2);
+             host->queueKey("right", false);
+             frames();
+         }},
+    };
+    for (const Moment& m : moments) {
+        SCOPED_TRACE(m.name);
+        m.reach();
+        const std::shared_ptr<platform::Bitmap> clipped = host->capture();
+        const double clippedFill = fill();
+        unclip(unclip, host->stage());
+        const std::shared_ptr<platform::Bitmap> whole = host->capture();
+        ASSERT_TRUE(clipped && whole);
+        EXPECT_LT(clippedFill, fill() - 0.4);
+        ASSERT_EQ(clipped->width(), whole->width());
+        EXPECT_TRUE(
+            std::equal(clipped->data(), clipped->data() + clipped->width() * clipped->height() * 4, whole->data()));
+        frames();  // the next update clips again
+    }
 }
 
 TEST_F(CalendarScenarioTest, FullSteeringAndTheCoastFollowTheFrameSteps) {

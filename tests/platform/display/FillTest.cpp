@@ -117,6 +117,52 @@ TEST_F(Fill, APaddedPictureDrawsOnlyItsPixelsAndTheSamePixels) {
     }
 }
 
+// A draw clip leaves out what an opaque band paints over later: the same pixels for less fill, while bounds and
+// touches keep the whole object; a cover inside a clipped container darkens only what the clip lets through.
+TEST_F(Fill, ADrawClipLimitsDrawingAlone) {
+    auto soft = solidTexture(8, 8, 0xC0602080);
+    const auto scene = [&](bool clipped) {
+        auto stage = stage64();
+        auto back = std::make_shared<Image>(soft);
+        back->setScale(8.0f);
+        if (clipped) back->setDrawClip(Rectangle{-64.0f, -64.0f, 192.0f, 64.0f + 24.5f});
+        auto band = std::make_shared<Quad>(64.0f, 40.0f, 0xE0E0E0);
+        band->setY(24.0f);
+        band->setTouchable(false);
+        stage->addChild(back);
+        stage->addChild(band);
+        return std::make_pair(stage, back);
+    };
+    auto [whole, wholeBack] = scene(false);
+    auto [clipped, clippedBack] = scene(true);
+    const auto drawn = frame(*whole);
+    const double wholeFill = renderer().drawStatsLastFrame().pixelsCovered;
+    const auto left = frame(*clipped);
+    ASSERT_TRUE(drawn && left);
+    EXPECT_EQ(differing(*drawn, *left), 0u);
+    EXPECT_NEAR(wholeFill - renderer().drawStatsLastFrame().pixelsCovered, 64.0 * 39.0, 64.0);
+    EXPECT_EQ(clippedBack->getBounds(clipped.get()).height, 64.0f);
+    EXPECT_EQ(clipped->hitTest({10.0f, 50.0f}), clippedBack.get());
+
+    const auto darkened = [&](float coverHeight, bool clip) {
+        auto stage = stage64();
+        auto back = std::make_shared<Image>(soft);
+        back->setScale(8.0f);
+        auto group = std::make_shared<Sprite>();
+        auto cover = std::make_shared<Quad>(64.0f, coverHeight, 0x000000);
+        cover->setAlpha(0.5f);
+        cover->setBlendMode(BlendMode::Multiply);
+        group->addChild(cover);
+        if (clip) group->setDrawClip(Rectangle{0.0f, 0.0f, 64.0f, 24.0f});
+        stage->addChild(back);
+        stage->addChild(group);
+        return frame(*stage);
+    };
+    const auto byClip = darkened(64.0f, true), byHeight = darkened(24.0f, false);
+    ASSERT_TRUE(byClip && byHeight);
+    EXPECT_EQ(differing(*byClip, *byHeight), 0u);
+}
+
 TEST_F(Fill, ObjectsWhoseAlphaRoundsToNothingAreNotDrawnButStillTouched) {
     struct Case {
         const char* name;

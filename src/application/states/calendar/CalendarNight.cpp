@@ -197,6 +197,13 @@ void CalendarNight::redraw() {
     if (_lights) _lights->update();
 }
 
+void CalendarNight::clipSky(const std::optional<platform::Rectangle>& clip) {
+    for (platform::DisplayObject* object :
+         {static_cast<platform::DisplayObject*>(_skyDay.get()), static_cast<platform::DisplayObject*>(_skyNight.get()),
+          static_cast<platform::DisplayObject*>(_sunMoon.get())})
+        object->setDrawClip(clip);
+}
+
 void CalendarNight::destroy() {
     _lifetime.end();
     if (_lights) _lights->destroy();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Lifetime.h"
@@ -59,6 +60,8 @@ public:
     void follow();
     // Redraws the Lights kind's overlay; nothing for the Shade.
     void redraw();
+    // The skies and the disc are drawn only inside `clip` (view units): the scenery in front hides the rest.
+    void clipSky(const std::optional<platform::Rectangle>& clip);
     // Ends the turns under way and frees the Lights kind's render texture.
     void destroy();
     const platform::Lifetime& lifetime() const { return _lifetime; }

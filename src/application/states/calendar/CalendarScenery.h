@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "platform/core/Geometry.h"
 
@@ -42,11 +43,24 @@ public:
     void setZoom(float value);
     // One step of the zoom towards its target.
     void stepZoom();
+    // Clips the mountains and fog to above what the ground and foreground hide, and returns the draw clip, in the
+    // view's units, above where the strips together hide what lies behind them; none when they hide nothing. Call
+    // after the strips move.
+    std::optional<platform::Rectangle> clipHidden();
 
 private:
+    // Rows of a strip, in its tiles' units or in the view's.
+    struct Band {
+        float top, bottom;
+    };
+    std::optional<Band> hiddenBand(ScrollBackground& strip, const std::optional<Band>& rows) const;
+
+    platform::Sprite& _view;
+    float _stageWidth;
     float _stageHeight;
     float _zoom = 1.0f;
     float _zoomDest = 1.0f;
+    std::shared_ptr<platform::Sprite> _scene;
     std::shared_ptr<platform::Sprite> _backgroundView;
     std::shared_ptr<platform::Sprite> _groundView;
     std::shared_ptr<platform::Sprite> _roadView;
@@ -54,4 +68,7 @@ private:
     std::shared_ptr<ScrollBackground> _mountains;
     std::shared_ptr<ScrollBackground> _groundStrip;
     std::shared_ptr<ScrollBackground> _foreground;
+    std::optional<Band> _mountainRows;
+    std::optional<Band> _groundRows;
+    std::optional<Band> _foregroundRows;
 };
