@@ -184,6 +184,8 @@ TEST_F(AssetLoad, OverlappingLoadsEachGetTheirOwnCompletion) {
 }
 
 TEST_F(AssetLoad, PurgeDuringLoadRunsNoCallbackAndDropsLateResults) {
+    // A file a frame, so the first frame cannot end the load however soon the workers finish.
+    _manager.setClock(&_steppingClock);
     for (int i = 0; i < 24; ++i) {
         writePng("images/big" + std::to_string(i) + ".png", 256, 256, 0x336699FF);
         _manager.enqueue("images/big" + std::to_string(i) + ".png");
