@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Trace.h"
+#include "platform/image/BandWorkers.h"
 #include "platform/image/PngDecode.h"
 
 namespace platform {
@@ -110,12 +111,17 @@ void Bitmap::fill(std::uint32_t rgba) { std::fill(_pixels.begin(), _pixels.end()
 void Bitmap::premultiply() {
     if (_premultiplied) return;
     _premultiplied = true;
-    std::uint8_t* p = data();
-    for (std::size_t i = 0, n = _pixels.size(); i < n; ++i, p += 4) {
-        const unsigned a = p[3];
-        if (a == 255) continue;
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * a + 127u) / 255u);
-    }
+    // A large picture's pixels are shared out in pieces, as its bands were.
+    constexpr std::size_t PIECE = std::size_t(1) << 17;
+    const std::size_t n = _pixels.size();
+    bandWorkers::run(static_cast<int>((n + PIECE - 1) / PIECE), [&](int piece) {
+        std::uint8_t* p = data() + std::size_t(piece) * PIECE * 4;
+        for (std::size_t i = std::size_t(piece) * PIECE, end = std::min(n, i + PIECE); i < end; ++i, p += 4) {
+            const unsigned a = p[3];
+            if (a == 255) continue;
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * a + 127u) / 255u);
+        }
+    });
 }
 
 void Bitmap::copyPixels(const Bitmap& source, const Rectangle& sourceRect, Point dest, const Bitmap* alphaSource,
