@@ -22,23 +22,18 @@ struct Task {
 
 class Pool final {
 public:
-    ~Pool() {
-        {
-            std::lock_guard lock(_mutex);
-            _stopping = true;
-        }
-        _wake.notify_all();
-        for (auto& t : _threads) t.join();
-    }
-
     void run(int count, const std::function<void(int)>& work) {
         if (count <= 0) return;
+        if (count == 1) {
+            work(0);
+            return;
+        }
         auto task = std::make_shared<Task>();
         task->work = &work;
         task->count = count;
-        if (count > 1 && threads() > 0) {
+        if (threads() > 0) {
             std::lock_guard lock(_mutex);
-            // Started with the first picture that has bands, so a process that never decodes one costs nothing.
+            // Started at the first call that splits, so a process that never has a large picture costs nothing.
             if (_threads.empty())
                 for (int i = 0; i < threads(); ++i) _threads.emplace_back([this] { serve(); });
             _tasks.push_back(task);
@@ -56,8 +51,7 @@ private:
     void serve() {
         std::unique_lock lock(_mutex);
         for (;;) {
-            _wake.wait(lock, [this] { return _stopping || !_tasks.empty(); });
-            if (_stopping) return;
+            _wake.wait(lock, [this] { return !_tasks.empty(); });
             std::shared_ptr<Task> task = _tasks.front();
             const int i = task->next.fetch_add(1);
             if (i >= task->count) {
@@ -76,12 +70,13 @@ private:
     std::condition_variable _wake, _finished;
     std::deque<std::shared_ptr<Task>> _tasks;
     std::vector<std::thread> _threads;
-    bool _stopping = false;
 };
 
+// Never destroyed: a decoder thread may still be at work while the process's statics are torn down, and the
+// pool's threads only ever wait between pieces.
 Pool& pool() {
-    static Pool shared;
-    return shared;
+    static Pool* shared = new Pool;
+    return *shared;
 }
 
 }  // namespace
