@@ -214,7 +214,8 @@ std::shared_ptr<Bitmap> decodeBandedPng(const std::uint8_t* bytes, std::size_t s
     if (!bytes) return nullptr;
     Layout layout;
     if (!readLayout(bytes, size, layout)) return nullptr;
-    auto bitmap = std::make_shared<Bitmap>(static_cast<int>(layout.width), static_cast<int>(layout.height));
+    // Each band writes every pixel of its rows, or the bitmap is thrown away.
+    auto bitmap = Bitmap::unfilled(static_cast<int>(layout.width), static_cast<int>(layout.height));
     std::vector<BandResult> results(layout.offsets.size());
     std::atomic<bool> failed{false};
     bandWorkers::run(static_cast<int>(layout.offsets.size()), [&](int i) {

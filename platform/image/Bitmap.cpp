@@ -96,6 +96,14 @@ Bitmap::Bitmap(int width, int height, std::uint32_t fillRgba)
     : _width(std::max(width, 0)), _height(std::max(height, 0)),
       _pixels(std::size_t(_width) * std::size_t(_height), packMemory(fillRgba)) {}
 
+std::shared_ptr<Bitmap> Bitmap::unfilled(int width, int height) {
+    auto bitmap = std::make_shared<Bitmap>();
+    bitmap->_width = std::max(width, 0);
+    bitmap->_height = std::max(height, 0);
+    bitmap->_pixels.resize(std::size_t(bitmap->_width) * std::size_t(bitmap->_height));
+    return bitmap;
+}
+
 std::uint32_t Bitmap::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
     return unpackMemory(_pixels[std::size_t(y) * std::size_t(_width) + std::size_t(x)]);
