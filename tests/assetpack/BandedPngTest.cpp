@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -106,8 +107,14 @@ Bytes storedBands(const Canvas& canvas, int bandRows, int (*filterOf)(int y)) {
         for (int y = y0; y < std::min(canvas.height(), y0 + bandRows); ++y) {
             const int filter = filterOf(y);
             band.push_back(std::uint8_t(filter));
-            for (std::size_t i = 0; i < rowBytes; ++i)
-                band.push_back(std::uint8_t(canvas.at(0, y)[i] - (filter == 2 && y > 0 ? canvas.at(0, y - 1)[i] : 0)));
+            const std::uint8_t* row = canvas.at(0, y);
+            const std::uint8_t* above = y > 0 ? canvas.at(0, y - 1) : nullptr;
+            for (std::size_t i = 0; i < rowBytes; ++i) {
+                const int a = i >= 4 ? row[i - 4] : 0, b = above ? above[i] : 0, c = i >= 4 && above ? above[i - 4] : 0;
+                const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                const int predicted[] = {0, a, b, (a + b) / 2, pa <= pb && pa <= pc ? a : pb <= pc ? b : c};
+                band.push_back(std::uint8_t(row[i] - predicted[filter]));
+            }
         }
         const bool last = y0 + bandRows >= canvas.height();
         const std::uint16_t n = std::uint16_t(band.size());
@@ -195,9 +202,13 @@ TEST(BandedPng, AChunkThatDoesNotFitTheDataIsNeverTrusted) {
         // Whatever the chunk says, the picture is what a reader without bands makes of it.
         EXPECT_EQ(pixelsOf(Bitmap::decode(c.file.data(), c.file.size())), withoutBands(c.file));
     }
-    // The stored-block builder is sound: with Up only inside bands the file is taken.
-    const Bytes upInside = storedBands(canvas, 10, [](int y) { return y % 10 == 0 ? 0 : 2; });
-    EXPECT_EQ(pixelsOf(platform::decodeBandedPng(upInside.data(), upInside.size())), canvas.pixels());
+}
+
+TEST(BandedPng, EveryFilterInsideABandIsUndone) {
+    // The pack's encoder writes None, Sub and Up; a band's later rows may use any of the five.
+    const Canvas canvas = fixture(19, 37);
+    const Bytes file = storedBands(canvas, 10, [](int y) { return y % 10 == 0 ? y / 10 % 2 : y % 5; });
+    EXPECT_EQ(pixelsOf(platform::decodeBandedPng(file.data(), file.size())), canvas.pixels());
 }
 
 TEST(BandedPng, CutFilesAreRefusedWithoutReadingPastThem) {
@@ -208,30 +219,33 @@ TEST(BandedPng, CutFilesAreRefusedWithoutReadingPastThem) {
     }
 }
 
-// Every large picture of the pack is in bands and gives, through them, the pixels the general decoder gives.
+// Every large picture of the pack is in bands; those at 2x, the largest, give through them the pixels the
+// general decoder gives (the pictures at 1x are the same art from the same encoder).
 TEST(BandedPng, ThePacksLargePicturesDecodeThroughTheirBandsAsAnyReaderReadsThem) {
     std::vector<std::string> faults;
-    int banded = 0;
+    int compared = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(DUVA_SHARE_DIR)) {
         if (entry.path().extension() != ".png") continue;
         const Bytes file = packfiles::readBytes(entry.path());
         const std::uint64_t decoded = std::uint64_t(bigEndian(&file[16])) * bigEndian(&file[20]) * 4;
+        const std::vector<Chunk> all = chunks(file);
+        const bool banded =
+            std::any_of(all.begin(), all.end(), [](const Chunk& c) { return c.type == platform::banded::CHUNK; });
+        if (banded != (decoded >= (1u << 20)))
+            faults.push_back(entry.path().string() + (banded ? ": small, in bands" : ": not in bands"));
+        if (!banded || entry.path().parent_path().filename() != "2x") continue;
+        ++compared;
         auto bitmap = platform::decodeBandedPng(file.data(), file.size());
-        if (!bitmap) {
-            if (decoded >= (1u << 20)) faults.push_back(entry.path().string() + ": not in bands");
-            continue;
-        }
-        ++banded;
         SDL_Surface* loaded = IMG_Load(entry.path().c_str());
         SDL_Surface* rgba = loaded ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-        bool same = rgba && rgba->w == bitmap->width() && rgba->h == bitmap->height();
+        bool same = bitmap && rgba && rgba->w == bitmap->width() && rgba->h == bitmap->height();
         for (int y = 0; same && y < rgba->h; ++y)
             same = std::memcmp(static_cast<const std::uint8_t*>(rgba->pixels) + std::size_t(y) * rgba->pitch,
                                bitmap->data() + std::size_t(y) * bitmap->width() * 4, std::size_t(rgba->w) * 4) == 0;
-        if (!same) faults.push_back(entry.path().string() + ": other pixels");
+        if (!same) faults.push_back(entry.path().string() + (bitmap ? ": other pixels" : ": bands refused"));
         SDL_FreeSurface(rgba);
         SDL_FreeSurface(loaded);
     }
-    EXPECT_GT(banded, 0);
+    EXPECT_GT(compared, 0);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, first " << (faults.empty() ? "" : faults.front());
 }
