@@ -75,7 +75,7 @@ bool readLayout(const std::uint8_t* bytes, std::size_t size, Layout& out) {
     out.bandRows = bigEndian(band);
     if (out.bandRows == 0) return false;
     const std::size_t count = bandSize / 4 - 1;
-    if (count != (out.height + out.bandRows - 1) / out.bandRows) return false;
+    if (count != (std::uint64_t(out.height) + out.bandRows - 1) / out.bandRows) return false;
     if (idat.size() == 1) {
         out.data = idat[0].first;
         out.size = idat[0].second;
