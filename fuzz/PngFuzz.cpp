@@ -1,4 +1,5 @@
-// Picture files through the straight PNG decoder: any bytes give a whole bitmap or none, never a read past them.
+// Picture files through the straight PNG decoder, banded ones through their bands: any bytes give a whole bitmap
+// or none, never a read past them.
 #include <cstdint>
 
 #include "platform/image/Bitmap.h"

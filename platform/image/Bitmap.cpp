@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Trace.h"
+#include "platform/image/BandWorkers.h"
 #include "platform/image/PngDecode.h"
 
 namespace platform {
@@ -95,6 +96,14 @@ Bitmap::Bitmap(int width, int height, std::uint32_t fillRgba)
     : _width(std::max(width, 0)), _height(std::max(height, 0)),
       _pixels(std::size_t(_width) * std::size_t(_height), packMemory(fillRgba)) {}
 
+std::shared_ptr<Bitmap> Bitmap::unfilled(int width, int height) {
+    auto bitmap = std::make_shared<Bitmap>();
+    bitmap->_width = std::max(width, 0);
+    bitmap->_height = std::max(height, 0);
+    bitmap->_pixels.resize(std::size_t(bitmap->_width) * std::size_t(bitmap->_height));
+    return bitmap;
+}
+
 std::uint32_t Bitmap::getPixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= _width || y >= _height) return 0;
     return unpackMemory(_pixels[std::size_t(y) * std::size_t(_width) + std::size_t(x)]);
@@ -110,12 +119,17 @@ void Bitmap::fill(std::uint32_t rgba) { std::fill(_pixels.begin(), _pixels.end()
 void Bitmap::premultiply() {
     if (_premultiplied) return;
     _premultiplied = true;
-    std::uint8_t* p = data();
-    for (std::size_t i = 0, n = _pixels.size(); i < n; ++i, p += 4) {
-        const unsigned a = p[3];
-        if (a == 255) continue;
-        for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * a + 127u) / 255u);
-    }
+    // A large picture's pixels are shared out in pieces, as its bands were.
+    constexpr std::size_t PIECE = std::size_t(1) << 17;
+    const std::size_t n = _pixels.size();
+    bandWorkers::run(static_cast<int>((n + PIECE - 1) / PIECE), [&](int piece) {
+        std::uint8_t* p = data() + std::size_t(piece) * PIECE * 4;
+        for (std::size_t i = std::size_t(piece) * PIECE, end = std::min(n, i + PIECE); i < end; ++i, p += 4) {
+            const unsigned a = p[3];
+            if (a == 255) continue;
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * a + 127u) / 255u);
+        }
+    });
 }
 
 void Bitmap::copyPixels(const Bitmap& source, const Rectangle& sourceRect, Point dest, const Bitmap* alphaSource,

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Geometry.h"
@@ -20,6 +21,9 @@ class Bitmap final {
 public:
     Bitmap() = default;
     Bitmap(int width, int height, std::uint32_t fillRgba = 0);
+    // Pixels left as the allocator gives them, for a decoder that writes every one: a large picture's memory is
+    // then first touched by the threads that decode it, not cleared beforehand on one.
+    static std::shared_ptr<Bitmap> unfilled(int width, int height);
 
     int width() const { return _width; }
     int height() const { return _height; }
@@ -57,7 +61,27 @@ private:
     int _width = 0;
     int _height = 0;
     bool _premultiplied = false;
-    std::vector<std::uint32_t> _pixels;
+    // Makes no value of an element that is not given one, so unfilled() leaves the memory alone.
+    template <typename T>
+    struct LeftAlone : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = LeftAlone<U>;
+        };
+        LeftAlone() = default;
+        template <typename U>
+        LeftAlone(const LeftAlone<U>&) noexcept {}
+        template <typename U, typename... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+        template <typename U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+    };
+
+    std::vector<std::uint32_t, LeftAlone<std::uint32_t>> _pixels;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <png.h>
 #include <vector>
 
+#include "platform/image/BandedPng.h"
 #include "platform/image/Bitmap.h"
 
 namespace platform {
@@ -55,6 +56,7 @@ bool readInto(png_structp png, png_infop info, Bitmap** target, std::shared_ptr<
 
 std::shared_ptr<Bitmap> decodePlainPng(const std::uint8_t* bytes, std::size_t size) {
     if (!bytes || size < 8 || png_sig_cmp(bytes, 0, 8) != 0) return nullptr;
+    if (auto banded = decodeBandedPng(bytes, size)) return banded;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet, quiet);
     if (!png) return nullptr;
     png_infop info = png_create_info_struct(png);

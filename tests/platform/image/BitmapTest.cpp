@@ -199,6 +199,18 @@ TEST(Bitmap, PremultiplyScalesColourByAlphaOnce) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(b.getPixel(i, 0), cases[i].premultiplied) << i;
 }
 
+TEST(Bitmap, PremultipliesALargePictureOnceEverywhere) {
+    // Several pieces and a short last one: a piece skipped or taken twice leaves other values.
+    Bitmap b(613, 431, 0xC8643280);
+    b.premultiply();
+    for (int y : {0, 213, 430})
+        for (int x : {0, 306, 612}) EXPECT_EQ(b.getPixel(x, y), 0x64321980u) << x << "," << y;
+    std::size_t other = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) other += b.getPixel(x, y) != 0x64321980u;
+    EXPECT_EQ(other, 0u);
+}
+
 TEST(Bitmap, DecodesPalettedPngsThroughTheirPalette) {
     auto dir = tempDir();
     // Only the surface's own conversion applies a palette.
