@@ -32,6 +32,9 @@ public:
     static constexpr int SETTLE_FRAMES = 10;
     // The largest change, as a share of the texture's shown part, drawn again into it at once.
     static constexpr double SMALL_CHANGE = 0.25;
+    // Come to rest after a motion, the room is drawn again at its new place in this many bands, one a frame, while
+    // the texture drawn before is shown moved: no frame pays for the whole room and its quad at once.
+    static constexpr int REST_BANDS = 3;
 
     CachedLayer();
     ~CachedLayer();
@@ -45,6 +48,7 @@ public:
         _cachedCount = 0;
         _drawn.count = 0;
         _kept = false;
+        _nextBands = 0;
     }
     // Children held in the texture at the last frame.
     std::size_t cachedCount() const { return _cachedCount; }
@@ -90,6 +94,19 @@ private:
     // Shows the texture drawn under another matrix as one quad moved to the container's place now, and the
     // children above it directly; false when the texture cannot show the kept children there.
     bool showMoved(Painter& painter, DisplayObjectContainer& container);
+    // Moving on while children the texture holds change over a small part: the texture is shown moved around that
+    // part and the children drawn there directly, while those below the first change go into the second texture
+    // in bands; false when the part is not small.
+    bool showAround(Painter& painter, DisplayObjectContainer& container, std::size_t valid, const Matrix& shift,
+                    const Rectangle& area);
+    // From the texture's pixels to the target's now, where it reaches every kept pixel on view; false otherwise.
+    bool movedShift(Painter& painter, DisplayObjectContainer& container, Matrix& shift);
+    // Draws the next band of the first `count` children at the container's place now into the second texture,
+    // starting again if they or the place changed; true once every band is in and the two textures swapped.
+    bool redrawBand(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area);
+    // The first `count` children's part of the target in whole pixels, within the area.
+    Rectangle keptBounds(Painter& painter, DisplayObjectContainer& container, std::size_t count,
+                         const Rectangle& area) const;
     void drawTexture(Painter& painter, const Matrix& matrix);
     // A part of the target, in its pixels, from a texture of the target's area.
     void drawTexture(Painter& painter, const TextureSource& texture, const Rectangle& part, const Matrix& matrix);
@@ -112,6 +129,8 @@ private:
     // The container's matrix at the last frame, and whether it differed from the one before.
     Matrix _lastMatrix;
     bool _moving = false;
+    // Whether the last frame showed the texture moved (a motion under way, or its bands at rest).
+    bool _shownMoved = false;
     const TextureSource* _target = nullptr;
     Rectangle _area;
     std::size_t _cachedCount = 0;
@@ -135,6 +154,14 @@ private:
     std::vector<std::uint64_t> _overStamps;
     std::uint64_t _overDrawn = 0;
     std::uint64_t _drawnTimes = 0;
+    // The room drawn again in bands: into _next, under _nextMatrix, from the children's stamps _nextStamps (and
+    // their snapshot then), over _nextBounds; _nextBands of them so far.
+    std::shared_ptr<TextureSource> _next;
+    Matrix _nextMatrix;
+    std::vector<std::uint64_t> _nextStamps;
+    Rectangle _nextBounds;
+    Snapshot _nextDrawn;
+    int _nextBands = 0;
 };
 
 }  // namespace platform

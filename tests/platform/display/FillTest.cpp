@@ -290,9 +290,9 @@ TEST_F(Fill, ACachedContainerShowsTheSamePixelsAndDrawsOnlyWhatMoves) {
     EXPECT_EQ(step(f++, 20.0f).quads, 4);
 }
 
-// A zoom: the settled room follows its container as one quad, where the room drawn directly would be, and at rest
-// it is drawn again exactly.
-TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactAtRest) {
+// A zoom: the settled room follows its container as one quad, where the room drawn directly would be, and within a
+// few frames of rest it is drawn again exactly.
+TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactSoonAfterRest) {
     auto back = solidTexture(8, 8, 0x806040FF);
     auto block = solidTexture(8, 8, 0x20E0A0FF);
     auto shade = solidTexture(8, 8, 0xC0C0FFFF);
@@ -352,11 +352,20 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactAtRest) {
         // Filtering softens the edges by less than a pixel's step; a quad a pixel off or scaled wrong shows.
         EXPECT_EQ(farApart(*a, *b), 0u);
     }
-    // At rest it is drawn again at once, and from then on it is one quad with the pixels of direct drawing.
-    for (int i = 0; i < 3; ++i) {
+    // At rest it is drawn again in bands while the moved texture is shown, no frame paying for the whole room; from
+    // the last band on it has the pixels of direct drawing, and then it is one quad.
+    for (int i = 0; i < CachedLayer::REST_BANDS + 2; ++i) {
+        SCOPED_TRACE(i);
         auto [a, b, stats] = step(1.18f);
-        EXPECT_EQ(differing(*a, *b), 0u) << "rest frame " << i;
-        if (i > 0) {
+        // Drawn at once, the room and its quad together: here less than the room and half the stage.
+        const double plainFill = renderer().drawStatsLastFrame().pixelsCovered;
+        EXPECT_LT(stats.pixelsCovered, plainFill + 32.0 * 64.0);
+        if (i + 1 < CachedLayer::REST_BANDS) {
+            EXPECT_EQ(farApart(*a, *b), 0u);
+            continue;
+        }
+        EXPECT_EQ(differing(*a, *b), 0u);
+        if (i >= CachedLayer::REST_BANDS) {
             EXPECT_EQ(stats.quads, 1);
         }
     }
