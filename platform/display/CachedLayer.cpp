@@ -428,11 +428,15 @@ bool CachedLayer::movedShift(Painter& painter, DisplayObjectContainer& container
 bool CachedLayer::showAround(Painter& painter, DisplayObjectContainer& container, std::size_t valid,
                              const Matrix& shift, const Rectangle& area) {
     if (!_kept || _drawn.count != _cachedCount) return false;
-    // Where the texture's children and theirs now differ, in the texture's pixels or the target's.
+    // Where the texture's children, moved with it, and theirs now differ.
+    _moved = _drawn;
+    for (std::vector<Rectangle>* rects : {&_moved.bounds, &_moved.subBounds, &_moved.maskBounds})
+        for (Rectangle& r : *rects)
+            if (!r.isEmpty()) r = pixelRect(shift.transformRect(r));
     _parts.clear();
-    addChanges(_drawn, _cachedCount, _now, _cachedCount, _parts);
+    addChanges(_moved, _cachedCount, _now, _cachedCount, _parts);
     Rectangle hole;
-    for (const Rectangle& part : _parts) hole = hole.united(part).united(pixelRect(shift.transformRect(part)));
+    for (const Rectangle& part : _parts) hole = hole.united(part);
     hole = hole.intersection(area);
     if (areaOf(hole) > areaOf(area) * SMALL_CHANGE) return false;
     const std::size_t held = _cachedCount;

@@ -161,6 +161,8 @@ private:
     std::vector<std::uint64_t> _nextStamps;
     Rectangle _nextBounds;
     Snapshot _nextDrawn;
+    // The texture's snapshot with its parts moved as it is shown.
+    Snapshot _moved;
     int _nextBands = 0;
 };
 

@@ -370,6 +370,29 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactSoonAfterR
         }
     }
     EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+
+    // Zoomed again while the block moves: around where it was and is, the texture follows; there, the room is drawn
+    // directly; the back goes into the texture in bands. Within a few frames of rest it is exact again.
+    step(1.2f);
+    step(1.22f);
+    for (int i = 0; i < CachedLayer::REST_BANDS + 2; ++i) {
+        SCOPED_TRACE(i);
+        for (Sprite* room : {cachedRoom.get(), plainRoom.get()})
+            room->getChildAt(1)->setX(14.5f + 0.5f * static_cast<float>(i));
+        auto [a, b, stats] = step(1.24f + 0.02f * static_cast<float>(i));
+        const double plainFill = renderer().drawStatsLastFrame().pixelsCovered;
+        EXPECT_LT(stats.pixelsCovered, plainFill + 32.0 * 64.0);
+        EXPECT_EQ(farApart(*a, *b), 0u);
+    }
+    for (int i = 0; i < CachedLayer::REST_BANDS + 2; ++i) {
+        SCOPED_TRACE(i);
+        auto [a, b, stats] = step(1.32f);
+        const double plainFill = renderer().drawStatsLastFrame().pixelsCovered;
+        EXPECT_LT(stats.pixelsCovered, plainFill + 32.0 * 64.0);
+        if (i + 1 >= CachedLayer::REST_BANDS) {
+            EXPECT_EQ(differing(*a, *b), 0u);
+        }
+    }
 }
 
 // A room's layer spans the room but each of its items is small: moving one redraws that item's old and new places,
