@@ -1,6 +1,7 @@
 #include "platform/display/CachedLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -84,6 +85,16 @@ bool drawsNothing(const DisplayObject& object) {
 }
 
 double areaOf(const Rectangle& r) { return static_cast<double>(r.width) * r.height; }
+
+// The area less a rectangle within it, as up to four rectangles (some empty).
+std::array<Rectangle, 4> around(const Rectangle& area, const Rectangle& hole) {
+    return {{
+        {area.x, area.y, area.width, hole.y - area.y},
+        {area.x, hole.bottom(), area.width, area.bottom() - hole.bottom()},
+        {area.x, hole.y, hole.x - area.x, hole.height},
+        {hole.right(), hole.y, area.right() - hole.right(), hole.height},
+    }};
+}
 
 }  // namespace
 
@@ -273,7 +284,8 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
             return;
         }
         Matrix shift;
-        if (!moved && shownMoved && valid == _cachedCount && movedShift(painter, container, shift)) {
+        Rectangle inside;
+        if (!moved && shownMoved && valid == _cachedCount && movedShift(painter, container, shift, &inside)) {
             // Come to rest: the texture moved stays on view while the room is drawn again here in bands.
             const bool done = redrawBand(painter, container, valid, *area);
             samePlace = done && sameMatrix(state.matrix, _matrix);
@@ -409,7 +421,7 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     for (std::size_t i = first; i < n; ++i) painter.renderChild(*children[i]);
 }
 
-bool CachedLayer::movedShift(Painter& painter, DisplayObjectContainer& container, Matrix& shift) {
+bool CachedLayer::movedShift(Painter& painter, DisplayObjectContainer& container, Matrix& shift, Rectangle* inside) {
     if (_width <= 0 || _height <= 0) return false;
     // From the pixels the texture was drawn in to those of the target now; a turn or a shear is not followed.
     shift = painter.state().matrix * _matrix.inverted();
@@ -422,7 +434,19 @@ bool CachedLayer::movedShift(Painter& painter, DisplayObjectContainer& container
     for (std::size_t i = 0; i < _cachedCount; ++i) need = need.united(pixelBounds(painter, container, *children[i]));
     const float l = std::max(need.x, _area.x) + 1.0f, t = std::max(need.y, _area.y) + 1.0f;
     const float r = std::min(need.right(), _area.right()) - 1.0f, b = std::min(need.bottom(), _area.bottom()) - 1.0f;
-    return !(r > l && b > t && (l < shown.x || t < shown.y || r > shown.right() || b > shown.bottom()));
+    const bool reaches = !(r > l && b > t && (l < shown.x || t < shown.y || r > shown.right() || b > shown.bottom()));
+    if (inside) {
+        // Short of that, the whole pixels it covers, where it is shown; the rest is drawn directly.
+        *inside = _area;
+        if (!reaches) {
+            const float il = std::ceil(std::max(shown.x, _area.x)), it = std::ceil(std::max(shown.y, _area.y));
+            const float ir = std::floor(std::min(shown.right(), _area.right()));
+            const float ib = std::floor(std::min(shown.bottom(), _area.bottom()));
+            *inside = {il, it, std::max(0.0f, ir - il), std::max(0.0f, ib - it)};
+        }
+        return true;
+    }
+    return reaches;
 }
 
 bool CachedLayer::showAround(Painter& painter, DisplayObjectContainer& container, std::size_t valid,
@@ -443,13 +467,7 @@ bool CachedLayer::showAround(Painter& painter, DisplayObjectContainer& container
     // Done, the texture holds the unchanged children alone and follows them from here.
     if (redrawBand(painter, container, valid, area)) return showMoved(painter, container);
     // The texture moved around the part that changed; there the children are drawn as they are now.
-    const Rectangle around[] = {
-        {area.x, area.y, area.width, hole.y - area.y},
-        {area.x, hole.bottom(), area.width, area.bottom() - hole.bottom()},
-        {area.x, hole.y, hole.x - area.x, hole.height},
-        {hole.right(), hole.y, area.right() - hole.right(), hole.height},
-    };
-    for (const Rectangle& part : around) {
+    for (const Rectangle& part : around(area, hole)) {
         if (part.isEmpty()) continue;
         painter.pushClip(part);
         drawTexture(painter, shift);
@@ -468,10 +486,26 @@ bool CachedLayer::showAround(Painter& painter, DisplayObjectContainer& container
 
 bool CachedLayer::showMoved(Painter& painter, DisplayObjectContainer& container) {
     Matrix shift;
-    if (!movedShift(painter, container, shift)) return false;
-    drawTexture(painter, shift);
-    _shownMoved = true;
+    Rectangle inside;
+    if (!movedShift(painter, container, shift, &inside)) return false;
     const std::vector<DisplayObjectPtr>& children = container.children();
+    if (sameRect(inside, _area)) {
+        drawTexture(painter, shift);
+    } else {
+        // A zoom out: the room that comes on view around the texture is drawn there directly.
+        if (!inside.isEmpty()) {
+            painter.pushClip(inside);
+            drawTexture(painter, shift);
+            painter.popClip();
+        }
+        for (const Rectangle& part : around(_area, inside)) {
+            if (part.isEmpty()) continue;
+            painter.pushClip(part);
+            for (std::size_t i = 0; i < _cachedCount; ++i) painter.renderChild(*children[i]);
+            painter.popClip();
+        }
+    }
+    _shownMoved = true;
     for (std::size_t i = _cachedCount; i < children.size(); ++i) painter.renderChild(*children[i]);
     return true;
 }

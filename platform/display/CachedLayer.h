@@ -34,7 +34,7 @@ public:
     static constexpr double SMALL_CHANGE = 0.25;
     // Come to rest after a motion, the room is drawn again at its new place in this many bands, one a frame, while
     // the texture drawn before is shown moved: no frame pays for the whole room and its quad at once.
-    static constexpr int REST_BANDS = 3;
+    static constexpr int REST_BANDS = 5;
 
     CachedLayer();
     ~CachedLayer();
@@ -100,7 +100,9 @@ private:
     bool showAround(Painter& painter, DisplayObjectContainer& container, std::size_t valid, const Matrix& shift,
                     const Rectangle& area);
     // From the texture's pixels to the target's now, where it reaches every kept pixel on view; false otherwise.
-    bool movedShift(Painter& painter, DisplayObjectContainer& container, Matrix& shift);
+    // Given `inside`, true but for a turn, with the part of the area where it is shown: all of it where it reaches,
+    // else the whole pixels it covers.
+    bool movedShift(Painter& painter, DisplayObjectContainer& container, Matrix& shift, Rectangle* inside = nullptr);
     // Draws the next band of the first `count` children at the container's place now into the second texture,
     // starting again if they or the place changed; true once every band is in and the two textures swapped.
     bool redrawBand(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area);

@@ -352,47 +352,51 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactSoonAfterR
         // Filtering softens the edges by less than a pixel's step; a quad a pixel off or scaled wrong shows.
         EXPECT_EQ(farApart(*a, *b), 0u);
     }
-    // At rest it is drawn again in bands while the moved texture is shown, no frame paying for the whole room; from
-    // the last band on it has the pixels of direct drawing, and then it is one quad.
-    for (int i = 0; i < CachedLayer::REST_BANDS + 2; ++i) {
-        SCOPED_TRACE(i);
-        auto [a, b, stats] = step(1.18f);
-        // Drawn at once, the room and its quad together: here less than the room and half the stage.
-        const double plainFill = renderer().drawStatsLastFrame().pixelsCovered;
-        EXPECT_LT(stats.pixelsCovered, plainFill + 32.0 * 64.0);
-        if (i + 1 < CachedLayer::REST_BANDS) {
-            EXPECT_EQ(farApart(*a, *b), 0u);
-            continue;
+    // At rest it is drawn again in bands while the moved texture is shown, no frame paying for the whole room (with
+    // its quad: more than the room and half the stage); from the last band on it has the pixels of direct drawing.
+    auto rest = [&](float scale) {
+        for (int i = 0; i < CachedLayer::REST_BANDS + 1; ++i) {
+            SCOPED_TRACE(i);
+            auto [a, b, stats] = step(scale);
+            EXPECT_LT(stats.pixelsCovered, renderer().drawStatsLastFrame().pixelsCovered + 32.0 * 64.0);
+            if (i + 1 < CachedLayer::REST_BANDS)
+                EXPECT_EQ(farApart(*a, *b), 0u);
+            else
+                EXPECT_EQ(differing(*a, *b), 0u);
         }
-        EXPECT_EQ(differing(*a, *b), 0u);
-        if (i >= CachedLayer::REST_BANDS) {
-            EXPECT_EQ(stats.quads, 1);
-        }
-    }
+    };
+    rest(1.18f);
+    EXPECT_EQ(std::get<2>(step(1.18f)).quads, 1);
     EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
 
     // Zoomed again while the block moves: around where it was and is, the texture follows; there, the room is drawn
-    // directly; the back goes into the texture in bands. Within a few frames of rest it is exact again.
+    // directly; the back goes into the texture in bands.
     step(1.2f);
     step(1.22f);
     for (int i = 0; i < CachedLayer::REST_BANDS + 2; ++i) {
         SCOPED_TRACE(i);
         for (Sprite* room : {cachedRoom.get(), plainRoom.get()})
-            room->getChildAt(1)->setX(14.5f + 0.5f * static_cast<float>(i));
-        auto [a, b, stats] = step(1.24f + 0.02f * static_cast<float>(i));
-        const double plainFill = renderer().drawStatsLastFrame().pixelsCovered;
-        EXPECT_LT(stats.pixelsCovered, plainFill + 32.0 * 64.0);
+            room->getChildAt(1)->setX(14.25f + 0.25f * static_cast<float>(i));
+        auto [a, b, stats] = step(1.24f + 0.01f * static_cast<float>(i));
+        EXPECT_LT(stats.pixelsCovered, renderer().drawStatsLastFrame().pixelsCovered + 32.0 * 64.0);
         EXPECT_EQ(farApart(*a, *b), 0u);
     }
-    for (int i = 0; i < CachedLayer::REST_BANDS + 2; ++i) {
-        SCOPED_TRACE(i);
-        auto [a, b, stats] = step(1.32f);
-        const double plainFill = renderer().drawStatsLastFrame().pixelsCovered;
-        EXPECT_LT(stats.pixelsCovered, plainFill + 32.0 * 64.0);
-        if (i + 1 >= CachedLayer::REST_BANDS) {
-            EXPECT_EQ(differing(*a, *b), 0u);
-        }
+    rest(1.32f);
+
+    // Zoomed out from there: the texture holds only what was on view, and the room around it is drawn directly.
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(1.32f);
+    ASSERT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+    const float out[] = {1.3f, 1.24f, 1.16f, 1.08f, 1.0f};
+    for (std::size_t i = 0; i < std::size(out); ++i) {
+        SCOPED_TRACE(out[i]);
+        auto [a, b, stats] = step(out[i]);
+        if (i == 0) continue;
+        EXPECT_LT(stats.pixelsCovered, renderer().drawStatsLastFrame().pixelsCovered);
+        // Shrunk, a texture drawn larger may move a hard edge by a pixel, less than a side of the block; a gap
+        // between it and what is drawn around it, or a part left out, is a line of the stage or more.
+        EXPECT_LT(farApart(*a, *b), 32u);
     }
+    rest(1.0f);
 }
 
 // A room's layer spans the room but each of its items is small: moving one redraws that item's old and new places,
