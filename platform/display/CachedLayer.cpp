@@ -397,6 +397,15 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
         }
     }
 
+    if (samePlace && area && _cachedCount == 0 && _stillFrames < SETTLE_FRAMES) {
+        // Coming on view, the children still since the last frame go into the texture in bands, rather than all
+        // be drawn directly until they settle and then at once.
+        std::size_t stable = 0;
+        const std::size_t top = std::min(n, _overlaysFrom);
+        while (stable < top && stable < _last.count && _last.stamps[stable] == stamps[stable]) ++stable;
+        if (stable > 0 && showBands(painter, container, stable, *area)) return;
+    }
+
     std::size_t first = painter.firstUncovered(children);
     if (_cachedCount > 0 && first < _cachedCount) {
         // At rest, the pictures kept over the texture are shown with it from a second texture, which their next
@@ -592,6 +601,32 @@ Rectangle CachedLayer::keptBounds(Painter& painter, DisplayObjectContainer& cont
     return {l, t, std::max(0.0f, r - l), std::max(0.0f, b - t)};
 }
 
+float CachedLayer::bandEdge(int band) const {
+    // Whole rows of pixels, so the bands meet without a gap or an overlap.
+    if (band >= REST_BANDS) return _nextBounds.bottom();
+    return std::floor(_nextBounds.y + _nextBounds.height * static_cast<float>(band) / REST_BANDS);
+}
+
+bool CachedLayer::showBands(Painter& painter, DisplayObjectContainer& container, std::size_t count,
+                            const Rectangle& area) {
+    // Bands under way go on while their children stay as they were, though more of them have come to rest.
+    if (_nextBands > 0 && _nextStamps.size() < count &&
+        std::equal(_nextStamps.begin(), _nextStamps.end(), _now.stamps.begin()))
+        count = _nextStamps.size();
+    if (redrawBand(painter, container, count, area)) return false;
+    // The bands drawn so far are shown from the second texture, the children's rows below them directly.
+    const float done = bandEdge(_nextBands);
+    if (done > _nextBounds.y)
+        drawTexture(painter, *_next, {_nextBounds.x, _nextBounds.y, _nextBounds.width, done - _nextBounds.y},
+                    Matrix::identity());
+    const std::vector<DisplayObjectPtr>& children = container.children();
+    painter.pushClip({area.x, done, area.width, area.bottom() - done});
+    for (std::size_t i = 0; i < count; ++i) painter.renderChild(*children[i]);
+    painter.popClip();
+    for (std::size_t i = count; i < children.size(); ++i) painter.renderChild(*children[i]);
+    return true;
+}
+
 bool CachedLayer::redrawBand(Painter& painter, DisplayObjectContainer& container, std::size_t count,
                              const Rectangle& area) {
     const std::vector<std::uint64_t>& stamps = _now.stamps;
@@ -608,12 +643,7 @@ bool CachedLayer::redrawBand(Painter& painter, DisplayObjectContainer& container
         _nextBounds = keptBounds(painter, container, count, area);
         _nextDrawn = _now;
     }
-    // Whole rows of pixels, so the bands meet without a gap or an overlap.
-    const auto edge = [&](int band) {
-        return std::floor(_nextBounds.y + _nextBounds.height * static_cast<float>(band) / REST_BANDS);
-    };
-    const float top = edge(_nextBands),
-                bottom = _nextBands + 1 == REST_BANDS ? _nextBounds.bottom() : edge(_nextBands + 1);
+    const float top = bandEdge(_nextBands), bottom = bandEdge(_nextBands + 1);
     const std::vector<DisplayObjectPtr>& children = container.children();
     Matrix base = _nextMatrix;
     base.tx -= area.x;

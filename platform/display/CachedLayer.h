@@ -106,6 +106,11 @@ private:
     // Draws the next band of the first `count` children at the container's place now into the second texture,
     // starting again if they or the place changed; true once every band is in and the two textures swapped.
     bool redrawBand(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area);
+    // The first row of a band of _nextBounds (the bottom for REST_BANDS).
+    float bandEdge(int band) const;
+    // Coming on view: the next band of the first `count` children into the second texture, the bands in it shown
+    // from there and the rest drawn directly; false once all are in (the textures swapped), nothing drawn.
+    bool showBands(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area);
     // The first `count` children's part of the target in whole pixels, within the area.
     Rectangle keptBounds(Painter& painter, DisplayObjectContainer& container, std::size_t count,
                          const Rectangle& area) const;

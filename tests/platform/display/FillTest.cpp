@@ -399,6 +399,37 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactSoonAfterR
     rest(1.0f);
 }
 
+// A room coming on view: its still layers go into the texture a band a frame, each shown from there once drawn,
+// so no frame draws the whole room and its quad, and every frame has the pixels of direct drawing.
+TEST_F(Fill, ARoomComingOnViewGoesIntoItsTextureInBands) {
+    auto back = solidTexture(8, 8, 0x806040FF);
+    auto middle = solidTexture(8, 8, 0x40C08080);
+    auto shade = solidTexture(8, 8, 0xC0C0FFFF);
+    auto build = [&](bool cached) {
+        auto stage = stage64();
+        auto room = std::make_shared<Sprite>();
+        room->setPosition(0.5f, 0.25f);
+        room->addChild(picture(back, 8.0f));
+        room->addChild(picture(middle, 6.0f, 5.0f, 7.0f));
+        room->addChild(picture(shade, 8.0f, 0.0f, 0.0f, BlendMode::Multiply));
+        stage->addChild(room);
+        room->setCached(cached);
+        return std::make_pair(stage, room);
+    };
+    auto [cachedStage, cachedRoom] = build(true);
+    auto [plainStage, plainRoom] = build(false);
+    DrawStats stats;
+    for (int i = 0; i < CachedLayer::SETTLE_FRAMES + CachedLayer::REST_BANDS + 2; ++i) {
+        SCOPED_TRACE(i);
+        auto [cached, differ] = twinFrames(*cachedStage, *plainStage);
+        stats = cached;
+        EXPECT_EQ(differ, 0u);
+        EXPECT_LT(stats.pixelsCovered, renderer().drawStatsLastFrame().pixelsCovered + 32.0 * 64.0);
+    }
+    EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+    EXPECT_EQ(stats.quads, 1);
+}
+
 // A room's layer spans the room but each of its items is small: moving one redraws that item's old and new places,
 // not the layer's bounds.
 TEST_F(Fill, OneItemOfALargeLayerRedrawsOnlyWhereItWasAndIs) {
