@@ -56,6 +56,16 @@ protected:
         image->setBlendMode(mode);
         return image;
     }
+    // A room of pictures on a 64 x 64 stage, cached or not.
+    static std::pair<std::shared_ptr<Stage>, std::shared_ptr<Sprite>>
+    roomOfPictures(bool cached, std::initializer_list<std::shared_ptr<Image>> pictures) {
+        auto stage = stage64();
+        auto room = std::make_shared<Sprite>();
+        for (const auto& p : pictures) room->addChild(p);
+        stage->addChild(room);
+        room->setCached(cached);
+        return {stage, room};
+    }
     // A cached scene and its plain twin drawn: the cached one's draws, and how many pixels differ.
     std::pair<DrawStats, std::size_t> twinFrames(Stage& cached, Stage& plain) {
         auto a = frame(cached);
@@ -297,14 +307,8 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactSoonAfterR
     auto block = solidTexture(8, 8, 0x20E0A0FF);
     auto shade = solidTexture(8, 8, 0xC0C0FFFF);
     auto build = [&](bool cached) {
-        auto stage = stage64();
-        auto room = std::make_shared<Sprite>();
-        room->addChild(picture(back, 8.0f));
-        room->addChild(picture(block, 2.5f, 14.0f, 22.0f));
-        room->addChild(picture(shade, 4.0f, 32.0f, 0.0f, BlendMode::Multiply));
-        stage->addChild(room);
-        room->setCached(cached);
-        return std::make_pair(stage, room);
+        return roomOfPictures(cached, {picture(back, 8.0f), picture(block, 2.5f, 14.0f, 22.0f),
+                                       picture(shade, 4.0f, 32.0f, 0.0f, BlendMode::Multiply)});
     };
     auto [cachedStage, cachedRoom] = build(true);
     auto [plainStage, plainRoom] = build(false);
@@ -406,15 +410,10 @@ TEST_F(Fill, ARoomComingOnViewGoesIntoItsTextureInBands) {
     auto middle = solidTexture(8, 8, 0x40C08080);
     auto shade = solidTexture(8, 8, 0xC0C0FFFF);
     auto build = [&](bool cached) {
-        auto stage = stage64();
-        auto room = std::make_shared<Sprite>();
-        room->setPosition(0.5f, 0.25f);
-        room->addChild(picture(back, 8.0f));
-        room->addChild(picture(middle, 6.0f, 5.0f, 7.0f));
-        room->addChild(picture(shade, 8.0f, 0.0f, 0.0f, BlendMode::Multiply));
-        stage->addChild(room);
-        room->setCached(cached);
-        return std::make_pair(stage, room);
+        auto made = roomOfPictures(cached, {picture(back, 8.0f), picture(middle, 6.0f, 5.0f, 7.0f),
+                                            picture(shade, 8.0f, 0.0f, 0.0f, BlendMode::Multiply)});
+        made.second->setPosition(0.5f, 0.25f);
+        return made;
     };
     auto [cachedStage, cachedRoom] = build(true);
     auto [plainStage, plainRoom] = build(false);
