@@ -13,22 +13,22 @@ class DisplayObjectContainer;
 class Painter;
 class TextureSource;
 
-// Draws a container's children through a texture in the target's pixels, so that layers at rest cost one quad a
-// frame. The children from the bottom up to the first one that changes are kept in the texture; that child and
-// the ones above it are drawn as usual until the whole container has been still for a while (nothing changed but
-// a small part), when all of them go into the texture again; coming on view, the children still since the last frame
-// go into it a band a frame, each band shown from there once drawn. A change is any difference in what the subtree
-// would draw (transforms, alpha, visibility, textures, colours, children). While the container itself moves on the
-// target (a zoom, a slide) for more than one frame, the texture is shown as one quad that follows it (where it no
-// longer reaches, the room around it is drawn directly), and come to rest it is drawn again at the new place in
-// REST_BANDS bands into a second texture, one a frame, the moved one shown until they are in; a change of a small part
-// while it moves is drawn directly there, the moved texture around it. A single step, or its alpha or blend mode
-// changing, draws everything directly. A change within a small part of the texture is drawn again into it, in that
-// part alone, and the texture keeps every child; within a child container whose own state is unchanged, the part is that of its changed children (or of the
-// moved quads of a child's mask). Children that draw nothing join or leave the texture without drawing it again, and
-// children that join it over those it holds unchanged are drawn over them. A picture above every layer that changes
-// over much of the area (a fade) is drawn over the texture from then on; at rest the two are shown from a second
-// texture, set aside at its next change. Where the kept children are opaque the pixels are those of direct drawing.
+// Draws a container's children through a texture in the target's pixels, so that layers at rest cost one quad a frame.
+// The children from the bottom up to the first one that changes are kept in the texture; that child and the ones above
+// it are drawn as usual until the whole container has been still for a while (nothing changed but a small part), when
+// all of them go into the texture again; coming on view, the children still since the last frame go into it a band a
+// frame, each band shown from there once drawn. A change is any difference in what the subtree would draw (transforms,
+// alpha, visibility, textures, colours, children). While the container itself moves on the target (a zoom, a slide) for
+// more than one frame, the texture is shown as one quad that follows it (where it no longer reaches, the room around it
+// is drawn directly), and come to rest it is drawn again at the new place in REST_BANDS bands into a second texture,
+// one a frame, the moved one shown until they are in; a change of a small part while it moves is drawn directly there,
+// the moved texture around it. A single step, or its alpha or blend mode changing, draws everything directly. A change
+// within a small part of the texture is drawn again into it, in that part alone, and the texture keeps every child;
+// within a child container whose own state is unchanged, the part is that of its changed children (or of the moved
+// quads of a child's mask). Children that draw nothing join or leave the texture without drawing it again, and children
+// that join it over those it holds unchanged are drawn over them. A picture above every layer that changes over much of
+// the area (a fade) is drawn over the texture from then on; at rest the two are shown from a second texture, set aside
+// at its next change. Where the kept children are opaque the pixels are those of direct drawing.
 class CachedLayer final {
 public:
     // Frames without a change before the moving children go back into the texture.
