@@ -287,7 +287,8 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
         Rectangle inside;
         if (!moved && shownMoved && valid == _cachedCount && movedShift(painter, container, shift, &inside)) {
             // Come to rest: the texture moved stays on view while the room is drawn again here in bands.
-            const bool done = redrawBand(painter, container, valid, *area);
+            const bool done =
+                redrawBand(painter, container, valid, *area, sameRect(inside, _area) ? REST_BANDS : AROUND_BANDS);
             samePlace = done && sameMatrix(state.matrix, _matrix);
             if (!samePlace) {
                 // Not done, or done under the matrix of a motion it began in.
@@ -474,7 +475,7 @@ bool CachedLayer::showAround(Painter& painter, DisplayObjectContainer& container
     if (areaOf(hole) > areaOf(area) * SMALL_CHANGE) return false;
     const std::size_t held = _cachedCount;
     // Done, the texture holds the unchanged children alone and follows them from here.
-    if (redrawBand(painter, container, valid, area)) return showMoved(painter, container);
+    if (redrawBand(painter, container, valid, area, REST_BANDS)) return showMoved(painter, container);
     // The texture moved around the part that changed; there the children are drawn as they are now.
     for (const Rectangle& part : around(area, hole)) {
         if (part.isEmpty()) continue;
@@ -603,8 +604,9 @@ Rectangle CachedLayer::keptBounds(Painter& painter, DisplayObjectContainer& cont
 
 float CachedLayer::bandEdge(int band) const {
     // Whole rows of pixels, so the bands meet without a gap or an overlap.
-    if (band >= REST_BANDS) return _nextBounds.bottom();
-    return std::floor(_nextBounds.y + _nextBounds.height * static_cast<float>(band) / REST_BANDS);
+    if (band >= _nextBandCount) return _nextBounds.bottom();
+    return std::floor(_nextBounds.y +
+                      _nextBounds.height * static_cast<float>(band) / static_cast<float>(_nextBandCount));
 }
 
 bool CachedLayer::showBands(Painter& painter, DisplayObjectContainer& container, std::size_t count,
@@ -613,7 +615,7 @@ bool CachedLayer::showBands(Painter& painter, DisplayObjectContainer& container,
     if (_nextBands > 0 && _nextStamps.size() < count &&
         std::equal(_nextStamps.begin(), _nextStamps.end(), _now.stamps.begin()))
         count = _nextStamps.size();
-    if (redrawBand(painter, container, count, area)) return false;
+    if (redrawBand(painter, container, count, area, AROUND_BANDS)) return false;
     // The bands drawn so far are shown from the second texture, the children's rows below them directly.
     const float done = bandEdge(_nextBands);
     if (done > _nextBounds.y)
@@ -628,7 +630,7 @@ bool CachedLayer::showBands(Painter& painter, DisplayObjectContainer& container,
 }
 
 bool CachedLayer::redrawBand(Painter& painter, DisplayObjectContainer& container, std::size_t count,
-                             const Rectangle& area) {
+                             const Rectangle& area, int bands) {
     const std::vector<std::uint64_t>& stamps = _now.stamps;
     const int areaW = static_cast<int>(area.width), areaH = static_cast<int>(area.height);
     const bool same = _nextBands > 0 && _next && _next->pixelWidth() == areaW && _next->pixelHeight() == areaH &&
@@ -638,6 +640,7 @@ bool CachedLayer::redrawBand(Painter& painter, DisplayObjectContainer& container
             _next = Renderer::current()->createRenderTarget(areaW, areaH);
         if (!_next) return false;
         _nextBands = 0;
+        _nextBandCount = bands;
         _nextMatrix = painter.state().matrix;
         _nextStamps.assign(stamps.begin(), stamps.begin() + static_cast<std::ptrdiff_t>(count));
         _nextBounds = keptBounds(painter, container, count, area);
@@ -654,7 +657,7 @@ bool CachedLayer::redrawBand(Painter& painter, DisplayObjectContainer& container
     for (std::size_t i = painter.firstUncovered(children, count); i < count; ++i) painter.renderChild(*children[i]);
     painter.popClip();
     painter.popTarget();
-    if (++_nextBands < REST_BANDS) return false;
+    if (++_nextBands < _nextBandCount) return false;
 
     std::swap(_texture, _next);
     _nextBands = 0;

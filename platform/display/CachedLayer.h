@@ -20,7 +20,7 @@ class TextureSource;
 // frame, each band shown from there once drawn. A change is any difference in what the subtree would draw (transforms,
 // alpha, visibility, textures, colours, children). While the container itself moves on the target (a zoom, a slide) for
 // more than one frame, the texture is shown as one quad that follows it (where it no longer reaches, the room around it
-// is drawn directly), and come to rest it is drawn again at the new place in REST_BANDS bands into a second texture,
+// is drawn directly), and come to rest it is drawn again at the new place in a few bands into a second texture,
 // one a frame, the moved one shown until they are in; a change of a small part while it moves is drawn directly there,
 // the moved texture around it. A single step, or its alpha or blend mode changing, draws everything directly. A change
 // within a small part of the texture is drawn again into it, in that part alone, and the texture keeps every child;
@@ -37,7 +37,9 @@ public:
     static constexpr double SMALL_CHANGE = 0.25;
     // Come to rest after a motion, the room is drawn again at its new place in this many bands, one a frame, while
     // the texture drawn before is shown moved: no frame pays for the whole room and its quad at once.
-    static constexpr int REST_BANDS = 5;
+    static constexpr int REST_BANDS = 3;
+    // The bands where the room is also drawn directly meanwhile: around the moved texture, or coming on view.
+    static constexpr int AROUND_BANDS = 5;
 
     CachedLayer();
     ~CachedLayer();
@@ -108,8 +110,9 @@ private:
     bool movedShift(Painter& painter, DisplayObjectContainer& container, Matrix& shift, Rectangle* inside = nullptr);
     // Draws the next band of the first `count` children at the container's place now into the second texture,
     // starting again if they or the place changed; true once every band is in and the two textures swapped.
-    bool redrawBand(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area);
-    // The first row of a band of _nextBounds (the bottom for REST_BANDS).
+    bool redrawBand(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area,
+                    int bands);
+    // The first row of a band of _nextBounds (its bottom for the last).
     float bandEdge(int band) const;
     // Coming on view: the next band of the first `count` children into the second texture, the bands in it shown
     // from there and the rest drawn directly; false once all are in (the textures swapped), nothing drawn.
@@ -174,6 +177,7 @@ private:
     // The texture's snapshot with its parts moved as it is shown.
     Snapshot _moved;
     int _nextBands = 0;
+    int _nextBandCount = REST_BANDS;
 };
 
 }  // namespace platform

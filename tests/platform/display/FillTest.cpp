@@ -358,12 +358,12 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactSoonAfterR
     }
     // At rest it is drawn again in bands while the moved texture is shown, no frame paying for the whole room (with
     // its quad: more than the room and half the stage); from the last band on it has the pixels of direct drawing.
-    auto rest = [&](float scale) {
-        for (int i = 0; i < CachedLayer::REST_BANDS + 1; ++i) {
+    auto rest = [&](float scale, int bands = CachedLayer::REST_BANDS) {
+        for (int i = 0; i < bands + 1; ++i) {
             SCOPED_TRACE(i);
             auto [a, b, stats] = step(scale);
             EXPECT_LT(stats.pixelsCovered, renderer().drawStatsLastFrame().pixelsCovered + 32.0 * 64.0);
-            if (i + 1 < CachedLayer::REST_BANDS)
+            if (i + 1 < bands)
                 EXPECT_EQ(farApart(*a, *b), 0u);
             else
                 EXPECT_EQ(differing(*a, *b), 0u);
@@ -400,7 +400,7 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactSoonAfterR
         // between it and what is drawn around it, or a part left out, is a line of the stage or more.
         EXPECT_LT(farApart(*a, *b), 32u);
     }
-    rest(1.0f);
+    rest(1.0f, CachedLayer::AROUND_BANDS);
 }
 
 // A room coming on view: its still layers go into the texture a band a frame, each shown from there once drawn,
@@ -418,7 +418,7 @@ TEST_F(Fill, ARoomComingOnViewGoesIntoItsTextureInBands) {
     auto [cachedStage, cachedRoom] = build(true);
     auto [plainStage, plainRoom] = build(false);
     DrawStats stats;
-    for (int i = 0; i < CachedLayer::SETTLE_FRAMES + CachedLayer::REST_BANDS + 2; ++i) {
+    for (int i = 0; i < CachedLayer::SETTLE_FRAMES + CachedLayer::AROUND_BANDS + 2; ++i) {
         SCOPED_TRACE(i);
         auto [cached, differ] = twinFrames(*cachedStage, *plainStage);
         stats = cached;
