@@ -1,6 +1,7 @@
 #include "platform/display/CachedLayer.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 
@@ -84,6 +85,16 @@ bool drawsNothing(const DisplayObject& object) {
 }
 
 double areaOf(const Rectangle& r) { return static_cast<double>(r.width) * r.height; }
+
+// The area less a rectangle within it, as up to four rectangles (some empty).
+std::array<Rectangle, 4> around(const Rectangle& area, const Rectangle& hole) {
+    return {{
+        {area.x, area.y, area.width, hole.y - area.y},
+        {area.x, hole.bottom(), area.width, area.bottom() - hole.bottom()},
+        {area.x, hole.y, hole.x - area.x, hole.height},
+        {hole.right(), hole.y, area.right() - hole.right(), hole.height},
+    }};
+}
 
 }  // namespace
 
@@ -249,6 +260,8 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     const bool moved = !sameMatrix(state.matrix, _lastMatrix);
     const bool wasMoving = _moving;
     _moving = moved;
+    const bool shownMoved = _shownMoved;
+    _shownMoved = false;
     _lastMatrix = state.matrix;
     bool samePlace = sameTarget && sameMatrix(state.matrix, _matrix);
     // Still: nothing changed since the last frame but a small part of what the children cover.
@@ -270,7 +283,25 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
             _stillFrames = still ? _stillFrames + 1 : 0;
             return;
         }
-        if (!moved || valid > 0) {
+        Matrix shift;
+        Rectangle inside;
+        if (!moved && shownMoved && valid == _cachedCount && movedShift(painter, container, shift, &inside)) {
+            // Come to rest: the texture moved stays on view while the room is drawn again here in bands.
+            const bool done =
+                redrawBand(painter, container, valid, *area, sameRect(inside, _area) ? REST_BANDS : AROUND_BANDS);
+            samePlace = done && sameMatrix(state.matrix, _matrix);
+            if (!samePlace) {
+                // Not done, or done under the matrix of a motion it began in.
+                if (!showMoved(painter, container))
+                    for (const DisplayObjectPtr& child : children) painter.renderChild(*child);
+                _stillFrames = still ? _stillFrames + 1 : 0;
+                return;
+            }
+        } else if (shownMoved && valid > 0 && movedShift(painter, container, shift) &&
+                   showAround(painter, container, valid, shift, *area)) {
+            _stillFrames = still ? _stillFrames + 1 : 0;
+            return;
+        } else if (!moved || valid > 0) {
             // Moving on, the unchanged children are drawn once at this place and shown from there; come to rest,
             // they are drawn here again at once rather than after a wait.
             _restore = valid;
@@ -367,6 +398,15 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
         }
     }
 
+    if (samePlace && area && _cachedCount == 0 && _stillFrames < SETTLE_FRAMES) {
+        // Coming on view, the children still since the last frame go into the texture in bands, rather than all
+        // be drawn directly until they settle and then at once.
+        std::size_t stable = 0;
+        const std::size_t top = std::min(n, _overlaysFrom);
+        while (stable < top && stable < _last.count && _last.stamps[stable] == stamps[stable]) ++stable;
+        if (stable > 0 && showBands(painter, container, stable, *area)) return;
+    }
+
     std::size_t first = painter.firstUncovered(children);
     if (_cachedCount > 0 && first < _cachedCount) {
         // At rest, the pictures kept over the texture are shown with it from a second texture, which their next
@@ -391,10 +431,10 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     for (std::size_t i = first; i < n; ++i) painter.renderChild(*children[i]);
 }
 
-bool CachedLayer::showMoved(Painter& painter, DisplayObjectContainer& container) {
+bool CachedLayer::movedShift(Painter& painter, DisplayObjectContainer& container, Matrix& shift, Rectangle* inside) {
     if (_width <= 0 || _height <= 0) return false;
     // From the pixels the texture was drawn in to those of the target now; a turn or a shear is not followed.
-    const Matrix shift = painter.state().matrix * _matrix.inverted();
+    shift = painter.state().matrix * _matrix.inverted();
     if (shift.b != 0.0f || shift.c != 0.0f || shift.a <= 0.0f || shift.d <= 0.0f) return false;
     const Rectangle shown = shift.transformRect(
         {static_cast<float>(_x), static_cast<float>(_y), static_cast<float>(_width), static_cast<float>(_height)});
@@ -404,8 +444,78 @@ bool CachedLayer::showMoved(Painter& painter, DisplayObjectContainer& container)
     for (std::size_t i = 0; i < _cachedCount; ++i) need = need.united(pixelBounds(painter, container, *children[i]));
     const float l = std::max(need.x, _area.x) + 1.0f, t = std::max(need.y, _area.y) + 1.0f;
     const float r = std::min(need.right(), _area.right()) - 1.0f, b = std::min(need.bottom(), _area.bottom()) - 1.0f;
-    if (r > l && b > t && (l < shown.x || t < shown.y || r > shown.right() || b > shown.bottom())) return false;
-    drawTexture(painter, shift);
+    const bool reaches = !(r > l && b > t && (l < shown.x || t < shown.y || r > shown.right() || b > shown.bottom()));
+    if (inside) {
+        // Short of that, the whole pixels it covers, where it is shown; the rest is drawn directly.
+        *inside = _area;
+        if (!reaches) {
+            const float il = std::ceil(std::max(shown.x, _area.x)), it = std::ceil(std::max(shown.y, _area.y));
+            const float ir = std::floor(std::min(shown.right(), _area.right()));
+            const float ib = std::floor(std::min(shown.bottom(), _area.bottom()));
+            *inside = {il, it, std::max(0.0f, ir - il), std::max(0.0f, ib - it)};
+        }
+        return true;
+    }
+    return reaches;
+}
+
+bool CachedLayer::showAround(Painter& painter, DisplayObjectContainer& container, std::size_t valid,
+                             const Matrix& shift, const Rectangle& area) {
+    if (!_kept || _drawn.count != _cachedCount) return false;
+    // Where the texture's children, moved with it, and theirs now differ.
+    _moved = _drawn;
+    for (std::vector<Rectangle>* rects : {&_moved.bounds, &_moved.subBounds, &_moved.maskBounds})
+        for (Rectangle& r : *rects)
+            if (!r.isEmpty()) r = pixelRect(shift.transformRect(r));
+    _parts.clear();
+    addChanges(_moved, _cachedCount, _now, _cachedCount, _parts);
+    Rectangle hole;
+    for (const Rectangle& part : _parts) hole = hole.united(part);
+    hole = hole.intersection(area);
+    if (areaOf(hole) > areaOf(area) * SMALL_CHANGE) return false;
+    const std::size_t held = _cachedCount;
+    // Done, the texture holds the unchanged children alone and follows them from here.
+    if (redrawBand(painter, container, valid, area, REST_BANDS)) return showMoved(painter, container);
+    // The texture moved around the part that changed; there the children are drawn as they are now.
+    for (const Rectangle& part : around(area, hole)) {
+        if (part.isEmpty()) continue;
+        painter.pushClip(part);
+        drawTexture(painter, shift);
+        painter.popClip();
+    }
+    _shownMoved = true;
+    const std::vector<DisplayObjectPtr>& children = container.children();
+    if (!hole.isEmpty()) {
+        painter.pushClip(hole);
+        for (std::size_t i = 0; i < held; ++i) painter.renderChild(*children[i]);
+        painter.popClip();
+    }
+    for (std::size_t i = held; i < children.size(); ++i) painter.renderChild(*children[i]);
+    return true;
+}
+
+bool CachedLayer::showMoved(Painter& painter, DisplayObjectContainer& container) {
+    Matrix shift;
+    Rectangle inside;
+    if (!movedShift(painter, container, shift, &inside)) return false;
+    const std::vector<DisplayObjectPtr>& children = container.children();
+    if (sameRect(inside, _area)) {
+        drawTexture(painter, shift);
+    } else {
+        // A zoom out: the room that comes on view around the texture is drawn there directly.
+        if (!inside.isEmpty()) {
+            painter.pushClip(inside);
+            drawTexture(painter, shift);
+            painter.popClip();
+        }
+        for (const Rectangle& part : around(_area, inside)) {
+            if (part.isEmpty()) continue;
+            painter.pushClip(part);
+            for (std::size_t i = 0; i < _cachedCount; ++i) painter.renderChild(*children[i]);
+            painter.popClip();
+        }
+    }
+    _shownMoved = true;
     for (std::size_t i = _cachedCount; i < children.size(); ++i) painter.renderChild(*children[i]);
     return true;
 }
@@ -466,20 +576,9 @@ Rectangle CachedLayer::pixelRect(const Rectangle& b) {
     return {l, t, std::ceil(b.right()) + 1.0f - l, std::ceil(b.bottom()) + 1.0f - t};
 }
 
-bool CachedLayer::redraw(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area,
-                         std::size_t from) {
-    const int areaW = static_cast<int>(area.width), areaH = static_cast<int>(area.height);
-    if (!_texture || _texture->pixelWidth() != areaW || _texture->pixelHeight() != areaH) {
-        _texture = Renderer::current()->createRenderTarget(areaW, areaH);
-        _kept = false;
-        from = 0;
-        if (!_texture) return false;
-    }
+Rectangle CachedLayer::keptBounds(Painter& painter, DisplayObjectContainer& container, std::size_t count,
+                                  const Rectangle& area) const {
     const std::vector<DisplayObjectPtr>& children = container.children();
-    // Where the texture holds children drawn at the same place, only the pixels that change are drawn again.
-    const bool partly = _kept && from == 0;
-    if (partly) changedParts(count);
-    // Only the kept children's part of the target is drawn and shown.
     Rectangle bounds;
     bool any = false;
     for (std::size_t i = 0; i < count; ++i) {
@@ -496,17 +595,109 @@ bool CachedLayer::redraw(Painter& painter, DisplayObjectContainer& container, st
             bounds = {l, t, r - l, btm - t};
         }
     }
+    if (!any) return {};
+    const float l = std::max(std::floor(bounds.x), area.x), t = std::max(std::floor(bounds.y), area.y);
+    const float r = std::min(std::ceil(bounds.right()), area.right());
+    const float b = std::min(std::ceil(bounds.bottom()), area.bottom());
+    return {l, t, std::max(0.0f, r - l), std::max(0.0f, b - t)};
+}
+
+float CachedLayer::bandEdge(int band) const {
+    // Whole rows of pixels, so the bands meet without a gap or an overlap.
+    if (band >= _nextBandCount) return _nextBounds.bottom();
+    return std::floor(_nextBounds.y +
+                      _nextBounds.height * static_cast<float>(band) / static_cast<float>(_nextBandCount));
+}
+
+bool CachedLayer::showBands(Painter& painter, DisplayObjectContainer& container, std::size_t count,
+                            const Rectangle& area) {
+    // Bands under way go on while their children stay as they were, though more of them have come to rest.
+    if (_nextBands > 0 && _nextStamps.size() < count &&
+        std::equal(_nextStamps.begin(), _nextStamps.end(), _now.stamps.begin()))
+        count = _nextStamps.size();
+    if (redrawBand(painter, container, count, area, AROUND_BANDS)) return false;
+    // The bands drawn so far are shown from the second texture, the children's rows below them directly.
+    const float done = bandEdge(_nextBands);
+    if (done > _nextBounds.y)
+        drawTexture(painter, *_next, {_nextBounds.x, _nextBounds.y, _nextBounds.width, done - _nextBounds.y},
+                    Matrix::identity());
+    const std::vector<DisplayObjectPtr>& children = container.children();
+    painter.pushClip({area.x, done, area.width, area.bottom() - done});
+    for (std::size_t i = 0; i < count; ++i) painter.renderChild(*children[i]);
+    painter.popClip();
+    for (std::size_t i = count; i < children.size(); ++i) painter.renderChild(*children[i]);
+    return true;
+}
+
+bool CachedLayer::redrawBand(Painter& painter, DisplayObjectContainer& container, std::size_t count,
+                             const Rectangle& area, int bands) {
+    const std::vector<std::uint64_t>& stamps = _now.stamps;
+    const int areaW = static_cast<int>(area.width), areaH = static_cast<int>(area.height);
+    const bool same = _nextBands > 0 && _next && _next->pixelWidth() == areaW && _next->pixelHeight() == areaH &&
+                      _nextStamps.size() == count && std::equal(_nextStamps.begin(), _nextStamps.end(), stamps.begin());
+    if (!same) {
+        if (!_next || _next->pixelWidth() != areaW || _next->pixelHeight() != areaH)
+            _next = Renderer::current()->createRenderTarget(areaW, areaH);
+        if (!_next) return false;
+        _nextBands = 0;
+        _nextBandCount = bands;
+        _nextMatrix = painter.state().matrix;
+        _nextStamps.assign(stamps.begin(), stamps.begin() + static_cast<std::ptrdiff_t>(count));
+        _nextBounds = keptBounds(painter, container, count, area);
+        _nextDrawn = _now;
+    }
+    const float top = bandEdge(_nextBands), bottom = bandEdge(_nextBands + 1);
+    const std::vector<DisplayObjectPtr>& children = container.children();
+    Matrix base = _nextMatrix;
+    base.tx -= area.x;
+    base.ty -= area.y;
+    painter.pushTarget(_next.get(), base);
+    if (_nextBands == 0) painter.clearTarget(0, 0.0f);
+    painter.pushClip({_nextBounds.x - area.x, top - area.y, _nextBounds.width, bottom - top});
+    for (std::size_t i = painter.firstUncovered(children, count); i < count; ++i) painter.renderChild(*children[i]);
+    painter.popClip();
+    painter.popTarget();
+    if (++_nextBands < _nextBandCount) return false;
+
+    std::swap(_texture, _next);
+    _nextBands = 0;
+    // The children's parts of the target as they were drawn, under that matrix.
+    std::swap(_drawn, _nextDrawn);
+    _drawn.count = count;
+    _kept = true;
+    ++_drawnTimes;
+    _x = static_cast<int>(_nextBounds.x);
+    _y = static_cast<int>(_nextBounds.y);
+    _width = static_cast<int>(_nextBounds.width);
+    _height = static_cast<int>(_nextBounds.height);
+    _matrix = _nextMatrix;
+    _cachedCount = count;
+    _cachedStamps = _nextStamps;
+    return true;
+}
+
+bool CachedLayer::redraw(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area,
+                         std::size_t from) {
+    const int areaW = static_cast<int>(area.width), areaH = static_cast<int>(area.height);
+    if (!_texture || _texture->pixelWidth() != areaW || _texture->pixelHeight() != areaH) {
+        _texture = Renderer::current()->createRenderTarget(areaW, areaH);
+        _kept = false;
+        from = 0;
+        if (!_texture) return false;
+    }
+    const std::vector<DisplayObjectPtr>& children = container.children();
+    // Where the texture holds children drawn at the same place, only the pixels that change are drawn again.
+    const bool partly = _kept && from == 0;
+    if (partly) changedParts(count);
+    // Only the kept children's part of the target is drawn and shown.
+    const Rectangle kept = keptBounds(painter, container, count, area);
     _drawn = _now;
     _drawn.count = count;
     _kept = true;
-    const float l = any ? std::max(std::floor(bounds.x), area.x) : 0.0f;
-    const float t = any ? std::max(std::floor(bounds.y), area.y) : 0.0f;
-    const float r = any ? std::min(std::ceil(bounds.right()), area.right()) : 0.0f;
-    const float b = any ? std::min(std::ceil(bounds.bottom()), area.bottom()) : 0.0f;
-    _x = static_cast<int>(l);
-    _y = static_cast<int>(t);
-    _width = std::max(0, static_cast<int>(r - l));
-    _height = std::max(0, static_cast<int>(b - t));
+    _x = static_cast<int>(kept.x);
+    _y = static_cast<int>(kept.y);
+    _width = static_cast<int>(kept.width);
+    _height = static_cast<int>(kept.height);
 
     ++_drawnTimes;
     Matrix base = painter.state().matrix;

@@ -13,25 +13,33 @@ class DisplayObjectContainer;
 class Painter;
 class TextureSource;
 
-// Draws a container's children through a texture in the target's pixels, so that layers at rest cost one quad a
-// frame. The children from the bottom up to the first one that changes are kept in the texture; that child and
-// the ones above it are drawn as usual until the whole container has been still for a while (nothing changed but
-// a small part), when all of them go into the texture again. A change is any difference in what the subtree would draw
-// (transforms, alpha, visibility, textures, colours, children). While the container itself moves on the target (a zoom,
-// a slide) for more than one frame, the texture is shown as one quad that follows it, and come to rest it is drawn
-// again at once at the new place; a single step, or its alpha or blend mode changing, draws everything directly. A
-// change within a small part of the texture is drawn again into it, in that part alone, and the texture keeps every
-// child; within a child container whose own state is unchanged, the part is that of its changed children (or of the
-// moved quads of a child's mask). Children that draw nothing join or leave the texture without drawing it again, and
-// children that join it over those it holds unchanged are drawn over them. A picture above every layer that changes
-// over much of the area (a fade) is drawn over the texture from then on; at rest the two are shown from a second
-// texture, set aside at its next change. Where the kept children are opaque the pixels are those of direct drawing.
+// Draws a container's children through a texture in the target's pixels, so that layers at rest cost one quad a frame.
+// The children from the bottom up to the first one that changes are kept in the texture; that child and the ones above
+// it are drawn as usual until the whole container has been still for a while (nothing changed but a small part), when
+// all of them go into the texture again; coming on view, the children still since the last frame go into it a band a
+// frame, each band shown from there once drawn. A change is any difference in what the subtree would draw (transforms,
+// alpha, visibility, textures, colours, children). While the container itself moves on the target (a zoom, a slide) for
+// more than one frame, the texture is shown as one quad that follows it (where it no longer reaches, the room around it
+// is drawn directly), and come to rest it is drawn again at the new place in a few bands into a second texture,
+// one a frame, the moved one shown until they are in; a change of a small part while it moves is drawn directly there,
+// the moved texture around it. A single step, or its alpha or blend mode changing, draws everything directly. A change
+// within a small part of the texture is drawn again into it, in that part alone, and the texture keeps every child;
+// within a child container whose own state is unchanged, the part is that of its changed children (or of the moved
+// quads of a child's mask). Children that draw nothing join or leave the texture without drawing it again, and children
+// that join it over those it holds unchanged are drawn over them. A picture above every layer that changes over much of
+// the area (a fade) is drawn over the texture from then on; at rest the two are shown from a second texture, set aside
+// at its next change. Where the kept children are opaque the pixels are those of direct drawing.
 class CachedLayer final {
 public:
     // Frames without a change before the moving children go back into the texture.
     static constexpr int SETTLE_FRAMES = 10;
     // The largest change, as a share of the texture's shown part, drawn again into it at once.
     static constexpr double SMALL_CHANGE = 0.25;
+    // Come to rest after a motion, the room is drawn again at its new place in this many bands, one a frame, while
+    // the texture drawn before is shown moved: no frame pays for the whole room and its quad at once.
+    static constexpr int REST_BANDS = 3;
+    // The bands where the room is also drawn directly meanwhile: around the moved texture, or coming on view.
+    static constexpr int AROUND_BANDS = 5;
 
     CachedLayer();
     ~CachedLayer();
@@ -45,6 +53,7 @@ public:
         _cachedCount = 0;
         _drawn.count = 0;
         _kept = false;
+        _nextBands = 0;
     }
     // Children held in the texture at the last frame.
     std::size_t cachedCount() const { return _cachedCount; }
@@ -90,6 +99,27 @@ private:
     // Shows the texture drawn under another matrix as one quad moved to the container's place now, and the
     // children above it directly; false when the texture cannot show the kept children there.
     bool showMoved(Painter& painter, DisplayObjectContainer& container);
+    // Moving on while children the texture holds change over a small part: the texture is shown moved around that
+    // part and the children drawn there directly, while those below the first change go into the second texture
+    // in bands; false when the part is not small.
+    bool showAround(Painter& painter, DisplayObjectContainer& container, std::size_t valid, const Matrix& shift,
+                    const Rectangle& area);
+    // From the texture's pixels to the target's now, where it reaches every kept pixel on view; false otherwise.
+    // Given `inside`, true but for a turn, with the part of the area where it is shown: all of it where it reaches,
+    // else the whole pixels it covers.
+    bool movedShift(Painter& painter, DisplayObjectContainer& container, Matrix& shift, Rectangle* inside = nullptr);
+    // Draws the next band of the first `count` children at the container's place now into the second texture,
+    // starting again if they or the place changed; true once every band is in and the two textures swapped.
+    bool redrawBand(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area,
+                    int bands);
+    // The first row of a band of _nextBounds (its bottom for the last).
+    float bandEdge(int band) const;
+    // Coming on view: the next band of the first `count` children into the second texture, the bands in it shown
+    // from there and the rest drawn directly; false once all are in (the textures swapped), nothing drawn.
+    bool showBands(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area);
+    // The first `count` children's part of the target in whole pixels, within the area.
+    Rectangle keptBounds(Painter& painter, DisplayObjectContainer& container, std::size_t count,
+                         const Rectangle& area) const;
     void drawTexture(Painter& painter, const Matrix& matrix);
     // A part of the target, in its pixels, from a texture of the target's area.
     void drawTexture(Painter& painter, const TextureSource& texture, const Rectangle& part, const Matrix& matrix);
@@ -112,6 +142,8 @@ private:
     // The container's matrix at the last frame, and whether it differed from the one before.
     Matrix _lastMatrix;
     bool _moving = false;
+    // Whether the last frame showed the texture moved (a motion under way, or its bands at rest).
+    bool _shownMoved = false;
     const TextureSource* _target = nullptr;
     Rectangle _area;
     std::size_t _cachedCount = 0;
@@ -135,6 +167,17 @@ private:
     std::vector<std::uint64_t> _overStamps;
     std::uint64_t _overDrawn = 0;
     std::uint64_t _drawnTimes = 0;
+    // The room drawn again in bands: into _next, under _nextMatrix, from the children's stamps _nextStamps (and
+    // their snapshot then), over _nextBounds; _nextBands of them so far.
+    std::shared_ptr<TextureSource> _next;
+    Matrix _nextMatrix;
+    std::vector<std::uint64_t> _nextStamps;
+    Rectangle _nextBounds;
+    Snapshot _nextDrawn;
+    // The texture's snapshot with its parts moved as it is shown.
+    Snapshot _moved;
+    int _nextBands = 0;
+    int _nextBandCount = REST_BANDS;
 };
 
 }  // namespace platform

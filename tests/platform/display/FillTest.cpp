@@ -56,6 +56,16 @@ protected:
         image->setBlendMode(mode);
         return image;
     }
+    // A room of pictures on a 64 x 64 stage, cached or not.
+    static std::pair<std::shared_ptr<Stage>, std::shared_ptr<Sprite>>
+    roomOfPictures(bool cached, std::initializer_list<std::shared_ptr<Image>> pictures) {
+        auto stage = stage64();
+        auto room = std::make_shared<Sprite>();
+        for (const auto& p : pictures) room->addChild(p);
+        stage->addChild(room);
+        room->setCached(cached);
+        return {stage, room};
+    }
     // A cached scene and its plain twin drawn: the cached one's draws, and how many pixels differ.
     std::pair<DrawStats, std::size_t> twinFrames(Stage& cached, Stage& plain) {
         auto a = frame(cached);
@@ -336,21 +346,15 @@ TEST_F(Fill, ACachedContainerShowsTheSamePixelsAndDrawsOnlyWhatMoves) {
     EXPECT_EQ(step(f++, 20.0f).quads, 4);
 }
 
-// A zoom: the settled room follows its container as one quad, where the room drawn directly would be, and at rest
-// it is drawn again exactly.
-TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactAtRest) {
+// A zoom: the settled room follows its container as one quad, where the room drawn directly would be, and within a
+// few frames of rest it is drawn again exactly.
+TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactSoonAfterRest) {
     auto back = solidTexture(8, 8, 0x806040FF);
     auto block = solidTexture(8, 8, 0x20E0A0FF);
     auto shade = solidTexture(8, 8, 0xC0C0FFFF);
     auto build = [&](bool cached) {
-        auto stage = stage64();
-        auto room = std::make_shared<Sprite>();
-        room->addChild(picture(back, 8.0f));
-        room->addChild(picture(block, 2.5f, 14.0f, 22.0f));
-        room->addChild(picture(shade, 4.0f, 32.0f, 0.0f, BlendMode::Multiply));
-        stage->addChild(room);
-        room->setCached(cached);
-        return std::make_pair(stage, room);
+        return roomOfPictures(cached, {picture(back, 8.0f), picture(block, 2.5f, 14.0f, 22.0f),
+                                       picture(shade, 4.0f, 32.0f, 0.0f, BlendMode::Multiply)});
     };
     auto [cachedStage, cachedRoom] = build(true);
     auto [plainStage, plainRoom] = build(false);
@@ -398,15 +402,77 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactAtRest) {
         // Filtering softens the edges by less than a pixel's step; a quad a pixel off or scaled wrong shows.
         EXPECT_EQ(farApart(*a, *b), 0u);
     }
-    // At rest it is drawn again at once, and from then on it is one quad with the pixels of direct drawing.
-    for (int i = 0; i < 3; ++i) {
-        auto [a, b, stats] = step(1.18f);
-        EXPECT_EQ(differing(*a, *b), 0u) << "rest frame " << i;
-        if (i > 0) {
-            EXPECT_EQ(stats.quads, 1);
+    // At rest it is drawn again in bands while the moved texture is shown, no frame paying for the whole room (with
+    // its quad: more than the room and half the stage); from the last band on it has the pixels of direct drawing.
+    auto rest = [&](float scale, int bands = CachedLayer::REST_BANDS) {
+        for (int i = 0; i < bands + 1; ++i) {
+            SCOPED_TRACE(i);
+            auto [a, b, stats] = step(scale);
+            EXPECT_LT(stats.pixelsCovered, renderer().drawStatsLastFrame().pixelsCovered + 32.0 * 64.0);
+            if (i + 1 < bands)
+                EXPECT_EQ(farApart(*a, *b), 0u);
+            else
+                EXPECT_EQ(differing(*a, *b), 0u);
         }
+    };
+    rest(1.18f);
+    EXPECT_EQ(std::get<2>(step(1.18f)).quads, 1);
+    EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+
+    // Zoomed again while the block moves: around where it was and is, the texture follows; there, the room is drawn
+    // directly; the back goes into the texture in bands.
+    step(1.2f);
+    step(1.22f);
+    for (int i = 0; i < CachedLayer::REST_BANDS + 2; ++i) {
+        SCOPED_TRACE(i);
+        for (Sprite* room : {cachedRoom.get(), plainRoom.get()})
+            room->getChildAt(1)->setX(14.25f + 0.25f * static_cast<float>(i));
+        auto [a, b, stats] = step(1.24f + 0.01f * static_cast<float>(i));
+        EXPECT_LT(stats.pixelsCovered, renderer().drawStatsLastFrame().pixelsCovered + 32.0 * 64.0);
+        EXPECT_EQ(farApart(*a, *b), 0u);
+    }
+    rest(1.32f);
+
+    // Zoomed out from there: the texture holds only what was on view, and the room around it is drawn directly.
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(1.32f);
+    ASSERT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+    const float out[] = {1.3f, 1.24f, 1.16f, 1.08f, 1.0f};
+    for (std::size_t i = 0; i < std::size(out); ++i) {
+        SCOPED_TRACE(out[i]);
+        auto [a, b, stats] = step(out[i]);
+        if (i == 0) continue;
+        EXPECT_LT(stats.pixelsCovered, renderer().drawStatsLastFrame().pixelsCovered);
+        // Shrunk, a texture drawn larger may move a hard edge by a pixel, less than a side of the block; a gap
+        // between it and what is drawn around it, or a part left out, is a line of the stage or more.
+        EXPECT_LT(farApart(*a, *b), 32u);
+    }
+    rest(1.0f, CachedLayer::AROUND_BANDS);
+}
+
+// A room coming on view: its still layers go into the texture a band a frame, each shown from there once drawn,
+// so no frame draws the whole room and its quad, and every frame has the pixels of direct drawing.
+TEST_F(Fill, ARoomComingOnViewGoesIntoItsTextureInBands) {
+    auto back = solidTexture(8, 8, 0x806040FF);
+    auto middle = solidTexture(8, 8, 0x40C08080);
+    auto shade = solidTexture(8, 8, 0xC0C0FFFF);
+    auto build = [&](bool cached) {
+        auto made = roomOfPictures(cached, {picture(back, 8.0f), picture(middle, 6.0f, 5.0f, 7.0f),
+                                            picture(shade, 8.0f, 0.0f, 0.0f, BlendMode::Multiply)});
+        made.second->setPosition(0.5f, 0.25f);
+        return made;
+    };
+    auto [cachedStage, cachedRoom] = build(true);
+    auto [plainStage, plainRoom] = build(false);
+    DrawStats stats;
+    for (int i = 0; i < CachedLayer::SETTLE_FRAMES + CachedLayer::AROUND_BANDS + 2; ++i) {
+        SCOPED_TRACE(i);
+        auto [cached, differ] = twinFrames(*cachedStage, *plainStage);
+        stats = cached;
+        EXPECT_EQ(differ, 0u);
+        EXPECT_LT(stats.pixelsCovered, renderer().drawStatsLastFrame().pixelsCovered + 32.0 * 64.0);
     }
     EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+    EXPECT_EQ(stats.quads, 1);
 }
 
 // A room's layer spans the room but each of its items is small: moving one redraws that item's old and new places,
