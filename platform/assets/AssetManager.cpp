@@ -13,6 +13,7 @@
 #include "platform/display/Renderer.h"
 #include "platform/display/Texture.h"
 #include "platform/image/Bitmap.h"
+#include "platform/image/PngHeader.h"
 #include "platform/sound/SoundData.h"
 
 namespace platform {
@@ -39,17 +40,12 @@ FileFacts readFacts(const AssetJob& job) {
     facts.size = std::filesystem::file_size(resolved.path, error);
     if (error) facts.size = 0;
     if (job.kind != AssetKind::Picture) return facts;
-    // Signature, then the IHDR chunk: length, type, width and height, big-endian.
-    std::uint8_t header[24] = {};
+    std::uint8_t header[png::SIZE_BYTES] = {};
     std::ifstream in(resolved.path, std::ios::binary);
     if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return facts;
-    static constexpr std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (std::memcmp(header, SIGNATURE, 8) != 0 || std::memcmp(header + 12, "IHDR", 4) != 0) return facts;
-    auto bigEndian = [&](int at) {
-        return std::uint32_t(header[at]) << 24 | std::uint32_t(header[at + 1]) << 16 |
-               std::uint32_t(header[at + 2]) << 8 | header[at + 3];
-    };
-    const std::uint32_t w = bigEndian(16), h = bigEndian(20);
+    const std::optional<png::Size> size = png::readSize(header, sizeof header);
+    if (!size) return facts;
+    const std::uint32_t w = size->width, h = size->height;
     if (w == 0 || h == 0 || w > 65535 || h > 65535) return facts;
     facts.pixelWidth = static_cast<int>(w);
     facts.pixelHeight = static_cast<int>(h);

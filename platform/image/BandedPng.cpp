@@ -8,17 +8,16 @@
 
 #include "platform/image/BandWorkers.h"
 #include "platform/image/Bitmap.h"
+#include "platform/image/PngHeader.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-constexpr int MAX_SIDE = 16384;
+using png::bigEndian;
+using png::SIGNATURE;
 
-std::uint32_t bigEndian(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | p[3];
-}
+constexpr int MAX_SIDE = 16384;
 
 struct Layout {
     std::uint32_t width = 0, height = 0;
