@@ -8,6 +8,7 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Lifetime.h"
+#include "platform/display/FrameFence.h"
 #include "platform/display/Painter.h"
 
 struct SDL_Renderer;
@@ -97,6 +98,7 @@ private:
     int _maxTextureSize = 0;
     DrawStats _statsLastFrame;
     void (*_glFlush)() = nullptr;
+    std::unique_ptr<FrameFence> _frameFence;
     std::weak_ptr<DisplayObject> _lastStage;
     // Texture sources watch it: SDL frees their textures with the renderer.
     Lifetime _lifetime;
