@@ -99,12 +99,14 @@ Renderer::Renderer(Token, SDL_Renderer* renderer, std::string backend)
     // Both backends render through the window's GL context, current from here on.
     _glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     _frameFence = std::make_unique<FrameFence>();
+    _driverScenes = std::make_unique<DriverScenes>(renderer);
     renderers().push_back(this);
 }
 
 Renderer::~Renderer() {
     std::erase(renderers(), this);
     _frameFence.reset();
+    _driverScenes.reset();
     _painter.reset();
     _lifetime.end();
     SDL_DestroyRenderer(_renderer);
