@@ -7,9 +7,9 @@ namespace platform {
 
 namespace {
 
-// The slow scene: enough fill that the tiny scenes are all queued before it is drawn (a few screens' worth).
+// The slow scene: enough fill (about a screen of it) that the tiny scenes are all queued before it is drawn.
 constexpr int SLOW_SIDE = 256;
-constexpr int SLOW_LAYERS = 64;
+constexpr int SLOW_LAYERS = 16;
 
 SDL_Texture* target(SDL_Renderer* renderer, int side) {
     return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, side, side);
