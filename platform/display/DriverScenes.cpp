@@ -42,7 +42,7 @@ void DriverScenes::recycle() {
     SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 1);
     const SDL_Rect whole{0, 0, SLOW_SIDE, SLOW_SIDE};
     for (int i = 0; i < SLOW_LAYERS; ++i) SDL_RenderFillRect(_renderer, &whole);
-    for (int i = 0; i < MAX_SCENES; ++i) {
+    for (int i = 0; i < TINY_SCENES; ++i) {
         SDL_SetRenderTarget(_renderer, _tiny[i % 2]);
         SDL_RenderClear(_renderer);
     }

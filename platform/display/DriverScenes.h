@@ -9,10 +9,12 @@ namespace platform {
 // sampled, until it takes that scene again, and it takes the first idle one. Scenes beyond those that ordinary
 // frames use (a frame that samples many textures is split into several) so keep deleted textures for good.
 // recycle() hands every scene a trivial job: while one slow scene keeps the rasteriser busy, each of a run of tiny
-// ones finds the scenes before it queued and takes the next. At most MAX_SCENES, the driver's own limit.
+// ones finds the scenes before it queued and takes the next.
 class DriverScenes final {
 public:
-    static constexpr int MAX_SCENES = 64;
+    // More than a frame and the one before it use; few enough that the driver (64 at most) never waits for the slow
+    // one to make room.
+    static constexpr int TINY_SCENES = 16;
 
     explicit DriverScenes(SDL_Renderer* renderer) : _renderer(renderer) {}
     ~DriverScenes();
