@@ -325,6 +325,7 @@ void AssetManager::purge() {
     _nextToApply = _nextSequence;
     ++_purges;
     releaseAssets();
+    if (Renderer* renderer = Renderer::current()) renderer->recycleDriverScenes();
     returnFreedMemory();
 }
 

@@ -98,11 +98,15 @@ Renderer::Renderer(Token, SDL_Renderer* renderer, std::string backend)
     if (_maxTextureSize <= 0) _maxTextureSize = 2048;
     // Both backends render through the window's GL context, current from here on.
     _glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
+    _frameFence = std::make_unique<FrameFence>();
+    _driverScenes = std::make_unique<DriverScenes>(renderer);
     renderers().push_back(this);
 }
 
 Renderer::~Renderer() {
     std::erase(renderers(), this);
+    _frameFence.reset();
+    _driverScenes.reset();
     _painter.reset();
     _lifetime.end();
     SDL_DestroyRenderer(_renderer);
@@ -194,6 +198,7 @@ void Renderer::render(Stage& stage, bool present) {
 void Renderer::present() {
     SDL_RenderPresent(_renderer);
     if (_glFlush) _glFlush();
+    _frameFence->frameSubmitted();
 }
 
 std::shared_ptr<Bitmap> Renderer::readCurrentTarget(int width, int height) {

@@ -8,6 +8,8 @@
 
 #include "platform/core/Geometry.h"
 #include "platform/core/Lifetime.h"
+#include "platform/display/DriverScenes.h"
+#include "platform/display/FrameFence.h"
 #include "platform/display/Painter.h"
 
 struct SDL_Renderer;
@@ -60,6 +62,8 @@ public:
     // Shows the frame drawn and hands it to the GPU. A hidden window's swap hands nothing on, and a driver left
     // unflushed queues every frame's commands and buffers: memory and frame times then grow with each frame.
     void present();
+    // Once textures were released: the driver lets go of those its idle scenes still hold.
+    void recycleDriverScenes() { _driverScenes->recycle(); }
     int drawCallsLastFrame() const { return _statsLastFrame.drawCalls; }
     // The last stage frame's draws, captures and render textures drawn during it included.
     const DrawStats& drawStatsLastFrame() const { return _statsLastFrame; }
@@ -97,6 +101,8 @@ private:
     int _maxTextureSize = 0;
     DrawStats _statsLastFrame;
     void (*_glFlush)() = nullptr;
+    std::unique_ptr<FrameFence> _frameFence;
+    std::unique_ptr<DriverScenes> _driverScenes;
     std::weak_ptr<DisplayObject> _lastStage;
     // Texture sources watch it: SDL frees their textures with the renderer.
     Lifetime _lifetime;
