@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
+#include <utility>
 
+#include "platform/assets/DecodeAhead.h"
 #include "platform/display/DrawnArea.h"
 #include "platform/image/Bitmap.h"
 #include "platform/sound/SoundData.h"
@@ -162,6 +165,13 @@ std::vector<DecodedAsset> AssetLoader::takeFinished() {
     return out;
 }
 
+void AssetLoader::useDecodedAhead(std::shared_ptr<DecodeAhead> ahead) {
+    std::shared_ptr<DecodeAhead> previous;
+    std::lock_guard lock(_mutex);
+    // Released outside the lock: its end waits for its threads.
+    previous = std::exchange(_ahead, std::move(ahead));
+}
+
 void AssetLoader::run() {
     std::unique_lock lock(_mutex);
     for (;;) {
@@ -169,8 +179,11 @@ void AssetLoader::run() {
         if (_stopping) break;
         Entry entry = std::move(_jobs.front());
         _jobs.pop_front();
+        std::shared_ptr<DecodeAhead> ahead = _ahead;
         lock.unlock();
-        DecodedAsset asset = decode(std::move(entry.job));
+        std::optional<DecodedAsset> taken = ahead ? ahead->take(entry.job) : std::nullopt;
+        DecodedAsset asset = taken ? std::move(*taken) : decode(std::move(entry.job));
+        ahead.reset();
         lock.lock();
         // A purge while this file was decoding: nobody wants it any more.
         if (entry.generation == _generation) _finished.push_back(std::move(asset));

@@ -149,7 +149,8 @@ void AssetManager::update() {
             if (!atlas.traced) traceValues("AssetManager: atlas without its picture:", name);
             atlas.traced = true;
         }
-        // The decoded pixels are gone with their upload.
+        // What was decoded ahead and not asked for goes, and the decoded pixels are gone with their upload.
+        _loader.useDecodedAhead(nullptr);
         returnFreedMemory();
     }
     _inUpdate = false;

@@ -23,6 +23,7 @@ namespace platform {
 
 class Bitmap;
 class Clock;
+class DecodeAhead;
 class SoundData;
 class Texture;
 class TextureAtlas;
@@ -106,6 +107,9 @@ public:
     void removeTextureAtlas(const std::string& name);
     void removeSound(const std::string& name);
     void removeXml(const std::string& name);
+
+    // Files decoded before this manager's load began: the load takes those it enqueues, until its loads end.
+    void useDecodedAhead(std::shared_ptr<DecodeAhead> ahead) { _loader.useDecodedAhead(std::move(ahead)); }
 
     void setBitmapHook(BitmapHook hook, BitmapWanted wanted = {}) {
         _bitmapHook = std::move(hook);

@@ -119,6 +119,10 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
             fitDesktopWindow(_screenWidth, _screenHeight);
         }
     }
+    _deviceFacts = config.deviceFacts
+                       ? config.deviceFacts
+                       : std::make_shared<DesktopDeviceFacts>(_screenWidth, _screenHeight, _application.name);
+    if (config.beforeWindow) config.beforeWindow(*_deviceFacts, _screenWidth, _screenHeight);
     Uint32 flags = Renderer::prepareWindow() | (_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     _window = SDL_CreateWindow(_application.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                _screenWidth, _screenHeight, flags);
@@ -138,9 +142,6 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
 
     _clock = config.clock ? config.clock : std::make_shared<SystemClock>();
     _random = config.random ? config.random : std::make_shared<SeededRandom>();
-    _deviceFacts = config.deviceFacts
-                       ? config.deviceFacts
-                       : std::make_shared<DesktopDeviceFacts>(_screenWidth, _screenHeight, _application.name);
     _webViews = config.webViews ? config.webViews
                 : _headless     ? std::make_shared<RecordingWebViews>()
                                 : makeNativeWebViews(_window);
