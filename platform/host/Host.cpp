@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -357,7 +358,8 @@ void Host::advanceFrame(double dt) {
 }
 
 void Host::run() {
-    std::int64_t last = _clock->milliseconds();
+    // A step back, so the first frame runs at once: a cold start waits for it.
+    std::int64_t last = _clock->milliseconds() - static_cast<std::int64_t>(std::ceil(_timer.step() * 1000.0));
     while (!_quitRequested) {
         std::int64_t now = _clock->milliseconds();
         int steps = _timer.advance(static_cast<double>(now - last) / 1000.0);

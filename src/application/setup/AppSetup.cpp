@@ -119,8 +119,6 @@ double AppSetup::expectedScaleFactor(const platform::DeviceFacts& facts, int scr
 void AppSetup::onContextCreated() {
     initAssetStore();
     startLoadAssets();
-    // Made while the main set decodes: only the start screen shows it, after the main load.
-    _gc->startupImageTexture = getBackgroundAsTexture();
 }
 
 void AppSetup::initAssetStore() {
@@ -171,6 +169,8 @@ void AppSetup::traceLoads() {
 
 void AppSetup::_onAssetLoadComplete() {
     _mainLoad.disconnect();
+    // Made while start-up waits: only the start screen shows it, and the main load's frames come sooner without it.
+    _gc->startupImageTexture = getBackgroundAsTexture();
     _stage = Stage::WaitingToStart;
     _startDelay = _host.tweenEngine().delayedCall(
         START_DELAY, [this] { start(); }, this);
