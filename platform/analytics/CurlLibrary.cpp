@@ -1,42 +1,24 @@
 #include "platform/analytics/CurlLibrary.h"
 
-#include <dlfcn.h>
 #include <mutex>
-#include <string>
 
+#include "platform/core/SharedLibrary.h"
 #include "platform/core/Trace.h"
 
 namespace platform {
 
 namespace {
 
-constexpr const char* LIBRARY = "libcurl.so.4";
-
-template <typename Function>
-bool bind(void* library, const char* name, Function& out) {
-    out = reinterpret_cast<Function>(dlsym(library, name));
-    return out != nullptr;
-}
-
 bool open(CurlLibrary& curl) {
-    // Kept open for the process's life: a handle may outlive any one client.
-    void* library = dlopen(LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        traceValues("Analytics: cannot open", LIBRARY + std::string(":"), dlerror());
-        return false;
-    }
+    static const SharedLibrary library("libcurl.so.4");
     CURLcode (*globalInit)(long) = nullptr;
     const bool bound =
-        bind(library, "curl_global_init", globalInit) && bind(library, "curl_easy_init", curl.easyInit) &&
-        bind(library, "curl_easy_cleanup", curl.easyCleanup) && bind(library, "curl_easy_reset", curl.easyReset) &&
-        bind(library, "curl_easy_setopt", curl.easySetopt) && bind(library, "curl_easy_perform", curl.easyPerform) &&
-        bind(library, "curl_easy_strerror", curl.easyStrerror);
-    if (!bound) {
-        traceValues("Analytics:", LIBRARY, "lacks a function it needs");
-        return false;
-    }
+        library && library.bind("curl_global_init", globalInit) && library.bind("curl_easy_init", curl.easyInit) &&
+        library.bind("curl_easy_cleanup", curl.easyCleanup) && library.bind("curl_easy_reset", curl.easyReset) &&
+        library.bind("curl_easy_setopt", curl.easySetopt) && library.bind("curl_easy_perform", curl.easyPerform) &&
+        library.bind("curl_easy_strerror", curl.easyStrerror);
     // Not thread-safe in every libcurl; the once around it keeps it to one thread.
-    return globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return bound && globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
 }
 
 }  // namespace

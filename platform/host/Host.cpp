@@ -17,6 +17,7 @@
 #include "platform/display/Stage.h"
 #include "platform/host/RasteriserThreads.h"
 #include "platform/image/Bitmap.h"
+#include "platform/sound/AudioDevice.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/tween/AnimationClock.h"
 #include "platform/tween/TweenEngine.h"
@@ -138,6 +139,12 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
         SDL_DestroyWindow(_window);
         throw std::runtime_error("Host: no GPU renderer for the window");
     }
+    // The audio device opens beside the game's start-up rather than in its way; a sound's first use waits for it.
+    // After the window and renderer: their loading of the GL driver would otherwise wait for its libraries.
+    _audioOpening = std::jthread([] {
+        AudioDevice::instance().ensureOpen();
+        SDL_TLSCleanup();
+    });
     // The desktop loop is paced by the display; headless frames run as fast as they can.
     SDL_RenderSetVSync(_renderer->sdlRenderer(), _headless ? 0 : 1);
 
@@ -157,6 +164,7 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
 }
 
 Host::~Host() {
+    if (_audioOpening.joinable()) _audioOpening.join();
     // The screen and everything on the stage go before the clocks and the renderer they use.
     _screen.reset();
     _releases.flush();

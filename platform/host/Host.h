@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
@@ -172,6 +173,7 @@ private:
     std::unique_ptr<TweenEngine> _tweens;
     std::unique_ptr<AnimationClock> _animationClock;
     std::unique_ptr<SoundManager> _sound;
+    std::jthread _audioOpening;
     NativeImageLayer _nativeImage;
 
     std::shared_ptr<HostedScreen> _screen;
