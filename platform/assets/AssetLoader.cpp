@@ -144,9 +144,10 @@ void AssetLoader::submit(AssetJob job) {
     {
         std::lock_guard lock(_mutex);
         _jobs.push_back({_generation, std::move(job)});
-        // Threads start with the first file, so a manager that never loads costs nothing.
-        if (_threads.empty())
-            for (int i = 0; i < _threadCount; ++i) _threads.emplace_back([this] { run(); });
+        // A thread starts only when the files waiting outnumber the idle threads: a manager that never loads costs
+        // nothing, and a load of a few files does not wait for the starting of many threads.
+        if (_jobs.size() > _idle && _threads.size() < static_cast<std::size_t>(_threadCount))
+            _threads.emplace_back([this] { run(); });
     }
     _wake.notify_one();
 }
@@ -175,7 +176,9 @@ void AssetLoader::useDecodedAhead(std::shared_ptr<DecodeAhead> ahead) {
 void AssetLoader::run() {
     std::unique_lock lock(_mutex);
     for (;;) {
+        ++_idle;
         _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+        --_idle;
         if (_stopping) break;
         Entry entry = std::move(_jobs.front());
         _jobs.pop_front();

@@ -93,6 +93,7 @@ private:
     std::shared_ptr<DecodeAhead> _ahead;
     std::uint64_t _generation = 0;
     bool _stopping = false;
+    std::size_t _idle = 0;  // threads waiting for a file
     int _threadCount;
     std::vector<std::thread> _threads;
 };

@@ -63,10 +63,28 @@ void DecodeAhead::run() {
     SDL_TLSCleanup();
 }
 
+std::vector<DecodeAhead::Entry>::iterator DecodeAhead::find(const AssetJob& job) {
+    return std::find_if(_entries.begin(), _entries.end(),
+                        [&](const Entry& e) { return e.state != State::Taken && sameFile(e.job, job); });
+}
+
+DecodedAsset DecodeAhead::takeResult(Entry& entry, const AssetJob& job) {
+    entry.state = State::Taken;
+    DecodedAsset result = std::move(entry.result);
+    result.job = job;
+    return result;
+}
+
+std::optional<DecodedAsset> DecodeAhead::takeDecoded(const AssetJob& job) {
+    std::lock_guard lock(_mutex);
+    auto entry = find(job);
+    if (entry == _entries.end() || entry->state != State::Done) return std::nullopt;
+    return takeResult(*entry, job);
+}
+
 std::optional<DecodedAsset> DecodeAhead::take(const AssetJob& job) {
     std::unique_lock lock(_mutex);
-    auto entry = std::find_if(_entries.begin(), _entries.end(),
-                              [&](const Entry& e) { return e.state != State::Taken && sameFile(e.job, job); });
+    auto entry = find(job);
     if (entry == _entries.end()) return std::nullopt;
     if (entry->state == State::Waiting) {
         // No thread of ours has it yet: the caller's own thread is as good as one of them.
@@ -75,10 +93,7 @@ std::optional<DecodedAsset> DecodeAhead::take(const AssetJob& job) {
         return AssetLoader::decode(job);
     }
     _done.wait(lock, [&] { return entry->state == State::Done; });
-    entry->state = State::Taken;
-    DecodedAsset result = std::move(entry->result);
-    result.job = job;
-    return result;
+    return takeResult(*entry, job);
 }
 
 }  // namespace platform

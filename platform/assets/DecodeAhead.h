@@ -26,6 +26,8 @@ public:
     // The result for a job like this one, once it is decoded (a file not started yet is decoded by the caller);
     // nothing when no job was like it or its result was taken. Safe from any thread.
     std::optional<DecodedAsset> take(const AssetJob& job);
+    // The same, but only when its result is there already; never waits or decodes.
+    std::optional<DecodedAsset> takeDecoded(const AssetJob& job);
 
     static bool sameFile(const AssetJob& a, const AssetJob& b);
 
@@ -38,6 +40,8 @@ private:
     };
 
     void run();
+    std::vector<Entry>::iterator find(const AssetJob& job);
+    static DecodedAsset takeResult(Entry& entry, const AssetJob& job);
 
     std::mutex _mutex;
     std::condition_variable _done;
