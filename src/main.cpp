@@ -14,6 +14,9 @@ int main() {
         GameLauncher game;
         platform::HostConfig config;
         config.application = game.application(LaunchOptions{});
+        config.beforeWindow = [&game](const platform::DeviceFacts& facts, int width, int height) {
+            game.prepare(facts, width, height);
+        };
         platform::Host host(config);
         const GameStopGuard stopGame(game);
         game.start(host, LaunchOptions{});

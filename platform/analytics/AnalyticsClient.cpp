@@ -1,9 +1,9 @@
 #include "platform/analytics/AnalyticsClient.h"
 
 #include <chrono>
-#include <curl/curl.h>
 #include <memory>
 
+#include "platform/analytics/CurlLibrary.h"
 #include "platform/core/Trace.h"
 
 #ifndef DUVA_ANALYTICS_SERVER
@@ -47,20 +47,12 @@ int abortWhenStopping(void* stopping, curl_off_t, curl_off_t, curl_off_t, curl_o
     return static_cast<const std::atomic<bool>*>(stopping)->load() ? 1 : 0;
 }
 
-struct CurlDeleter {
-    void operator()(CURL* c) const { curl_easy_cleanup(c); }
-};
-
 }  // namespace
 
 std::string AnalyticsClient::defaultServer() { return DUVA_ANALYTICS_SERVER; }
 
 AnalyticsClient::AnalyticsClient(std::string server, std::string userAgent)
-    : _server(std::move(server)), _userAgent(std::move(userAgent)) {
-    // Not thread-safe in libcurl, so done here on the caller's thread before any worker exists.
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (!initialised) trace("Analytics: libcurl could not start; views will be dropped");
-}
+    : _server(std::move(server)), _userAgent(std::move(userAgent)) {}
 
 AnalyticsClient::~AnalyticsClient() { shutdown(); }
 
@@ -119,7 +111,9 @@ void AnalyticsClient::enqueue(const std::string& q) {
 }
 
 void AnalyticsClient::run() {
-    std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+    const CurlLibrary* lib = CurlLibrary::get();
+    auto cleanup = [lib](CURL* handle) { lib->easyCleanup(handle); };
+    std::unique_ptr<CURL, decltype(cleanup)> curl(lib ? lib->easyInit() : nullptr, cleanup);
     for (;;) {
         std::string url;
         {
@@ -132,24 +126,24 @@ void AnalyticsClient::run() {
         }
         bool ok = false;
         if (curl) {
-            curl_easy_reset(curl.get());
-            curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-            curl_easy_setopt(curl.get(), CURLOPT_HTTPGET, 1L);
-            curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, CONNECT_TIMEOUT_MS);
-            curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, TOTAL_TIMEOUT_MS);
+            lib->easyReset(curl.get());
+            lib->easySetopt(curl.get(), CURLOPT_URL, url.c_str());
+            lib->easySetopt(curl.get(), CURLOPT_HTTPGET, 1L);
+            lib->easySetopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+            lib->easySetopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, CONNECT_TIMEOUT_MS);
+            lib->easySetopt(curl.get(), CURLOPT_TIMEOUT_MS, TOTAL_TIMEOUT_MS);
             // Signals cannot be used for timeouts off the main thread.
-            curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
-            curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYHOST, 2L);
-            if (!_userAgent.empty()) curl_easy_setopt(curl.get(), CURLOPT_USERAGENT, _userAgent.c_str());
-            curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, discardBody);
-            curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
-            curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &_abort);
-            CURLcode result = curl_easy_perform(curl.get());
+            lib->easySetopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+            lib->easySetopt(curl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
+            lib->easySetopt(curl.get(), CURLOPT_SSL_VERIFYHOST, 2L);
+            if (!_userAgent.empty()) lib->easySetopt(curl.get(), CURLOPT_USERAGENT, _userAgent.c_str());
+            lib->easySetopt(curl.get(), CURLOPT_WRITEFUNCTION, discardBody);
+            lib->easySetopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
+            lib->easySetopt(curl.get(), CURLOPT_XFERINFOFUNCTION, abortWhenStopping);
+            lib->easySetopt(curl.get(), CURLOPT_XFERINFODATA, &_abort);
+            CURLcode result = lib->easyPerform(curl.get());
             ok = result == CURLE_OK;
-            if (!ok && !_abort.load()) traceValues("Analytics: view dropped:", curl_easy_strerror(result));
+            if (!ok && !_abort.load()) traceValues("Analytics: view dropped:", lib->easyStrerror(result));
         }
         std::lock_guard lock(_mutex);
         _busy = false;

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <optional>
 #include <pugixml.hpp>
 #include <sstream>
+#include <utility>
 
+#include "platform/assets/DecodeAhead.h"
 #include "platform/display/DrawnArea.h"
 #include "platform/image/Bitmap.h"
 #include "platform/sound/SoundData.h"
@@ -141,9 +144,10 @@ void AssetLoader::submit(AssetJob job) {
     {
         std::lock_guard lock(_mutex);
         _jobs.push_back({_generation, std::move(job)});
-        // Threads start with the first file, so a manager that never loads costs nothing.
-        if (_threads.empty())
-            for (int i = 0; i < _threadCount; ++i) _threads.emplace_back([this] { run(); });
+        // A thread starts only when the files waiting outnumber the idle threads: a manager that never loads costs
+        // nothing, and a load of a few files does not wait for the starting of many threads.
+        if (_jobs.size() > _idle && _threads.size() < static_cast<std::size_t>(_threadCount))
+            _threads.emplace_back([this] { run(); });
     }
     _wake.notify_one();
 }
@@ -162,15 +166,27 @@ std::vector<DecodedAsset> AssetLoader::takeFinished() {
     return out;
 }
 
+void AssetLoader::useDecodedAhead(std::shared_ptr<DecodeAhead> ahead) {
+    std::shared_ptr<DecodeAhead> previous;
+    std::lock_guard lock(_mutex);
+    // Released outside the lock: its end waits for its threads.
+    previous = std::exchange(_ahead, std::move(ahead));
+}
+
 void AssetLoader::run() {
     std::unique_lock lock(_mutex);
     for (;;) {
+        ++_idle;
         _wake.wait(lock, [this] { return _stopping || !_jobs.empty(); });
+        --_idle;
         if (_stopping) break;
         Entry entry = std::move(_jobs.front());
         _jobs.pop_front();
+        std::shared_ptr<DecodeAhead> ahead = _ahead;
         lock.unlock();
-        DecodedAsset asset = decode(std::move(entry.job));
+        std::optional<DecodedAsset> taken = ahead ? ahead->take(entry.job) : std::nullopt;
+        DecodedAsset asset = taken ? std::move(*taken) : decode(std::move(entry.job));
+        ahead.reset();
         lock.lock();
         // A purge while this file was decoding: nobody wants it any more.
         if (entry.generation == _generation) _finished.push_back(std::move(asset));

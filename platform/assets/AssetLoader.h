@@ -19,6 +19,7 @@ class xml_document;
 namespace platform {
 
 class Bitmap;
+class DecodeAhead;
 class DrawnArea;
 class SoundData;
 
@@ -68,6 +69,8 @@ public:
     void cancelAll();
     // Results finished since the last call, in no particular order.
     std::vector<DecodedAsset> takeFinished();
+    // Jobs that match one of its files take its result instead of decoding; null stops that.
+    void useDecodedAhead(std::shared_ptr<DecodeAhead> ahead);
 
     // The work of one job, on the calling thread.
     static DecodedAsset decode(AssetJob job);
@@ -87,8 +90,10 @@ private:
     std::condition_variable _wake;
     std::deque<Entry> _jobs;
     std::vector<DecodedAsset> _finished;
+    std::shared_ptr<DecodeAhead> _ahead;
     std::uint64_t _generation = 0;
     bool _stopping = false;
+    std::size_t _idle = 0;  // threads waiting for a file
     int _threadCount;
     std::vector<std::thread> _threads;
 };

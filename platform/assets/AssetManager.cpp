@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <utility>
 
+#include "platform/assets/DecodeAhead.h"
 #include "platform/assets/TextureAtlas.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Memory.h"
@@ -97,30 +98,42 @@ void AssetManager::loadQueue(ProgressCallback onProgress) {
     }
     // The largest files decode first: the last one to start then ends soonest, and the load with it.
     std::stable_sort(bySize.begin(), bySize.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    for (auto& [size, job] : bySize) _loader.submit(std::move(*job));
+    for (auto& [size, job] : bySize) {
+        // Decoded already: it waits for its turn with no thread to wake.
+        if (std::optional<DecodedAsset> done = _ahead ? _ahead->takeDecoded(*job) : std::nullopt)
+            accept(std::move(*done));
+        else
+            _loader.submit(std::move(*job));
+    }
     _queue.clear();
     load.end = _nextSequence;
     load.onProgress = std::move(onProgress);
     _loads.push_back(std::move(load));
 }
 
+void AssetManager::useDecodedAhead(std::shared_ptr<DecodeAhead> ahead) {
+    _ahead = ahead;
+    _loader.useDecodedAhead(std::move(ahead));
+}
+
+void AssetManager::accept(DecodedAsset asset) {
+    const std::uint64_t sequence = asset.job.sequence;
+    if (sequence < _nextToApply) return;
+    Decoded decoded{std::move(asset), nullptr, 0, false};
+    _sizesAhead.erase(sequence);
+    if (auto made = _madeAhead.find(sequence); made != _madeAhead.end()) {
+        const Bitmap* bitmap = decoded.asset.bitmap.get();
+        if (bitmap && bitmap->width() == made->second->pixelWidth() && bitmap->height() == made->second->pixelHeight())
+            decoded.source = std::move(made->second);
+        _madeAhead.erase(made);
+    }
+    _decoded.emplace(sequence, std::move(decoded));
+}
+
 void AssetManager::update() {
     if (_inUpdate) return;
     _inUpdate = true;
-    for (DecodedAsset& asset : _loader.takeFinished()) {
-        std::uint64_t sequence = asset.job.sequence;
-        if (sequence < _nextToApply) continue;
-        Decoded decoded{std::move(asset), nullptr, 0, false};
-        _sizesAhead.erase(sequence);
-        if (auto made = _madeAhead.find(sequence); made != _madeAhead.end()) {
-            const Bitmap* bitmap = decoded.asset.bitmap.get();
-            if (bitmap && bitmap->width() == made->second->pixelWidth() &&
-                bitmap->height() == made->second->pixelHeight())
-                decoded.source = std::move(made->second);
-            _madeAhead.erase(made);
-        }
-        _decoded.emplace(sequence, std::move(decoded));
-    }
+    for (DecodedAsset& asset : _loader.takeFinished()) accept(std::move(asset));
 
     const std::int64_t start = _clock->milliseconds();
     const std::uint64_t purgesBefore = _purges;
@@ -149,7 +162,8 @@ void AssetManager::update() {
             if (!atlas.traced) traceValues("AssetManager: atlas without its picture:", name);
             atlas.traced = true;
         }
-        // The decoded pixels are gone with their upload.
+        // What was decoded ahead and not asked for goes, and the decoded pixels are gone with their upload.
+        useDecodedAhead(nullptr);
         returnFreedMemory();
     }
     _inUpdate = false;

@@ -23,6 +23,7 @@ namespace platform {
 
 class Bitmap;
 class Clock;
+class DecodeAhead;
 class SoundData;
 class Texture;
 class TextureAtlas;
@@ -107,6 +108,9 @@ public:
     void removeSound(const std::string& name);
     void removeXml(const std::string& name);
 
+    // Files decoded before this manager's load began: the load takes those it enqueues, until its loads end.
+    void useDecodedAhead(std::shared_ptr<DecodeAhead> ahead);
+
     void setBitmapHook(BitmapHook hook, BitmapWanted wanted = {}) {
         _bitmapHook = std::move(hook);
         _bitmapWanted = std::move(wanted);
@@ -147,6 +151,8 @@ private:
     bool step();
     // While the decoders work, the main thread makes the textures of pictures whose size their header gave.
     bool makeTextureAhead();
+    // A decoded file into its place in the order.
+    void accept(DecodedAsset asset);
     bool readyToApply(const Decoded& decoded) const;
     void uploadStep(Decoded& decoded);
     void apply(Decoded& decoded);
@@ -187,6 +193,7 @@ private:
 
     // Last member: joined first, while everything it may touch still exists.
     AssetLoader _loader;
+    std::shared_ptr<DecodeAhead> _ahead;
 };
 
 }  // namespace platform

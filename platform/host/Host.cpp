@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -16,6 +17,7 @@
 #include "platform/display/Stage.h"
 #include "platform/host/RasteriserThreads.h"
 #include "platform/image/Bitmap.h"
+#include "platform/sound/AudioDevice.h"
 #include "platform/sound/SoundManager.h"
 #include "platform/tween/AnimationClock.h"
 #include "platform/tween/TweenEngine.h"
@@ -119,6 +121,10 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
             fitDesktopWindow(_screenWidth, _screenHeight);
         }
     }
+    _deviceFacts = config.deviceFacts
+                       ? config.deviceFacts
+                       : std::make_shared<DesktopDeviceFacts>(_screenWidth, _screenHeight, _application.name);
+    if (config.beforeWindow) config.beforeWindow(*_deviceFacts, _screenWidth, _screenHeight);
     Uint32 flags = Renderer::prepareWindow() | (_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     _window = SDL_CreateWindow(_application.windowTitle.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                _screenWidth, _screenHeight, flags);
@@ -133,14 +139,17 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
         SDL_DestroyWindow(_window);
         throw std::runtime_error("Host: no GPU renderer for the window");
     }
+    // The audio device opens beside the game's start-up rather than in its way; a sound's first use waits for it.
+    // After the window and renderer: their loading of the GL driver would otherwise wait for its libraries.
+    _audioOpening = std::jthread([] {
+        AudioDevice::instance().ensureOpen();
+        SDL_TLSCleanup();
+    });
     // The desktop loop is paced by the display; headless frames run as fast as they can.
     SDL_RenderSetVSync(_renderer->sdlRenderer(), _headless ? 0 : 1);
 
     _clock = config.clock ? config.clock : std::make_shared<SystemClock>();
     _random = config.random ? config.random : std::make_shared<SeededRandom>();
-    _deviceFacts = config.deviceFacts
-                       ? config.deviceFacts
-                       : std::make_shared<DesktopDeviceFacts>(_screenWidth, _screenHeight, _application.name);
     _webViews = config.webViews ? config.webViews
                 : _headless     ? std::make_shared<RecordingWebViews>()
                                 : makeNativeWebViews(_window);
@@ -155,6 +164,7 @@ Host::Host(HostConfig config) : _application(std::move(config.application)), _he
 }
 
 Host::~Host() {
+    if (_audioOpening.joinable()) _audioOpening.join();
     // The screen and everything on the stage go before the clocks and the renderer they use.
     _screen.reset();
     _releases.flush();
@@ -356,7 +366,8 @@ void Host::advanceFrame(double dt) {
 }
 
 void Host::run() {
-    std::int64_t last = _clock->milliseconds();
+    // A step back, so the first frame runs at once: a cold start waits for it.
+    std::int64_t last = _clock->milliseconds() - static_cast<std::int64_t>(std::ceil(_timer.step() * 1000.0));
     while (!_quitRequested) {
         std::int64_t now = _clock->milliseconds();
         int steps = _timer.advance(static_cast<double>(now - last) / 1000.0);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/core/Application.h"
 #include "platform/core/Clock.h"
@@ -47,6 +48,9 @@ struct HostConfig final {
     std::shared_ptr<DeviceFacts> deviceFacts;
     // Native web views; empty: a recording double when headless (never a display), the desktop's real ones else.
     std::shared_ptr<WebViews> webViews;
+    // Called with the device facts and the window's size before the window and renderer are made, which take most
+    // of a cold start: work that needs neither can begin beside them.
+    std::function<void(const DeviceFacts&, int width, int height)> beforeWindow;
 };
 
 // The engine host: one per process. Owns the SDL window, the renderer, the stage, both tween clocks and the
@@ -169,6 +173,7 @@ private:
     std::unique_ptr<TweenEngine> _tweens;
     std::unique_ptr<AnimationClock> _animationClock;
     std::unique_ptr<SoundManager> _sound;
+    std::jthread _audioOpening;
     NativeImageLayer _nativeImage;
 
     std::shared_ptr<HostedScreen> _screen;

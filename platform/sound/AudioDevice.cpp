@@ -1,10 +1,10 @@
 #include "platform/sound/AudioDevice.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <cstdlib>
 
 #include "platform/core/Trace.h"
+#include "platform/sound/MixerLibrary.h"
 
 namespace platform {
 
@@ -13,12 +13,12 @@ AudioDevice& AudioDevice::instance() {
     return device;
 }
 
-bool AudioDevice::tryOpen() {
+bool AudioDevice::tryOpen(const MixerLibrary& mix) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         traceValues("Audio: no audio subsystem:", SDL_GetError());
         return false;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (mix.openAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         traceValues("Audio: cannot open the device:", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -30,25 +30,30 @@ bool AudioDevice::ensureOpen() {
     std::lock_guard lock(_mutex);
     if (_tried) return _open;
     _tried = true;
-    bool ok = tryOpen();
+    const MixerLibrary* mix = MixerLibrary::get();
+    if (!mix) {
+        trace("Audio: no output at all; sounds will end at once");
+        return false;
+    }
+    bool ok = tryOpen(*mix);
     if (!ok) {
         // Decoding and the sound clock must still work without speakers.
         SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        ok = tryOpen();
+        ok = tryOpen(*mix);
     }
     if (!ok) {
         trace("Audio: no output at all; sounds will end at once");
         return false;
     }
-    Mix_Init(MIX_INIT_MP3);
+    mix->init(MIX_INIT_MP3);
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    mix->querySpec(&frequency, &format, &channels);
     _bytesPerSecond = frequency * channels * int(SDL_AUDIO_BITSIZE(format) / 8);
     const char* driver = SDL_GetCurrentAudioDriver();
     _driver = driver ? driver : "";
     // Nothing of ours uses SDL_mixer's own channel reservation: start from none and grow on demand.
-    Mix_AllocateChannels(0);
+    mix->allocateChannels(0);
     _open = _bytesPerSecond > 0;
     std::atexit(&AudioDevice::closeAtExit);
     return _open;
@@ -58,8 +63,10 @@ void AudioDevice::closeAtExit() {
     AudioDevice& device = instance();
     std::lock_guard lock(device._mutex);
     if (!device._tried) return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+    if (const MixerLibrary* mix = MixerLibrary::get()) {
+        mix->haltChannel(-1);
+        mix->closeAudio();
+    }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     device._open = false;
     device._bytesPerSecond = 0;
@@ -76,7 +83,7 @@ int AudioDevice::acquireChannel() {
     }
     // Grow in steps so a burst of sounds does not reallocate SDL_mixer's table every time.
     std::size_t grown = _channelUsed.empty() ? 16 : _channelUsed.size() * 2;
-    if (Mix_AllocateChannels(static_cast<int>(grown)) != static_cast<int>(grown)) return -1;
+    if (MixerLibrary::get()->allocateChannels(static_cast<int>(grown)) != static_cast<int>(grown)) return -1;
     std::size_t channel = _channelUsed.size();
     _channelUsed.resize(grown, false);
     _channelUsed[channel] = true;
@@ -87,7 +94,7 @@ void AudioDevice::releaseChannel(int channel) {
     if (channel < 0) return;
     std::lock_guard lock(_mutex);
     if (static_cast<std::size_t>(channel) < _channelUsed.size()) {
-        if (_open) Mix_HaltChannel(channel);
+        if (_open) MixerLibrary::get()->haltChannel(channel);
         _channelUsed[static_cast<std::size_t>(channel)] = false;
     }
 }

@@ -6,6 +6,8 @@
 
 namespace platform {
 
+struct MixerLibrary;
+
 // The process's one SDL_mixer output, opened on first use and kept for the process's life, so sounds can be
 // decoded (SDL_mixer converts chunks to the device format) before any SoundManager exists.
 class AudioDevice final {
@@ -25,7 +27,7 @@ public:
 
 private:
     AudioDevice() = default;
-    bool tryOpen();
+    bool tryOpen(const MixerLibrary& mix);
     // Stops the mixer's thread before the process ends, so nothing of ours still runs while exit handlers do.
     static void closeAtExit();
 

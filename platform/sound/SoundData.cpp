@@ -1,11 +1,11 @@
 #include "platform/sound/SoundData.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <climits>
 
 #include "platform/core/Trace.h"
 #include "platform/sound/AudioDevice.h"
+#include "platform/sound/MixerLibrary.h"
 
 namespace platform {
 
@@ -14,7 +14,7 @@ SoundData::SoundData(Token, Mix_Chunk* chunk, std::string name, double lengthSec
 
 SoundData::~SoundData() {
     // SDL_mixer halts any channel still playing the chunk before freeing it.
-    if (_chunk) Mix_FreeChunk(_chunk);
+    if (_chunk) MixerLibrary::get()->freeChunk(_chunk);
 }
 
 std::shared_ptr<SoundData> SoundData::decode(const std::uint8_t* bytes, std::size_t size, std::string name) {
@@ -29,7 +29,7 @@ std::shared_ptr<SoundData> SoundData::decode(const std::uint8_t* bytes, std::siz
     }
     SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
     // Closed here: SDL_mixer does not free the source on every failure path.
-    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 0) : nullptr;
+    Mix_Chunk* chunk = rw ? MixerLibrary::get()->loadWavRw(rw, 0) : nullptr;
     if (rw) SDL_RWclose(rw);
     if (!chunk) {
         traceValues("Sound: cannot decode", name, Mix_GetError());

@@ -1,12 +1,12 @@
 #include "platform/sound/SoundManager.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/Trace.h"
 #include "platform/sound/AudioDevice.h"
+#include "platform/sound/MixerLibrary.h"
 
 namespace platform {
 
@@ -16,8 +16,8 @@ double clampVolume(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1
 
 }  // namespace
 
+// The device opens on first use (a decode or a play); the host opens it early on a thread of its own.
 SoundManager::SoundManager() {
-    AudioDevice::instance().ensureOpen();
     _groups[MUSIC_GROUP] = Group{};
     _groups[EFFECTS_GROUP] = Group{};
 }
@@ -26,7 +26,11 @@ SoundManager::~SoundManager() {
     for (auto& [id, sound] : _sounds) halt(sound);
 }
 
-std::string SoundManager::driverName() const { return AudioDevice::instance().driverName(); }
+std::string SoundManager::driverName() const {
+    AudioDevice& device = AudioDevice::instance();
+    device.ensureOpen();
+    return device.driverName();
+}
 
 void SoundManager::addGroup(const std::string& id, double volume) {
     Group& group = _groups[id];
@@ -77,7 +81,8 @@ double SoundManager::heard(const Sound& sound) const {
 }
 
 void SoundManager::applyVolume(Sound& sound) const {
-    if (sound.channel >= 0) Mix_Volume(sound.channel, static_cast<int>(std::lround(heard(sound) * MIX_MAX_VOLUME)));
+    if (sound.channel >= 0)
+        MixerLibrary::get()->volume(sound.channel, static_cast<int>(std::lround(heard(sound) * MIX_MAX_VOLUME)));
 }
 
 void SoundManager::applyAllVolumes() {
@@ -87,9 +92,9 @@ void SoundManager::applyAllVolumes() {
 void SoundManager::applyHold(Sound& sound) const {
     if (sound.channel < 0) return;
     if (_paused || sound.held)
-        Mix_Pause(sound.channel);
+        MixerLibrary::get()->pause(sound.channel);
     else
-        Mix_Resume(sound.channel);
+        MixerLibrary::get()->resume(sound.channel);
 }
 
 bool SoundManager::halt(Sound& sound) {
@@ -169,9 +174,10 @@ bool SoundManager::play(const std::string& id, std::optional<int> loops, std::op
     if (sound->channel >= 0) {
         // Under the audio lock, so a sound started while paused never leaks a few samples.
         SDL_LockAudio();
-        Mix_HaltChannel(sound->channel);
+        const MixerLibrary* mix = MixerLibrary::get();
+        mix->haltChannel(sound->channel);
         applyVolume(*sound);
-        if (Mix_PlayChannel(sound->channel, sound->data->chunk(), passes) < 0) {
+        if (mix->playChannel(sound->channel, sound->data->chunk(), passes) < 0) {
             traceValues("Sound: no output for", id, Mix_GetError());
         } else {
             applyHold(*sound);

@@ -143,6 +143,8 @@ TEST_P(DeviceRowScenario, GetsItsStageAntiAliasingScaleAndLowSpec) {
     EXPECT_EQ(gc.fullscreenHeight, c.device.height);
     EXPECT_EQ(game->main()->antiAliasing(), c.antiAliasing);
     EXPECT_EQ(gc.scaleFactor, c.scaleFactor);
+    // What start-up decodes before the window is made must be at the scale it then chooses.
+    EXPECT_EQ(AppSetup::expectedScaleFactor(host->deviceFacts(), host->screenWidth()), c.scaleFactor);
     EXPECT_EQ(gc.isLowSpec, c.lowSpec);
     EXPECT_EQ(gc.isiPad, c.iPad);
     EXPECT_EQ(gc.iOS, c.iOS);

@@ -66,6 +66,9 @@ int main(int argc, char** argv) {
         profile.height = options.height;
         profile.installDirectory = platform::DesktopDeviceFacts::defaultInstallDirectory(config.application.name);
         config.deviceFacts = std::make_shared<platform::ProfileDeviceFacts>(profile);
+        config.beforeWindow = [&game](const platform::DeviceFacts& facts, int width, int height) {
+            game->prepare(facts, width, height);
+        };
         platform::Host host(config);
         const GameStopGuard stopGame(*game);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/assets/DecodeAhead.h"
 #include "platform/core/StartupTrace.h"
 #include "platform/core/Trace.h"
 #include "platform/device/DeviceFacts.h"
@@ -74,8 +75,7 @@ void AppSetup::initGameSettings() {
     copyFact(details, "device", _gc->deviceGroup);
     copyFact(details, "version", _gc->deviceVersion);
 
-    _gc->isLowSpec = (_gc->deviceGroup == "iPhone" && _gc->deviceVersion == "4") ||
-                     (_gc->deviceGroup == "iPad" && _fullWidth <= 1024);
+    _gc->isLowSpec = lowSpecByModel(_gc->deviceGroup, _gc->deviceVersion, _fullWidth);
     _gc->isiPad = _gc->deviceGroup == "iPad";
     _gc->iOS = _gc->deviceType == "iOS";
 
@@ -90,20 +90,35 @@ void AppSetup::initGameSettings() {
     UserData::getInstance();
 }
 
-double AppSetup::findScaleFactor() {
-    if (_gc->isiPad) return 2.0;
-    const std::string profile = gpuProfile();
-    if (profile == "baseline" || profile == "baselineConstrained") _gc->isLowSpec = true;
-    if (_gc->isLowSpec) return 1.0;
-    if (_fullWidth > 1000) return 2.0;
+bool AppSetup::lowSpecByModel(const std::string& deviceGroup, const std::string& deviceVersion, int fullWidth) {
+    return (deviceGroup == "iPhone" && deviceVersion == "4") || (deviceGroup == "iPad" && fullWidth <= 1024);
+}
+
+double AppSetup::chooseScaleFactor(bool isiPad, bool& lowSpec, const std::string& gpuProfile, int fullWidth) {
+    if (isiPad) return 2.0;
+    if (gpuProfile == "baseline" || gpuProfile == "baselineConstrained") lowSpec = true;
+    if (lowSpec) return 1.0;
+    if (fullWidth > 1000) return 2.0;
     return 1.0;
+}
+
+double AppSetup::findScaleFactor() { return chooseScaleFactor(_gc->isiPad, _gc->isLowSpec, gpuProfile(), _fullWidth); }
+
+double AppSetup::expectedScaleFactor(const platform::DeviceFacts& facts, int screenWidth) {
+    const MobileCapabilities::DeviceDetails details = MobileCapabilities::getDeviceDetails(facts.osDescription());
+    std::string group, version;
+    copyFact(details, "device", group);
+    copyFact(details, "version", version);
+    // As the constructor reads it: the window's size stands in for a size the facts do not know.
+    const int fullWidth =
+        facts.fullScreenWidth() > 0 && facts.fullScreenHeight() > 0 ? facts.fullScreenWidth() : screenWidth;
+    bool lowSpec = lowSpecByModel(group, version, fullWidth);
+    return chooseScaleFactor(group == "iPad", lowSpec, facts.gpuProfile(), fullWidth);
 }
 
 void AppSetup::onContextCreated() {
     initAssetStore();
     startLoadAssets();
-    // Made while the main set decodes: only the start screen shows it, after the main load.
-    _gc->startupImageTexture = getBackgroundAsTexture();
 }
 
 void AppSetup::initAssetStore() {
@@ -128,6 +143,7 @@ void AppSetup::startLoadAssets() {
         });
     }
     const std::size_t first = Assets::FIRST_SCREEN_COUNT;
+    if (_decodedAhead) _assetStore->mainAssetsManager->manager().useDecodedAhead(std::move(_decodedAhead));
     AssetStore::LoadId load = _assetStore->loadMainAssets(Assets::mainList(0, first), Assets::keepFlags(0, first));
     _assetStore->deferMainAssets(Assets::mainList(first), Assets::keepFlags(first));
     _stage = Stage::LoadingMainAssets;
@@ -153,6 +169,8 @@ void AppSetup::traceLoads() {
 
 void AppSetup::_onAssetLoadComplete() {
     _mainLoad.disconnect();
+    // Made while start-up waits: only the start screen shows it, and the main load's frames come sooner without it.
+    _gc->startupImageTexture = getBackgroundAsTexture();
     _stage = Stage::WaitingToStart;
     _startDelay = _host.tweenEngine().delayedCall(
         START_DELAY, [this] { start(); }, this);

@@ -13,6 +13,8 @@ class AssetStore;
 class GameConstants;
 namespace platform {
 class Bitmap;
+class DecodeAhead;
+class DeviceFacts;
 class Host;
 class Texture;
 }  // namespace platform
@@ -40,6 +42,11 @@ public:
     static std::shared_ptr<platform::Bitmap> decodeStartupPicture();
     // A start-up picture decoded ahead, while the host opened its window; before launch().
     void setStartupPicture(std::shared_ptr<platform::Bitmap> picture) { _startupPicture = std::move(picture); }
+    // The main load's first files, decoding since before the host's window; before launch().
+    void setDecodedAhead(std::shared_ptr<platform::DecodeAhead> ahead) { _decodedAhead = std::move(ahead); }
+
+    // The scale factor start-up will choose on a device with these facts, in a window that wide.
+    static double expectedScaleFactor(const platform::DeviceFacts& facts, int screenWidth);
 
     // Start-up steps, in the order they run.
     virtual void initialize();
@@ -73,6 +80,11 @@ protected:
     void startLoadAssets();
     void start();
 
+    // The low-spec rule's first half, from the model and the screen's width.
+    static bool lowSpecByModel(const std::string& deviceGroup, const std::string& deviceVersion, int fullWidth);
+    // The scale-factor rule; a low-spec GPU profile sets lowSpec on the way.
+    static double chooseScaleFactor(bool isiPad, bool& lowSpec, const std::string& gpuProfile, int fullWidth);
+
     void addBackgroundImage();
     std::shared_ptr<platform::Texture> getBackgroundAsTexture() const;
     void removeBackgroundImage();
@@ -96,6 +108,7 @@ private:
     bool _multitouchEnabled = false;
     double _scaleFactor = 1.0;
     std::shared_ptr<platform::Bitmap> _startupPicture;  // the source, dropped with the native picture
+    std::shared_ptr<platform::DecodeAhead> _decodedAhead;
     platform::ScopedConnection _mainLoad;
     platform::ScopedConnection _firstScreenFiles;
     platform::ScopedConnection _firstSwitch;

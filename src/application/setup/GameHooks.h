@@ -9,8 +9,9 @@
 #include "application/setup/LaunchOptions.h"
 
 namespace platform {
+class DeviceFacts;
 class Host;
-}
+}  // namespace platform
 
 // What a tool needs of the game it runs: a way to start it in a host, the read-outs its parts registered, and a
 // switch between screens. The read-outs are known before start(), so a tool can check a script first.
@@ -20,6 +21,8 @@ public:
 
     // The game's names and folders for the host, with the options' folders in place of the user's own.
     virtual platform::Application application(const LaunchOptions& options) const = 0;
+    // Before the host opens its window (HostConfig::beforeWindow): work that needs no renderer may begin.
+    virtual void prepare(const platform::DeviceFacts&, int /*screenWidth*/, int /*screenHeight*/) {}
     // Builds the game inside the host; called once, before the first frame.
     virtual void start(platform::Host& host, const LaunchOptions& options) = 0;
     // Releases the game while the host still exists.

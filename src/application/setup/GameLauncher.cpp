@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/assets/DecodeAhead.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/display/Renderer.h"
 #include "platform/display/Stage.h"
@@ -60,8 +61,13 @@ void GameLauncher::start(platform::Host& host, const LaunchOptions& options) {
     _loadWatchHook = host.addFrameHook([this](double) { watchLoads(); });
     _main = std::make_unique<Main2D>(host, _tracking);
     if (_startupPicture.valid()) _main->setStartupPicture(_startupPicture.get());
+    _main->setDecodedAhead(std::move(_decodedAhead));
     _main->launch();
     if (_frames == Frames::Stepped) AssetStore::getInstance().setFinishLoadsInFrame(true);
+}
+
+void GameLauncher::prepare(const platform::DeviceFacts& facts, int screenWidth, int) {
+    _decodedAhead = Main2D::decodeFirstFilesAhead(facts, screenWidth);
 }
 
 void GameLauncher::stop() {

@@ -35,6 +35,8 @@ public:
     platform::Application application(const LaunchOptions& options) const override;
     // Store folder, analytics server and clock from the options and the host, then the start-up sequence.
     void start(platform::Host& host, const LaunchOptions& options) override;
+    // Starts decoding the main load's first files.
+    void prepare(const platform::DeviceFacts& facts, int screenWidth, int screenHeight) override;
     // When the host was asked to quit (the window closed, SIGTERM, SIGINT), the store is flushed first.
     void stop() override;
 
@@ -79,4 +81,5 @@ private:
     std::unique_ptr<Main2D> _main;
     // Decoded from construction on, while the host opens its window: the first frame shows it.
     std::future<std::shared_ptr<platform::Bitmap>> _startupPicture;
+    std::shared_ptr<platform::DecodeAhead> _decodedAhead;
 };

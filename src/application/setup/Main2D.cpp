@@ -1,5 +1,6 @@
 #include "application/setup/Main2D.h"
 
+#include "platform/assets/DecodeAhead.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/host/Host.h"
 #include "platform/sound/SoundManager.h"
@@ -8,6 +9,7 @@
 #include "application/data/GameConstants.h"
 #include "application/framework/AbstractTracking.h"
 #include "application/framework/assets/AssetStore.h"
+#include "application/framework/assets/Assets.h"
 #include "application/utils/MobilePhotosave.h"
 
 Main2D::Main2D(platform::Host& host, std::shared_ptr<AbstractTracking> tracking)
@@ -16,6 +18,25 @@ Main2D::Main2D(platform::Host& host, std::shared_ptr<AbstractTracking> tracking)
 }
 
 Main2D::~Main2D() = default;
+
+std::shared_ptr<platform::DecodeAhead> Main2D::decodeFirstFilesAhead(const platform::DeviceFacts& facts,
+                                                                     int screenWidth) {
+    const std::size_t first = Assets::FIRST_SCREEN_COUNT;
+    const MobileAssetPathHelper paths(expectedScaleFactor(facts, screenWidth), facts.installDirectory());
+    const std::vector<std::filesystem::path> files = paths.addAssetsPath(Assets::mainList(0, first));
+    const std::vector<bool> keep = Assets::keepFlags(0, first);
+    const platform::InstallDirectory directory(facts.installDirectory());
+    std::vector<platform::AssetJob> jobs;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        platform::AssetJob job;
+        job.path = files[i];
+        job.kind = platform::assetKindOf(files[i]);
+        job.keepStraight = job.kind == platform::AssetKind::Picture && i < keep.size() && keep[i];
+        job.directory = directory;
+        jobs.push_back(std::move(job));
+    }
+    return std::make_shared<platform::DecodeAhead>(std::move(jobs));
+}
 
 void Main2D::initAssetStore() {
     AppSetup::initAssetStore();

@@ -22,6 +22,10 @@ public:
 
     const std::string& audioPlaybackMode() const { return _audioPlaybackMode; }
 
+    // Begins decoding the files the main load takes first, as this set-up will enqueue them on such a device.
+    static std::shared_ptr<platform::DecodeAhead> decodeFirstFilesAhead(const platform::DeviceFacts& facts,
+                                                                        int screenWidth);
+
 protected:
     void initAssetStore() override;
     void initGameSettings() override;
