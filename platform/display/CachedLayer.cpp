@@ -104,6 +104,13 @@ std::uint64_t CachedLayer::contentStamp(DisplayObject& object, std::uint64_t h) 
     if (!object.visible()) return h;
     if (auto* image = dynamic_cast<Image*>(&object)) {
         h = mix(mix(h, image->texture().get()), static_cast<std::uint64_t>(image->color()));
+        // What its covers hide is left out of its drawing, so they are part of it.
+        for (const Image::Cover& cover : image->covers()) {
+            const Matrix& m = cover.toThis;
+            h = mix(mix(mix(mix(mix(mix(mix(mix(h, cover.image), cover.image->texture().get()), m.a), m.b), m.c), m.d),
+                        m.tx),
+                    m.ty);
+        }
         return mix(h, image->localBounds());
     }
     if (auto* quad = dynamic_cast<Quad*>(&object))
