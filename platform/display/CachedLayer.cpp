@@ -308,6 +308,13 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
                    showAround(painter, container, valid, shift, *area)) {
             _stillFrames = still ? _stillFrames + 1 : 0;
             return;
+        } else if (!moved && shownMoved && patchBands(painter, container, *area)) {
+            // Come to rest and changed a little while its bands were under way: they go on, shown as they are drawn
+            // and the rest directly, rather than have the whole room drawn in this frame.
+            _shownMoved = true;
+            _stillFrames = still ? _stillFrames + 1 : 0;
+            if (showBands(painter, container, _nextStamps.size(), *area)) return;
+            samePlace = true;
         } else if (!moved || valid > 0) {
             // Moving on, the unchanged children are drawn once at this place and shown from there; come to rest,
             // they are drawn here again at once rather than after a wait.
@@ -614,6 +621,39 @@ float CachedLayer::bandEdge(int band) const {
     if (band >= _nextBandCount) return _nextBounds.bottom();
     return std::floor(_nextBounds.y +
                       _nextBounds.height * static_cast<float>(band) / static_cast<float>(_nextBandCount));
+}
+
+bool CachedLayer::patchBands(Painter& painter, DisplayObjectContainer& container, const Rectangle& area) {
+    const std::size_t count = _nextStamps.size();
+    const int areaW = static_cast<int>(area.width), areaH = static_cast<int>(area.height);
+    if (_nextBands <= 0 || !_next || _next->pixelWidth() != areaW || _next->pixelHeight() != areaH || count == 0 ||
+        count > _now.count || _nextDrawn.count < count || !sameMatrix(painter.state().matrix, _nextMatrix) ||
+        !sameRect(keptBounds(painter, container, count, area), _nextBounds))
+        return false;
+    _parts.clear();
+    addChanges(_nextDrawn, count, _now, count, _parts);
+    if (joinParts(_parts, area) > areaOf(_nextBounds) * SMALL_CHANGE) return false;
+    // Only the rows already in need it; the bands still to come are drawn from the children as they are then.
+    const float done = bandEdge(_nextBands);
+    const std::vector<DisplayObjectPtr>& children = container.children();
+    Matrix base = _nextMatrix;
+    base.tx -= area.x;
+    base.ty -= area.y;
+    painter.pushTarget(_next.get(), base);
+    for (const Rectangle& changed : _parts) {
+        const Rectangle part = changed.intersection({area.x, _nextBounds.y, area.width, done - _nextBounds.y});
+        if (part.isEmpty()) continue;
+        const Rectangle inTexture{part.x - area.x, part.y - area.y, part.width, part.height};
+        painter.eraseRect(static_cast<int>(inTexture.x), static_cast<int>(inTexture.y),
+                          static_cast<int>(inTexture.width), static_cast<int>(inTexture.height));
+        painter.pushClip(inTexture);
+        for (std::size_t i = painter.firstUncovered(children, count); i < count; ++i) painter.renderChild(*children[i]);
+        painter.popClip();
+    }
+    painter.popTarget();
+    _nextStamps.assign(_now.stamps.begin(), _now.stamps.begin() + static_cast<std::ptrdiff_t>(count));
+    _nextDrawn = _now;
+    return true;
 }
 
 bool CachedLayer::showBands(Painter& painter, DisplayObjectContainer& container, std::size_t count,

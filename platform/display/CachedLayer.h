@@ -112,6 +112,9 @@ private:
     // starting again if they or the place changed; true once every band is in and the two textures swapped.
     bool redrawBand(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area,
                     int bands);
+    // Bands under way at the container's place now whose children changed over a small part since: the part is
+    // drawn again into the bands already in, and they go on; false when there is no such work to go on with.
+    bool patchBands(Painter& painter, DisplayObjectContainer& container, const Rectangle& area);
     // The first row of a band of _nextBounds (its bottom for the last).
     float bandEdge(int band) const;
     // Coming on view: the next band of the first `count` children into the second texture, the bands in it shown

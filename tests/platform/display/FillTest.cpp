@@ -66,6 +66,13 @@ protected:
         room->setCached(cached);
         return {stage, room};
     }
+    // A back, a block on it and a multiplied shade over its corner, for rooms that zoom.
+    static std::pair<std::shared_ptr<Stage>, std::shared_ptr<Sprite>> blockRoom(bool cached) {
+        return roomOfPictures(cached,
+                              {picture(solidTexture(8, 8, 0x806040FF), 8.0f),
+                               picture(solidTexture(8, 8, 0x20E0A0FF), 2.5f, 14.0f, 22.0f),
+                               picture(solidTexture(8, 8, 0xC0C0FFFF), 4.0f, 32.0f, 0.0f, BlendMode::Multiply)});
+    }
     // A cached scene and its plain twin drawn: the cached one's draws, and how many pixels differ.
     std::pair<DrawStats, std::size_t> twinFrames(Stage& cached, Stage& plain) {
         auto a = frame(cached);
@@ -349,15 +356,8 @@ TEST_F(Fill, ACachedContainerShowsTheSamePixelsAndDrawsOnlyWhatMoves) {
 // A zoom: the settled room follows its container as one quad, where the room drawn directly would be, and within a
 // few frames of rest it is drawn again exactly.
 TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactSoonAfterRest) {
-    auto back = solidTexture(8, 8, 0x806040FF);
-    auto block = solidTexture(8, 8, 0x20E0A0FF);
-    auto shade = solidTexture(8, 8, 0xC0C0FFFF);
-    auto build = [&](bool cached) {
-        return roomOfPictures(cached, {picture(back, 8.0f), picture(block, 2.5f, 14.0f, 22.0f),
-                                       picture(shade, 4.0f, 32.0f, 0.0f, BlendMode::Multiply)});
-    };
-    auto [cachedStage, cachedRoom] = build(true);
-    auto [plainStage, plainRoom] = build(false);
+    auto [cachedStage, cachedRoom] = blockRoom(true);
+    auto [plainStage, plainRoom] = blockRoom(false);
     // Scaled about the stage's centre, as a zoom in and then out again.
     auto place = [](Sprite& room, float scale) {
         room.setScale(scale);
@@ -447,6 +447,35 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactSoonAfterR
         EXPECT_LT(farApart(*a, *b), 32u);
     }
     rest(1.0f, CachedLayer::AROUND_BANDS);
+}
+
+// Zoomed out and come to rest, a small change while the room goes into its texture in bands is drawn into the bands
+// already in, and they go on: no frame draws the whole room and its quad, and every frame is exact.
+TEST_F(Fill, ASmallChangeWhileTheRestBandsAreUnderWayIsPatchedIntoThem) {
+    auto [cachedStage, cachedRoom] = blockRoom(true);
+    auto [plainStage, plainRoom] = blockRoom(false);
+    auto step = [&](float scale, float blockX = 14.0f) {
+        for (Sprite* room : {cachedRoom.get(), plainRoom.get()}) {
+            room->setScale(scale);
+            room->setPosition(32.0f - 32.0f * scale, 32.0f - 32.0f * scale);
+            room->getChildAt(1)->setX(blockX);
+        }
+        return twinFrames(*cachedStage, *plainStage);
+    };
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(1.32f);
+    ASSERT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+    for (float scale : {1.3f, 1.24f, 1.16f}) step(scale);
+    for (int i = 0; i < CachedLayer::AROUND_BANDS + 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto [stats, differ] = step(1.16f, i == 0 ? 14.0f : 14.5f + 0.25f * static_cast<float>(i % 2));
+        EXPECT_LT(stats.pixelsCovered, renderer().drawStatsLastFrame().pixelsCovered + 32.0 * 64.0);
+        if (i > 0) {
+            EXPECT_EQ(differ, 0u);
+        }
+    }
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) EXPECT_EQ(step(1.16f, 14.5f).second, 0u);
+    EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+    EXPECT_EQ(step(1.16f, 14.5f).first.quads, 1);
 }
 
 // A room coming on view: its still layers go into the texture a band a frame, each shown from there once drawn,
