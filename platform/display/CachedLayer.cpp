@@ -304,8 +304,8 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
                 _stillFrames = still ? _stillFrames + 1 : 0;
                 return;
             }
-        } else if (shownMoved && valid > 0 && movedShift(painter, container, shift) &&
-                   showAround(painter, container, valid, shift, *area)) {
+        } else if (shownMoved && valid > 0 && movedShift(painter, container, shift, &inside) &&
+                   showAround(painter, container, valid, shift, inside, *area)) {
             _stillFrames = still ? _stillFrames + 1 : 0;
             return;
         } else if (!moved && shownMoved && patchBands(painter, container, *area)) {
@@ -474,7 +474,7 @@ bool CachedLayer::movedShift(Painter& painter, DisplayObjectContainer& container
 }
 
 bool CachedLayer::showAround(Painter& painter, DisplayObjectContainer& container, std::size_t valid,
-                             const Matrix& shift, const Rectangle& area) {
+                             const Matrix& shift, const Rectangle& inside, const Rectangle& area) {
     if (!_kept || _drawn.count != _cachedCount) return false;
     // Where the texture's children, moved with it, and theirs now differ.
     _moved = _drawn;
@@ -489,21 +489,37 @@ bool CachedLayer::showAround(Painter& painter, DisplayObjectContainer& container
     if (areaOf(hole) > areaOf(area) * SMALL_CHANGE) return false;
     const std::size_t held = _cachedCount;
     // Done, the texture holds the unchanged children alone and follows them from here.
-    if (redrawBand(painter, container, valid, area, REST_BANDS)) return showMoved(painter, container);
-    // The texture moved around the part that changed; there the children are drawn as they are now.
-    for (const Rectangle& part : around(area, hole)) {
-        if (part.isEmpty()) continue;
-        painter.pushClip(part);
-        drawTexture(painter, shift);
-        painter.popClip();
+    const bool reaches = sameRect(inside, _area);
+    if (redrawBand(painter, container, valid, area, reaches ? REST_BANDS : AROUND_BANDS))
+        return showMoved(painter, container);
+    // The texture moved where it reaches, around the part that changed; there, and in the room that comes on view
+    // around it in a zoom out, the children are drawn as they are now.
+    const Rectangle holeIn = hole.intersection(inside);
+    if (holeIn.isEmpty()) {
+        if (!inside.isEmpty()) {
+            painter.pushClip(inside);
+            drawTexture(painter, shift);
+            painter.popClip();
+        }
+    } else {
+        for (const Rectangle& part : around(inside, holeIn)) {
+            if (part.isEmpty()) continue;
+            painter.pushClip(part);
+            drawTexture(painter, shift);
+            painter.popClip();
+        }
     }
     _shownMoved = true;
     const std::vector<DisplayObjectPtr>& children = container.children();
-    if (!hole.isEmpty()) {
-        painter.pushClip(hole);
+    auto drawDirectly = [&](const Rectangle& part) {
+        if (part.isEmpty()) return;
+        painter.pushClip(part);
         for (std::size_t i = 0; i < held; ++i) painter.renderChild(*children[i]);
         painter.popClip();
-    }
+    };
+    if (!reaches)
+        for (const Rectangle& part : around(area, inside)) drawDirectly(part);
+    drawDirectly(holeIn);
     for (std::size_t i = held; i < children.size(); ++i) painter.renderChild(*children[i]);
     return true;
 }

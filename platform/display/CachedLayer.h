@@ -99,11 +99,11 @@ private:
     // Shows the texture drawn under another matrix as one quad moved to the container's place now, and the
     // children above it directly; false when the texture cannot show the kept children there.
     bool showMoved(Painter& painter, DisplayObjectContainer& container);
-    // Moving on while children the texture holds change over a small part: the texture is shown moved around that
-    // part and the children drawn there directly, while those below the first change go into the second texture
-    // in bands; false when the part is not small.
+    // Moving on while children the texture holds change over a small part: the texture is shown moved where it
+    // reaches (`inside`, see movedShift) around that part, and the children drawn directly there and around it,
+    // while those below the first change go into the second texture in bands; false when the part is not small.
     bool showAround(Painter& painter, DisplayObjectContainer& container, std::size_t valid, const Matrix& shift,
-                    const Rectangle& area);
+                    const Rectangle& inside, const Rectangle& area);
     // From the texture's pixels to the target's now, where it reaches every kept pixel on view; false otherwise.
     // Given `inside`, true but for a turn, with the part of the area where it is shown: all of it where it reaches,
     // else the whole pixels it covers.

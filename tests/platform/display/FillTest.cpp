@@ -79,6 +79,22 @@ protected:
         const DrawStats stats = renderer().drawStatsLastFrame();
         return {stats, differing(*a, *frame(plain))};
     }
+    // Pixels further apart than filtering at the block room's edges makes them (their steps are 96 to 128).
+    static std::size_t farApart(const Bitmap& a, const Bitmap& b) {
+        std::size_t n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const std::uint32_t p = a.getPixel(x, y), q = b.getPixel(x, y);
+                for (int shift = 8; shift < 32; shift += 8) {
+                    const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
+                    if (d > 100 || d < -100) {
+                        ++n;
+                        break;
+                    }
+                }
+            }
+        return n;
+    }
     static std::size_t differing(const Bitmap& a, const Bitmap& b) {
         std::size_t n = 0;
         for (int y = 0; y < a.height(); ++y)
@@ -371,22 +387,6 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactSoonAfterR
         auto b = frame(*plainStage);
         return std::make_tuple(a, b, stats);
     };
-    // Pixels further apart than filtering at the block's and shade's edges makes them (their steps are 96 to 128).
-    auto farApart = [](const Bitmap& a, const Bitmap& b) {
-        std::size_t n = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const std::uint32_t p = a.getPixel(x, y), q = b.getPixel(x, y);
-                for (int shift = 8; shift < 32; shift += 8) {
-                    const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
-                    if (d > 100 || d < -100) {
-                        ++n;
-                        break;
-                    }
-                }
-            }
-        return n;
-    };
     for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(1.0f);
     ASSERT_EQ(cachedRoom->cache()->cachedCount(), 3u);
     const float zoom[] = {1.02f, 1.06f, 1.12f, 1.2f, 1.3f, 1.25f, 1.18f};
@@ -454,28 +454,45 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactSoonAfterR
 TEST_F(Fill, ASmallChangeWhileTheRestBandsAreUnderWayIsPatchedIntoThem) {
     auto [cachedStage, cachedRoom] = blockRoom(true);
     auto [plainStage, plainRoom] = blockRoom(false);
-    auto step = [&](float scale, float blockX = 14.0f) {
+    // The cached room's frame, its draws, and how many pixels differ from the plain one's and how many far apart.
+    auto step = [&](float scale, float blockX = 14.0f, float blockY = 22.0f) {
         for (Sprite* room : {cachedRoom.get(), plainRoom.get()}) {
             room->setScale(scale);
             room->setPosition(32.0f - 32.0f * scale, 32.0f - 32.0f * scale);
-            room->getChildAt(1)->setX(blockX);
+            room->getChildAt(1)->setPosition(blockX, blockY);
         }
-        return twinFrames(*cachedStage, *plainStage);
+        auto a = frame(*cachedStage);
+        const DrawStats stats = renderer().drawStatsLastFrame();
+        auto b = frame(*plainStage);
+        return std::make_tuple(stats, differing(*a, *b), farApart(*a, *b));
+    };
+    const auto underRoomAndQuad = [&](const DrawStats& stats) {
+        return stats.pixelsCovered < renderer().drawStatsLastFrame().pixelsCovered + 32.0 * 64.0;
     };
     for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(1.32f);
     ASSERT_EQ(cachedRoom->cache()->cachedCount(), 3u);
-    for (float scale : {1.3f, 1.24f, 1.16f}) step(scale);
+    // Zoomed out, the block moving on the way: the texture is shown where it reaches, the room drawn directly around
+    // it and where the block was and is.
+    const float out[] = {1.3f, 1.24f, 1.2f, 1.16f};
+    for (std::size_t i = 0; i < std::size(out); ++i) {
+        SCOPED_TRACE(out[i]);
+        const auto [stats, differ, far] = step(out[i], 14.0f, i < 2 ? 22.0f : 25.0f);
+        if (i == 0) continue;
+        EXPECT_TRUE(underRoomAndQuad(stats));
+        EXPECT_LT(far, 32u);
+    }
     for (int i = 0; i < CachedLayer::AROUND_BANDS + 2; ++i) {
         SCOPED_TRACE(i);
-        const auto [stats, differ] = step(1.16f, i == 0 ? 14.0f : 14.5f + 0.25f * static_cast<float>(i % 2));
-        EXPECT_LT(stats.pixelsCovered, renderer().drawStatsLastFrame().pixelsCovered + 32.0 * 64.0);
+        const auto [stats, differ, far] =
+            step(1.16f, i == 0 ? 14.0f : 14.5f + 0.25f * static_cast<float>(i % 2), 25.0f);
+        EXPECT_TRUE(underRoomAndQuad(stats));
         if (i > 0) {
             EXPECT_EQ(differ, 0u);
         }
     }
-    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) EXPECT_EQ(step(1.16f, 14.5f).second, 0u);
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) EXPECT_EQ(std::get<1>(step(1.16f, 14.5f, 25.0f)), 0u);
     EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
-    EXPECT_EQ(step(1.16f, 14.5f).first.quads, 1);
+    EXPECT_EQ(std::get<0>(step(1.16f, 14.5f, 25.0f)).quads, 1);
 }
 
 // A room coming on view: its still layers go into the texture a band a frame, each shown from there once drawn,
