@@ -269,6 +269,8 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     _moving = moved;
     const bool shownMoved = _shownMoved;
     _shownMoved = false;
+    const bool stepped = _steppedDirectly;
+    _steppedDirectly = false;
     _lastMatrix = state.matrix;
     bool samePlace = sameTarget && sameMatrix(state.matrix, _matrix);
     // Still: nothing changed since the last frame but a small part of what the children cover.
@@ -291,7 +293,7 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
             return;
         }
         Matrix shift;
-        Rectangle inside;
+        Rectangle inside, hole;
         if (!moved && shownMoved && valid == _cachedCount && movedShift(painter, container, shift, &inside)) {
             // Come to rest: the texture moved stays on view while the room is drawn again here in bands.
             const bool done =
@@ -304,8 +306,16 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
                 _stillFrames = still ? _stillFrames + 1 : 0;
                 return;
             }
-        } else if (shownMoved && valid > 0 && movedShift(painter, container, shift, &inside) &&
+        } else if ((shownMoved || (stepped && moved)) && valid > 0 && movedShift(painter, container, shift, &inside) &&
                    showAround(painter, container, valid, shift, inside, *area)) {
+            _stillFrames = still ? _stillFrames + 1 : 0;
+            return;
+        } else if (moved && !wasMoving && valid > 0 && movedShift(painter, container, shift, &inside) &&
+                   movedChange(shift, *area, hole)) {
+            // The first step of what may be a motion, changed in a small part: drawn exactly, the texture kept for
+            // the steps that may follow, shown moved around that part.
+            for (const DisplayObjectPtr& child : children) painter.renderChild(*child);
+            _steppedDirectly = true;
             _stillFrames = still ? _stillFrames + 1 : 0;
             return;
         } else if (!moved && shownMoved && patchBands(painter, container, *area)) {
@@ -473,8 +483,7 @@ bool CachedLayer::movedShift(Painter& painter, DisplayObjectContainer& container
     return reaches;
 }
 
-bool CachedLayer::showAround(Painter& painter, DisplayObjectContainer& container, std::size_t valid,
-                             const Matrix& shift, const Rectangle& inside, const Rectangle& area) {
+bool CachedLayer::movedChange(const Matrix& shift, const Rectangle& area, Rectangle& hole) {
     if (!_kept || _drawn.count != _cachedCount) return false;
     // Where the texture's children, moved with it, and theirs now differ.
     _moved = _drawn;
@@ -483,10 +492,16 @@ bool CachedLayer::showAround(Painter& painter, DisplayObjectContainer& container
             if (!r.isEmpty()) r = pixelRect(shift.transformRect(r));
     _parts.clear();
     addChanges(_moved, _cachedCount, _now, _cachedCount, _parts);
-    Rectangle hole;
+    hole = {};
     for (const Rectangle& part : _parts) hole = hole.united(part);
     hole = hole.intersection(area);
-    if (areaOf(hole) > areaOf(area) * SMALL_CHANGE) return false;
+    return areaOf(hole) <= areaOf(area) * SMALL_CHANGE;
+}
+
+bool CachedLayer::showAround(Painter& painter, DisplayObjectContainer& container, std::size_t valid,
+                             const Matrix& shift, const Rectangle& inside, const Rectangle& area) {
+    Rectangle hole;
+    if (!movedChange(shift, area, hole)) return false;
     const std::size_t held = _cachedCount;
     // Done, the texture holds the unchanged children alone and follows them from here.
     const bool reaches = sameRect(inside, _area);

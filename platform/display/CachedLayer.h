@@ -104,6 +104,9 @@ private:
     // while those below the first change go into the second texture in bands; false when the part is not small.
     bool showAround(Painter& painter, DisplayObjectContainer& container, std::size_t valid, const Matrix& shift,
                     const Rectangle& inside, const Rectangle& area);
+    // Whether the texture's children, moved by `shift`, and theirs now differ in a small part of the area alone,
+    // the part's bounds in `hole`.
+    bool movedChange(const Matrix& shift, const Rectangle& area, Rectangle& hole);
     // From the texture's pixels to the target's now, where it reaches every kept pixel on view; false otherwise.
     // Given `inside`, true but for a turn, with the part of the area where it is shown: all of it where it reaches,
     // else the whole pixels it covers.
@@ -147,6 +150,8 @@ private:
     bool _moving = false;
     // Whether the last frame showed the texture moved (a motion under way, or its bands at rest).
     bool _shownMoved = false;
+    // Whether the last frame was a motion's first step drawn directly past a small change, the texture kept.
+    bool _steppedDirectly = false;
     const TextureSource* _target = nullptr;
     Rectangle _area;
     std::size_t _cachedCount = 0;

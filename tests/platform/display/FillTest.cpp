@@ -471,15 +471,17 @@ TEST_F(Fill, ASmallChangeWhileTheRestBandsAreUnderWayIsPatchedIntoThem) {
     };
     for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(1.32f);
     ASSERT_EQ(cachedRoom->cache()->cachedCount(), 3u);
-    // Zoomed out, the block moving on the way: the texture is shown where it reaches, the room drawn directly around
-    // it and where the block was and is.
+    // Zoomed out, the block moving at the first step and on the way: that step is drawn exactly; from the next on,
+    // the texture is shown where it reaches, the room drawn directly around it and where the block was and is.
     const float out[] = {1.3f, 1.24f, 1.2f, 1.16f};
     for (std::size_t i = 0; i < std::size(out); ++i) {
         SCOPED_TRACE(out[i]);
-        const auto [stats, differ, far] = step(out[i], 14.0f, i < 2 ? 22.0f : 25.0f);
-        if (i == 0) continue;
+        const auto [stats, differ, far] = step(out[i], 14.0f, i < 2 ? 23.0f : 25.0f);
         EXPECT_TRUE(underRoomAndQuad(stats));
-        EXPECT_LT(far, 32u);
+        if (i == 0)
+            EXPECT_EQ(differ, 0u);
+        else
+            EXPECT_LT(far, 32u);
     }
     for (int i = 0; i < CachedLayer::AROUND_BANDS + 2; ++i) {
         SCOPED_TRACE(i);
