@@ -21,8 +21,9 @@ class TextureSource;
 // alpha, visibility, textures, colours, children). While the container itself moves on the target (a zoom, a slide) for
 // more than one frame, the texture is shown as one quad that follows it (where it no longer reaches, the room around it
 // is drawn directly), and come to rest it is drawn again at the new place in a few bands into a second texture,
-// one a frame, the moved one shown until they are in; a change of a small part while it moves is drawn directly there,
-// the moved texture around it. A single step, or its alpha or blend mode changing, draws everything directly. A change
+// one a frame, the moved one shown until they are in (a small change meanwhile is drawn into the bands already in); a
+// change of a small part while it moves is drawn directly there, the moved texture around it (its first step drawn
+// exactly, the texture kept). A single step, or its alpha or blend mode changing, draws everything directly. A change
 // within a small part of the texture is drawn again into it, in that part alone, and the texture keeps every child;
 // within a child container whose own state is unchanged, the part is that of its changed children (or of the moved
 // quads of a child's mask). Children that draw nothing join or leave the texture without drawing it again, and children
