@@ -689,9 +689,12 @@ bool CachedLayer::patchBands(Painter& painter, DisplayObjectContainer& container
 
 bool CachedLayer::showBands(Painter& painter, DisplayObjectContainer& container, std::size_t count,
                             const Rectangle& area) {
-    // Bands under way go on while their children stay as they were, though more of them have come to rest.
+    // Bands under way go on while their children stay as they were, though more of them have come to rest; a small
+    // change among them is drawn into the bands already in.
     if (_nextBands > 0 && _nextStamps.size() < count &&
         std::equal(_nextStamps.begin(), _nextStamps.end(), _now.stamps.begin()))
+        count = _nextStamps.size();
+    else if (_nextBands > 0 && count < _nextStamps.size() && patchBands(painter, container, area))
         count = _nextStamps.size();
     if (redrawBand(painter, container, count, area, AROUND_BANDS)) return false;
     // The bands drawn so far are shown from the second texture, the children's rows below them directly.

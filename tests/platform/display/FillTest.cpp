@@ -523,6 +523,22 @@ TEST_F(Fill, ARoomComingOnViewGoesIntoItsTextureInBands) {
     EXPECT_EQ(stats.quads, 1);
 }
 
+// A small change while the room comes on view is drawn into the bands already in: they go on, and the whole room is
+// in the texture once they are, every frame exact.
+TEST_F(Fill, ASmallChangeWhileARoomComesOnViewIsDrawnIntoItsBands) {
+    auto [cachedStage, cachedRoom] = blockRoom(true);
+    auto [plainStage, plainRoom] = blockRoom(false);
+    for (int i = 0; i < CachedLayer::AROUND_BANDS + 2; ++i) {
+        SCOPED_TRACE(i);
+        for (Sprite* room : {cachedRoom.get(), plainRoom.get()}) room->getChildAt(1)->setX(i < 3 ? 14.0f : 15.5f);
+        auto [stats, differ] = twinFrames(*cachedStage, *plainStage);
+        EXPECT_EQ(differ, 0u);
+        EXPECT_LT(stats.pixelsCovered, renderer().drawStatsLastFrame().pixelsCovered + 32.0 * 64.0);
+    }
+    EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+    EXPECT_EQ(twinFrames(*cachedStage, *plainStage).first.quads, 1);
+}
+
 // A room's layer spans the room but each of its items is small: moving one redraws that item's old and new places,
 // not the layer's bounds.
 TEST_F(Fill, OneItemOfALargeLayerRedrawsOnlyWhereItWasAndIs) {
