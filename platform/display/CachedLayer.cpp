@@ -104,6 +104,13 @@ std::uint64_t CachedLayer::contentStamp(DisplayObject& object, std::uint64_t h) 
     if (!object.visible()) return h;
     if (auto* image = dynamic_cast<Image*>(&object)) {
         h = mix(mix(h, image->texture().get()), static_cast<std::uint64_t>(image->color()));
+        // What its covers hide is left out of its drawing, so they are part of it.
+        for (const Image::Cover& cover : image->covers()) {
+            const Matrix& m = cover.toThis;
+            h = mix(mix(mix(mix(mix(mix(mix(mix(h, cover.image), cover.image->texture().get()), m.a), m.b), m.c), m.d),
+                        m.tx),
+                    m.ty);
+        }
         return mix(h, image->localBounds());
     }
     if (auto* quad = dynamic_cast<Quad*>(&object))
@@ -262,6 +269,8 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     _moving = moved;
     const bool shownMoved = _shownMoved;
     _shownMoved = false;
+    const bool stepped = _steppedDirectly;
+    _steppedDirectly = false;
     _lastMatrix = state.matrix;
     bool samePlace = sameTarget && sameMatrix(state.matrix, _matrix);
     // Still: nothing changed since the last frame but a small part of what the children cover.
@@ -284,7 +293,7 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
             return;
         }
         Matrix shift;
-        Rectangle inside;
+        Rectangle inside, hole;
         if (!moved && shownMoved && valid == _cachedCount && movedShift(painter, container, shift, &inside)) {
             // Come to rest: the texture moved stays on view while the room is drawn again here in bands.
             const bool done =
@@ -297,10 +306,25 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
                 _stillFrames = still ? _stillFrames + 1 : 0;
                 return;
             }
-        } else if (shownMoved && valid > 0 && movedShift(painter, container, shift) &&
-                   showAround(painter, container, valid, shift, *area)) {
+        } else if ((shownMoved || (stepped && moved)) && valid > 0 && movedShift(painter, container, shift, &inside) &&
+                   showAround(painter, container, valid, shift, inside, *area)) {
             _stillFrames = still ? _stillFrames + 1 : 0;
             return;
+        } else if (moved && !wasMoving && valid > 0 && movedShift(painter, container, shift, &inside) &&
+                   movedChange(shift, *area, hole)) {
+            // The first step of what may be a motion, changed in a small part: drawn exactly, the texture kept for
+            // the steps that may follow, shown moved around that part.
+            for (const DisplayObjectPtr& child : children) painter.renderChild(*child);
+            _steppedDirectly = true;
+            _stillFrames = still ? _stillFrames + 1 : 0;
+            return;
+        } else if (!moved && shownMoved && patchBands(painter, container, *area)) {
+            // Come to rest and changed a little while its bands were under way: they go on, shown as they are drawn
+            // and the rest directly, rather than have the whole room drawn in this frame.
+            _shownMoved = true;
+            _stillFrames = still ? _stillFrames + 1 : 0;
+            if (showBands(painter, container, _nextStamps.size(), *area)) return;
+            samePlace = true;
         } else if (!moved || valid > 0) {
             // Moving on, the unchanged children are drawn once at this place and shown from there; come to rest,
             // they are drawn here again at once rather than after a wait.
@@ -459,8 +483,7 @@ bool CachedLayer::movedShift(Painter& painter, DisplayObjectContainer& container
     return reaches;
 }
 
-bool CachedLayer::showAround(Painter& painter, DisplayObjectContainer& container, std::size_t valid,
-                             const Matrix& shift, const Rectangle& area) {
+bool CachedLayer::movedChange(const Matrix& shift, const Rectangle& area, Rectangle& hole) {
     if (!_kept || _drawn.count != _cachedCount) return false;
     // Where the texture's children, moved with it, and theirs now differ.
     _moved = _drawn;
@@ -469,27 +492,49 @@ bool CachedLayer::showAround(Painter& painter, DisplayObjectContainer& container
             if (!r.isEmpty()) r = pixelRect(shift.transformRect(r));
     _parts.clear();
     addChanges(_moved, _cachedCount, _now, _cachedCount, _parts);
-    Rectangle hole;
+    hole = {};
     for (const Rectangle& part : _parts) hole = hole.united(part);
     hole = hole.intersection(area);
-    if (areaOf(hole) > areaOf(area) * SMALL_CHANGE) return false;
+    return areaOf(hole) <= areaOf(area) * SMALL_CHANGE;
+}
+
+bool CachedLayer::showAround(Painter& painter, DisplayObjectContainer& container, std::size_t valid,
+                             const Matrix& shift, const Rectangle& inside, const Rectangle& area) {
+    Rectangle hole;
+    if (!movedChange(shift, area, hole)) return false;
     const std::size_t held = _cachedCount;
     // Done, the texture holds the unchanged children alone and follows them from here.
-    if (redrawBand(painter, container, valid, area, REST_BANDS)) return showMoved(painter, container);
-    // The texture moved around the part that changed; there the children are drawn as they are now.
-    for (const Rectangle& part : around(area, hole)) {
-        if (part.isEmpty()) continue;
-        painter.pushClip(part);
-        drawTexture(painter, shift);
-        painter.popClip();
+    const bool reaches = sameRect(inside, _area);
+    if (redrawBand(painter, container, valid, area, reaches ? REST_BANDS : AROUND_BANDS))
+        return showMoved(painter, container);
+    // The texture moved where it reaches, around the part that changed; there, and in the room that comes on view
+    // around it in a zoom out, the children are drawn as they are now.
+    const Rectangle holeIn = hole.intersection(inside);
+    if (holeIn.isEmpty()) {
+        if (!inside.isEmpty()) {
+            painter.pushClip(inside);
+            drawTexture(painter, shift);
+            painter.popClip();
+        }
+    } else {
+        for (const Rectangle& part : around(inside, holeIn)) {
+            if (part.isEmpty()) continue;
+            painter.pushClip(part);
+            drawTexture(painter, shift);
+            painter.popClip();
+        }
     }
     _shownMoved = true;
     const std::vector<DisplayObjectPtr>& children = container.children();
-    if (!hole.isEmpty()) {
-        painter.pushClip(hole);
+    auto drawDirectly = [&](const Rectangle& part) {
+        if (part.isEmpty()) return;
+        painter.pushClip(part);
         for (std::size_t i = 0; i < held; ++i) painter.renderChild(*children[i]);
         painter.popClip();
-    }
+    };
+    if (!reaches)
+        for (const Rectangle& part : around(area, inside)) drawDirectly(part);
+    drawDirectly(holeIn);
     for (std::size_t i = held; i < children.size(); ++i) painter.renderChild(*children[i]);
     return true;
 }
@@ -609,11 +654,47 @@ float CachedLayer::bandEdge(int band) const {
                       _nextBounds.height * static_cast<float>(band) / static_cast<float>(_nextBandCount));
 }
 
+bool CachedLayer::patchBands(Painter& painter, DisplayObjectContainer& container, const Rectangle& area) {
+    const std::size_t count = _nextStamps.size();
+    const int areaW = static_cast<int>(area.width), areaH = static_cast<int>(area.height);
+    if (_nextBands <= 0 || !_next || _next->pixelWidth() != areaW || _next->pixelHeight() != areaH || count == 0 ||
+        count > _now.count || _nextDrawn.count < count || !sameMatrix(painter.state().matrix, _nextMatrix) ||
+        !sameRect(keptBounds(painter, container, count, area), _nextBounds))
+        return false;
+    _parts.clear();
+    addChanges(_nextDrawn, count, _now, count, _parts);
+    if (joinParts(_parts, area) > areaOf(_nextBounds) * SMALL_CHANGE) return false;
+    // Only the rows already in need it; the bands still to come are drawn from the children as they are then.
+    const float done = bandEdge(_nextBands);
+    const std::vector<DisplayObjectPtr>& children = container.children();
+    Matrix base = _nextMatrix;
+    base.tx -= area.x;
+    base.ty -= area.y;
+    painter.pushTarget(_next.get(), base);
+    for (const Rectangle& changed : _parts) {
+        const Rectangle part = changed.intersection({area.x, _nextBounds.y, area.width, done - _nextBounds.y});
+        if (part.isEmpty()) continue;
+        const Rectangle inTexture{part.x - area.x, part.y - area.y, part.width, part.height};
+        painter.eraseRect(static_cast<int>(inTexture.x), static_cast<int>(inTexture.y),
+                          static_cast<int>(inTexture.width), static_cast<int>(inTexture.height));
+        painter.pushClip(inTexture);
+        for (std::size_t i = painter.firstUncovered(children, count); i < count; ++i) painter.renderChild(*children[i]);
+        painter.popClip();
+    }
+    painter.popTarget();
+    _nextStamps.assign(_now.stamps.begin(), _now.stamps.begin() + static_cast<std::ptrdiff_t>(count));
+    _nextDrawn = _now;
+    return true;
+}
+
 bool CachedLayer::showBands(Painter& painter, DisplayObjectContainer& container, std::size_t count,
                             const Rectangle& area) {
-    // Bands under way go on while their children stay as they were, though more of them have come to rest.
+    // Bands under way go on while their children stay as they were, though more of them have come to rest; a small
+    // change among them is drawn into the bands already in.
     if (_nextBands > 0 && _nextStamps.size() < count &&
         std::equal(_nextStamps.begin(), _nextStamps.end(), _now.stamps.begin()))
+        count = _nextStamps.size();
+    else if (_nextBands > 0 && count < _nextStamps.size() && patchBands(painter, container, area))
         count = _nextStamps.size();
     if (redrawBand(painter, container, count, area, AROUND_BANDS)) return false;
     // The bands drawn so far are shown from the second texture, the children's rows below them directly.

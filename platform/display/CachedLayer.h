@@ -21,8 +21,9 @@ class TextureSource;
 // alpha, visibility, textures, colours, children). While the container itself moves on the target (a zoom, a slide) for
 // more than one frame, the texture is shown as one quad that follows it (where it no longer reaches, the room around it
 // is drawn directly), and come to rest it is drawn again at the new place in a few bands into a second texture,
-// one a frame, the moved one shown until they are in; a change of a small part while it moves is drawn directly there,
-// the moved texture around it. A single step, or its alpha or blend mode changing, draws everything directly. A change
+// one a frame, the moved one shown until they are in (a small change meanwhile is drawn into the bands already in); a
+// change of a small part while it moves is drawn directly there, the moved texture around it (its first step drawn
+// exactly, the texture kept). A single step, or its alpha or blend mode changing, draws everything directly. A change
 // within a small part of the texture is drawn again into it, in that part alone, and the texture keeps every child;
 // within a child container whose own state is unchanged, the part is that of its changed children (or of the moved
 // quads of a child's mask). Children that draw nothing join or leave the texture without drawing it again, and children
@@ -99,11 +100,14 @@ private:
     // Shows the texture drawn under another matrix as one quad moved to the container's place now, and the
     // children above it directly; false when the texture cannot show the kept children there.
     bool showMoved(Painter& painter, DisplayObjectContainer& container);
-    // Moving on while children the texture holds change over a small part: the texture is shown moved around that
-    // part and the children drawn there directly, while those below the first change go into the second texture
-    // in bands; false when the part is not small.
+    // Moving on while children the texture holds change over a small part: the texture is shown moved where it
+    // reaches (`inside`, see movedShift) around that part, and the children drawn directly there and around it,
+    // while those below the first change go into the second texture in bands; false when the part is not small.
     bool showAround(Painter& painter, DisplayObjectContainer& container, std::size_t valid, const Matrix& shift,
-                    const Rectangle& area);
+                    const Rectangle& inside, const Rectangle& area);
+    // Whether the texture's children, moved by `shift`, and theirs now differ in a small part of the area alone,
+    // the part's bounds in `hole`.
+    bool movedChange(const Matrix& shift, const Rectangle& area, Rectangle& hole);
     // From the texture's pixels to the target's now, where it reaches every kept pixel on view; false otherwise.
     // Given `inside`, true but for a turn, with the part of the area where it is shown: all of it where it reaches,
     // else the whole pixels it covers.
@@ -112,6 +116,9 @@ private:
     // starting again if they or the place changed; true once every band is in and the two textures swapped.
     bool redrawBand(Painter& painter, DisplayObjectContainer& container, std::size_t count, const Rectangle& area,
                     int bands);
+    // Bands under way at the container's place now whose children changed over a small part since: the part is
+    // drawn again into the bands already in, and they go on; false when there is no such work to go on with.
+    bool patchBands(Painter& painter, DisplayObjectContainer& container, const Rectangle& area);
     // The first row of a band of _nextBounds (its bottom for the last).
     float bandEdge(int band) const;
     // Coming on view: the next band of the first `count` children into the second texture, the bands in it shown
@@ -144,6 +151,8 @@ private:
     bool _moving = false;
     // Whether the last frame showed the texture moved (a motion under way, or its bands at rest).
     bool _shownMoved = false;
+    // Whether the last frame was a motion's first step drawn directly past a small change, the texture kept.
+    bool _steppedDirectly = false;
     const TextureSource* _target = nullptr;
     Rectangle _area;
     std::size_t _cachedCount = 0;

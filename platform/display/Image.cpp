@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/DrawnArea.h"
 #include "platform/display/Painter.h"
 #include "platform/display/Texture.h"
@@ -68,11 +69,71 @@ void Image::render(Painter& painter) {
     const float r = l + texture->nativeWidth() * sx, b = t + texture->nativeHeight() * sy;
     const VertexColor color = Painter::vertexColor(_color, painter.state().alpha);
     const DrawnArea* area = texture->source()->drawnArea();
-    if (!area || area->full()) {
+    // Covers replace the pixels below them only when they are drawn at full alpha in the normal mode.
+    const RenderState& state = painter.state();
+    const std::vector<Cover>* hidden = nullptr;
+    if (area && !_hiddenUnder.empty() && blendMode() == BlendMode::Auto && state.blendMode == BlendMode::Normal &&
+        state.alpha >= 1.0f && state.matrix.b == 0.0f && state.matrix.c == 0.0f && !covers().empty())
+        hidden = &_covers;
+    if (!area || (area->full() && !hidden)) {
         painter.appendRect(sdl, l, t, r, b, texture->uv(), color);
         return;
     }
-    appendDrawnCells(painter, *texture, *area, {l, t, r - l, b - t}, color);
+    appendDrawnCells(painter, *texture, *area, {l, t, r - l, b - t}, color, hidden);
+}
+
+namespace {
+
+bool plainlyDrawn(const DisplayObject& object) {
+    return object.visible() && object.alpha() >= 1.0f && !object.isMask() && !object.mask() && !object.clipRect() &&
+           !object.drawClip() && object.scaleX() != 0.0f && object.scaleY() != 0.0f &&
+           (object.blendMode() == BlendMode::Auto || object.blendMode() == BlendMode::Normal);
+}
+
+}  // namespace
+
+const std::vector<Image::Cover>& Image::covers() {
+    _covers.clear();
+    DisplayObjectContainer* parent = this->parent();
+    if (!parent || _hiddenUnder.empty()) return _covers;
+    const int own = parent->getChildIndex(this);
+    const Matrix fromParent = localMatrix().inverted();
+    for (const std::weak_ptr<DisplayObjectContainer>& weak : _hiddenUnder) {
+        const std::shared_ptr<DisplayObjectContainer> layer = weak.lock();
+        if (!layer || layer->parent() != parent || parent->getChildIndex(layer.get()) <= own || !plainlyDrawn(*layer))
+            continue;
+        for (const DisplayObjectPtr& child : layer->children()) {
+            const auto* image = dynamic_cast<const Image*>(child.get());
+            if (image && typeid(*image) == typeid(Image) && plainlyDrawn(*image))
+                _covers.push_back({image, fromParent * layer->localMatrix() * image->localMatrix()});
+        }
+    }
+    return _covers;
+}
+
+bool Image::opaqueOver(const Matrix& toPixels, const Rectangle& pixels) const {
+    const Texture* texture = _texture.get();
+    if (!texture || !texture->sdlTexture() || texture->frame() || toPixels.b != 0.0f || toPixels.c != 0.0f ||
+        toPixels.a <= 0.0f || toPixels.d <= 0.0f || _quadWidth <= 0.0f || _quadHeight <= 0.0f)
+        return false;
+    const TextureSource& source = *texture->source();
+    const DrawnArea* area = source.drawnArea();
+    const Rectangle& region = texture->region();
+    const float scale = texture->scale();
+    const int pw = source.pixelWidth(), ph = source.pixelHeight();
+    // Only a whole picture: an atlas region's edge is filtered with its neighbours on the page.
+    if (!area || region.x != 0.0f || region.y != 0.0f || region.width * scale != static_cast<float>(pw) ||
+        region.height * scale != static_cast<float>(ph))
+        return false;
+    // Target pixels to source pixels, a pixel wider on each side for the filter of either.
+    const float sx = static_cast<float>(pw) / (_quadWidth * toPixels.a);
+    const float sy = static_cast<float>(ph) / (_quadHeight * toPixels.d);
+    const float x0 = std::floor((pixels.x - 1.0f - toPixels.tx) * sx) - 1.0f;
+    const float y0 = std::floor((pixels.y - 1.0f - toPixels.ty) * sy) - 1.0f;
+    const float x1 = std::ceil((pixels.right() + 1.0f - toPixels.tx) * sx) + 1.0f;
+    const float y1 = std::ceil((pixels.bottom() + 1.0f - toPixels.ty) * sy) + 1.0f;
+    if (x0 < 0.0f || y0 < 0.0f || x1 > static_cast<float>(pw) || y1 > static_cast<float>(ph)) return false;
+    return area->opaque(static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1), static_cast<int>(y1));
 }
 
 bool Image::coversOpaquely(const Matrix& m, const Rectangle& pixels) {
@@ -96,7 +157,7 @@ bool Image::coversOpaquely(const Matrix& m, const Rectangle& pixels) {
 // Each row of cells as runs of drawn cells, each run one quad; edges on the region's own bounds keep the whole
 // quad's coordinates, so the pixels drawn are those of the single quad.
 void Image::appendDrawnCells(Painter& painter, const Texture& texture, const DrawnArea& area, const Rectangle& quad,
-                             VertexColor color) {
+                             VertexColor color, const std::vector<Cover>* covers) {
     const TextureSource& source = *texture.source();
     const float scale = texture.scale();
     const Rectangle& region = texture.region();
@@ -136,15 +197,29 @@ void Image::appendDrawnCells(Painter& painter, const Texture& texture, const Dra
         appendCells(painter, texture.sdlTexture(), ax, ay, left, right + 1, top, bottom + 1, color);
         return;
     }
+    // A cell shows unless it has no pixels or a cover is opaque over all it could touch.
+    auto shows = [&](int column, int row) {
+        if (!area.drawn(column, row)) return false;
+        if (!covers) return true;
+        float left, right, top, bottom, u, v;
+        ax.map(static_cast<float>(column * CELL), left, u);
+        ax.map(static_cast<float>((column + 1) * CELL), right, u);
+        ay.map(static_cast<float>(row * CELL), top, v);
+        ay.map(static_cast<float>((row + 1) * CELL), bottom, v);
+        const Rectangle pixels = m.transformRect({left, top, right - left, bottom - top});
+        for (const Cover& cover : *covers)
+            if (cover.image->opaqueOver(m * cover.toThis, pixels)) return false;
+        return true;
+    };
     for (int row = r0; row <= r1; ++row) {
         int column = c0;
         while (column <= c1) {
-            if (!area.drawn(column, row)) {
+            if (!shows(column, row)) {
                 ++column;
                 continue;
             }
             const int runStart = column;
-            while (column <= c1 && area.drawn(column, row)) ++column;
+            while (column <= c1 && shows(column, row)) ++column;
             appendCells(painter, texture.sdlTexture(), ax, ay, runStart, column, row, row + 1, color);
         }
     }

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/display/DisplayObject.h"
 
 namespace platform {
 
+class DisplayObjectContainer;
 class DrawnArea;
 class Texture;
 struct VertexColor;
@@ -32,14 +34,29 @@ public:
     // A whole picture that is opaque everywhere, drawn axis-aligned over all of `pixels`.
     bool coversOpaquely(const Matrix& toPixels, const Rectangle& pixels) override;
 
+    // Layers, siblings drawn after this picture, whose own pictures may hide it: where one of them is opaque over
+    // this picture's cells, those cells are not drawn, as the cover's pixels replace them whole.
+    void setHiddenUnder(std::vector<std::weak_ptr<DisplayObjectContainer>> layers) { _hiddenUnder = std::move(layers); }
+    struct Cover {
+        const Image* image;
+        Matrix toThis;  // the cover's units to this picture's
+    };
+    // The pictures of those layers that would be drawn over this one at full alpha in the normal mode, whole
+    // pictures known to the cell; reused storage, valid until the next call.
+    const std::vector<Cover>& covers();
+
 private:
     static void appendDrawnCells(Painter& painter, const Texture& texture, const DrawnArea& area, const Rectangle& quad,
-                                 VertexColor color);
+                                 VertexColor color, const std::vector<Cover>* covers = nullptr);
+    // Whether the target pixels `pixels` lie where this picture, drawn under `toPixels`, is opaque to the sample.
+    bool opaqueOver(const Matrix& toPixels, const Rectangle& pixels) const;
 
     std::shared_ptr<Texture> _texture;
     std::uint32_t _color = 0xFFFFFF;
     float _quadWidth = 0.0f;
     float _quadHeight = 0.0f;
+    std::vector<std::weak_ptr<DisplayObjectContainer>> _hiddenUnder;
+    std::vector<Cover> _covers;
 };
 
 }  // namespace platform

@@ -66,11 +66,34 @@ protected:
         room->setCached(cached);
         return {stage, room};
     }
+    // A back, a block on it and a multiplied shade over its corner, for rooms that zoom.
+    static std::pair<std::shared_ptr<Stage>, std::shared_ptr<Sprite>> blockRoom(bool cached) {
+        return roomOfPictures(cached,
+                              {picture(solidTexture(8, 8, 0x806040FF), 8.0f),
+                               picture(solidTexture(8, 8, 0x20E0A0FF), 2.5f, 14.0f, 22.0f),
+                               picture(solidTexture(8, 8, 0xC0C0FFFF), 4.0f, 32.0f, 0.0f, BlendMode::Multiply)});
+    }
     // A cached scene and its plain twin drawn: the cached one's draws, and how many pixels differ.
     std::pair<DrawStats, std::size_t> twinFrames(Stage& cached, Stage& plain) {
         auto a = frame(cached);
         const DrawStats stats = renderer().drawStatsLastFrame();
         return {stats, differing(*a, *frame(plain))};
+    }
+    // Pixels further apart than filtering at the block room's edges makes them (their steps are 96 to 128).
+    static std::size_t farApart(const Bitmap& a, const Bitmap& b) {
+        std::size_t n = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const std::uint32_t p = a.getPixel(x, y), q = b.getPixel(x, y);
+                for (int shift = 8; shift < 32; shift += 8) {
+                    const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
+                    if (d > 100 || d < -100) {
+                        ++n;
+                        break;
+                    }
+                }
+            }
+        return n;
     }
     static std::size_t differing(const Bitmap& a, const Bitmap& b) {
         std::size_t n = 0;
@@ -349,15 +372,8 @@ TEST_F(Fill, ACachedContainerShowsTheSamePixelsAndDrawsOnlyWhatMoves) {
 // A zoom: the settled room follows its container as one quad, where the room drawn directly would be, and within a
 // few frames of rest it is drawn again exactly.
 TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactSoonAfterRest) {
-    auto back = solidTexture(8, 8, 0x806040FF);
-    auto block = solidTexture(8, 8, 0x20E0A0FF);
-    auto shade = solidTexture(8, 8, 0xC0C0FFFF);
-    auto build = [&](bool cached) {
-        return roomOfPictures(cached, {picture(back, 8.0f), picture(block, 2.5f, 14.0f, 22.0f),
-                                       picture(shade, 4.0f, 32.0f, 0.0f, BlendMode::Multiply)});
-    };
-    auto [cachedStage, cachedRoom] = build(true);
-    auto [plainStage, plainRoom] = build(false);
+    auto [cachedStage, cachedRoom] = blockRoom(true);
+    auto [plainStage, plainRoom] = blockRoom(false);
     // Scaled about the stage's centre, as a zoom in and then out again.
     auto place = [](Sprite& room, float scale) {
         room.setScale(scale);
@@ -370,22 +386,6 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactSoonAfterR
         const DrawStats stats = renderer().drawStatsLastFrame();
         auto b = frame(*plainStage);
         return std::make_tuple(a, b, stats);
-    };
-    // Pixels further apart than filtering at the block's and shade's edges makes them (their steps are 96 to 128).
-    auto farApart = [](const Bitmap& a, const Bitmap& b) {
-        std::size_t n = 0;
-        for (int y = 0; y < a.height(); ++y)
-            for (int x = 0; x < a.width(); ++x) {
-                const std::uint32_t p = a.getPixel(x, y), q = b.getPixel(x, y);
-                for (int shift = 8; shift < 32; shift += 8) {
-                    const int d = static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF);
-                    if (d > 100 || d < -100) {
-                        ++n;
-                        break;
-                    }
-                }
-            }
-        return n;
     };
     for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(1.0f);
     ASSERT_EQ(cachedRoom->cache()->cachedCount(), 3u);
@@ -449,6 +449,54 @@ TEST_F(Fill, ACachedContainerThatKeepsMovingFollowsAsOneQuadAndIsExactSoonAfterR
     rest(1.0f, CachedLayer::AROUND_BANDS);
 }
 
+// Zoomed out and come to rest, a small change while the room goes into its texture in bands is drawn into the bands
+// already in, and they go on: no frame draws the whole room and its quad, and every frame is exact.
+TEST_F(Fill, ASmallChangeWhileTheRestBandsAreUnderWayIsPatchedIntoThem) {
+    auto [cachedStage, cachedRoom] = blockRoom(true);
+    auto [plainStage, plainRoom] = blockRoom(false);
+    // The cached room's frame, its draws, and how many pixels differ from the plain one's and how many far apart.
+    auto step = [&](float scale, float blockX = 14.0f, float blockY = 22.0f) {
+        for (Sprite* room : {cachedRoom.get(), plainRoom.get()}) {
+            room->setScale(scale);
+            room->setPosition(32.0f - 32.0f * scale, 32.0f - 32.0f * scale);
+            room->getChildAt(1)->setPosition(blockX, blockY);
+        }
+        auto a = frame(*cachedStage);
+        const DrawStats stats = renderer().drawStatsLastFrame();
+        auto b = frame(*plainStage);
+        return std::make_tuple(stats, differing(*a, *b), farApart(*a, *b));
+    };
+    const auto underRoomAndQuad = [&](const DrawStats& stats) {
+        return stats.pixelsCovered < renderer().drawStatsLastFrame().pixelsCovered + 32.0 * 64.0;
+    };
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(1.32f);
+    ASSERT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+    // Zoomed out, the block moving at the first step and on the way: that step is drawn exactly; from the next on,
+    // the texture is shown where it reaches, the room drawn directly around it and where the block was and is.
+    const float out[] = {1.3f, 1.24f, 1.2f, 1.16f};
+    for (std::size_t i = 0; i < std::size(out); ++i) {
+        SCOPED_TRACE(out[i]);
+        const auto [stats, differ, far] = step(out[i], 14.0f, i < 2 ? 23.0f : 25.0f);
+        EXPECT_TRUE(underRoomAndQuad(stats));
+        if (i == 0)
+            EXPECT_EQ(differ, 0u);
+        else
+            EXPECT_LT(far, 32u);
+    }
+    for (int i = 0; i < CachedLayer::AROUND_BANDS + 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto [stats, differ, far] =
+            step(1.16f, i == 0 ? 14.0f : 14.5f + 0.25f * static_cast<float>(i % 2), 25.0f);
+        EXPECT_TRUE(underRoomAndQuad(stats));
+        if (i > 0) {
+            EXPECT_EQ(differ, 0u);
+        }
+    }
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) EXPECT_EQ(std::get<1>(step(1.16f, 14.5f, 25.0f)), 0u);
+    EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+    EXPECT_EQ(std::get<0>(step(1.16f, 14.5f, 25.0f)).quads, 1);
+}
+
 // A room coming on view: its still layers go into the texture a band a frame, each shown from there once drawn,
 // so no frame draws the whole room and its quad, and every frame has the pixels of direct drawing.
 TEST_F(Fill, ARoomComingOnViewGoesIntoItsTextureInBands) {
@@ -473,6 +521,22 @@ TEST_F(Fill, ARoomComingOnViewGoesIntoItsTextureInBands) {
     }
     EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
     EXPECT_EQ(stats.quads, 1);
+}
+
+// A small change while the room comes on view is drawn into the bands already in: they go on, and the whole room is
+// in the texture once they are, every frame exact.
+TEST_F(Fill, ASmallChangeWhileARoomComesOnViewIsDrawnIntoItsBands) {
+    auto [cachedStage, cachedRoom] = blockRoom(true);
+    auto [plainStage, plainRoom] = blockRoom(false);
+    for (int i = 0; i < CachedLayer::AROUND_BANDS + 2; ++i) {
+        SCOPED_TRACE(i);
+        for (Sprite* room : {cachedRoom.get(), plainRoom.get()}) room->getChildAt(1)->setX(i < 3 ? 14.0f : 15.5f);
+        auto [stats, differ] = twinFrames(*cachedStage, *plainStage);
+        EXPECT_EQ(differ, 0u);
+        EXPECT_LT(stats.pixelsCovered, renderer().drawStatsLastFrame().pixelsCovered + 32.0 * 64.0);
+    }
+    EXPECT_EQ(cachedRoom->cache()->cachedCount(), 3u);
+    EXPECT_EQ(twinFrames(*cachedStage, *plainStage).first.quads, 1);
 }
 
 // A room's layer spans the room but each of its items is small: moving one redraws that item's old and new places,

@@ -56,6 +56,8 @@ Room::Room(const GameServices& services)
         addChild(_furnitureLayerList[i]);
     }
     addChild(_shadow);
+    // The sky shows only where the walls and the floor leave it open.
+    _sky->setHiddenUnder({_materialFloor, _materialWalls});
     // A room at rest is drawn once and shown as one picture; what moves is drawn over it.
     setCached(true);
 }
