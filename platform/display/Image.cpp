@@ -123,17 +123,41 @@ void Image::appendDrawnCells(Painter& painter, const Texture& texture, const Dra
     // over the drawn cells keeps every edge inside the transparent part.
     const Matrix& m = state.matrix;
     if (m.b != 0.0f || m.c != 0.0f) {
-        int left = c1 + 1, right = c0 - 1, top = r1 + 1, bottom = r0 - 1;
-        for (int row = r0; row <= r1; ++row)
-            for (int column = c0; column <= c1; ++column)
-                if (area.drawn(column, row)) {
-                    left = std::min(left, column);
-                    right = std::max(right, column);
-                    top = std::min(top, row);
-                    bottom = std::max(bottom, row);
-                }
-        if (left > right) return;
-        appendCells(painter, texture.sdlTexture(), ax, ay, left, right + 1, top, bottom + 1, color);
+        struct Cells {
+            int left, right, top, bottom;
+        };
+        const auto drawnBounds = [&](int lastColumn, int lastRow) {
+            Cells cells{lastColumn + 1, c0 - 1, lastRow + 1, r0 - 1};
+            for (int row = r0; row <= lastRow; ++row)
+                for (int column = c0; column <= lastColumn; ++column)
+                    if (area.drawn(column, row)) {
+                        cells = {std::min(cells.left, column), std::max(cells.right, column), std::min(cells.top, row),
+                                 std::max(cells.bottom, row)};
+                    }
+            return cells;
+        };
+        const Cells all = drawnBounds(c1, r1);
+        if (all.left > all.right) return;
+        // The column or row that starts where the region ends holds none of its pixels, though a neighbour on
+        // the page may mark it drawn: the quad stays as it was and is clipped to the cells of the region, so the
+        // pixels it draws are the same.
+        const Cells own = drawnBounds(std::min(c1, (static_cast<int>(std::ceil(px1)) - 1) / CELL),
+                                      std::min(r1, (static_cast<int>(std::ceil(py1)) - 1) / CELL));
+        if (own.left > own.right) return;
+        const bool clip =
+            own.left != all.left || own.right != all.right || own.top != all.top || own.bottom != all.bottom;
+        if (clip) {
+            float l, r, t, b, ignored;
+            ax.map(static_cast<float>(own.left * CELL), l, ignored);
+            ax.map(static_cast<float>((own.right + 1) * CELL), r, ignored);
+            ay.map(static_cast<float>(own.top * CELL), t, ignored);
+            ay.map(static_cast<float>((own.bottom + 1) * CELL), b, ignored);
+            const Rectangle pixels = m.transformRect({l, t, r - l, b - t});
+            const float x0 = std::floor(pixels.left()) - 1.0f, y0 = std::floor(pixels.top()) - 1.0f;
+            painter.pushClip({x0, y0, std::ceil(pixels.right()) + 1.0f - x0, std::ceil(pixels.bottom()) + 1.0f - y0});
+        }
+        appendCells(painter, texture.sdlTexture(), ax, ay, all.left, all.right + 1, all.top, all.bottom + 1, color);
+        if (clip) painter.popClip();
         return;
     }
     for (int row = r0; row <= r1; ++row) {

@@ -127,6 +127,30 @@ TEST_F(Fill, APaddedPictureDrawsOnlyItsPixelsAndTheSamePixels) {
     }
 }
 
+// Turned, an atlas region is drawn over its own drawn cells only: a neighbour on the page that marks the cells
+// past the region's end drawn does not widen it.
+TEST_F(Fill, ATurnedRegionIgnoresItsNeighbourOnThePage) {
+    Bitmap page(96, 80, 0);
+    for (int y = 68; y < 76; ++y)
+        for (int x = 8; x < 20; ++x) page.setPixel(x, y, 0xF0C040FF);
+    for (int y = 0; y < 80; ++y) page.setPixel(70, y, 0x40A0F0FF);  // the neighbour, in the cells past the region
+    const auto scanned = textureOf(page);
+    const auto whole = Texture::fromSource(renderer().createTexture(page), 1.0f);
+    ASSERT_TRUE(scanned && whole);
+    double fill[2] = {};
+    std::shared_ptr<Bitmap> shots[2];
+    for (int i = 0; i < 2; ++i) {
+        auto stage = stage64();
+        auto image = picture(Texture::subTexture(i == 0 ? scanned : whole, {0, 0, 64, 80}), 0.7f, 20.0f, -6.0f);
+        image->setRotation(0.4f);
+        stage->addChild(image);
+        shots[i] = frame(*stage);
+        fill[i] = renderer().drawStatsLastFrame().pixelsCovered;
+    }
+    EXPECT_EQ(differing(*shots[0], *shots[1]), 0u);
+    EXPECT_LT(fill[0], fill[1] * 0.4);
+}
+
 // A draw clip leaves out what an opaque band paints over later: the same pixels for less fill, while bounds and
 // touches keep the whole object; a cover inside a clipped container darkens only what the clip lets through.
 TEST_F(Fill, ADrawClipLimitsDrawingAlone) {
