@@ -237,9 +237,15 @@ void Image::appendDrawnCells(Painter& painter, const Texture& texture, const Dra
             appendCells(painter, texture.sdlTexture(), ax, ay, all.left, all.right + 1, all.top, all.bottom + 1, color);
             painter.popClip();
         };
-        // Each band is a draw of its own: worth it only where it leaves out much.
+        // Each band is a draw of its own: worth it only where it leaves out much. Where the region's own cells
+        // are all the drawn ones, the quad needs no clip at all.
         if (banded * 5 >= static_cast<long>(box.x1 - box.x0) * (box.y1 - box.y0) * 4) {
-            drawIn(box.x0, box.y0, box.x1, box.y1);
+            const Cells own = drawnBounds(lastColumn, lastRow);
+            if (own.left == all.left && own.right == all.right && own.top == all.top && own.bottom == all.bottom)
+                appendCells(painter, texture.sdlTexture(), ax, ay, all.left, all.right + 1, all.top, all.bottom + 1,
+                            color);
+            else
+                drawIn(box.x0, box.y0, box.x1, box.y1);
             return;
         }
         for (int band = 0; band < bands; ++band)
