@@ -1,6 +1,8 @@
 #include "platform/display/Image.h"
 
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cmath>
 
 #include "platform/display/DisplayObjectContainer.h"
@@ -40,6 +42,56 @@ void appendCells(Painter& painter, SDL_Texture* texture, const Axis& ax, const A
     ay.map(static_cast<float>(row1 * CELL), bottom, v1);
     if (right <= left || bottom <= top) return;
     painter.appendRect(texture, left, top, right, bottom, {u0, v0, u1 - u0, v1 - v0}, color);
+}
+
+constexpr int BAND_PIXELS = 32;
+constexpr int MAX_BANDS = 32;
+constexpr int MAX_SPANS = 4;
+
+struct PixelBox {
+    int x0, y0, x1, y1;
+    PixelBox joined(const PixelBox& o) const {
+        return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+    }
+};
+
+// Columns x0..x1-1 of window pixels.
+struct Span {
+    int x0, x1;
+};
+
+// Joins a span into a band's disjoint spans; with no room left, into the nearest one.
+void addSpan(std::array<Span, MAX_SPANS>& spans, int& count, Span add) {
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (int i = 0; i < count; ++i) {
+            Span& s = spans[static_cast<std::size_t>(i)];
+            if (add.x0 <= s.x1 && add.x1 >= s.x0) {
+                add = {std::min(add.x0, s.x0), std::max(add.x1, s.x1)};
+                s = spans[static_cast<std::size_t>(--count)];
+                joined = true;
+                break;
+            }
+        }
+    }
+    if (count == MAX_SPANS) {
+        int nearest = 0;
+        int gap = INT_MAX;
+        for (int i = 0; i < count; ++i) {
+            const Span& s = spans[static_cast<std::size_t>(i)];
+            const int g = std::max(s.x0 - add.x1, add.x0 - s.x1);
+            if (g < gap) {
+                gap = g;
+                nearest = i;
+            }
+        }
+        Span& s = spans[static_cast<std::size_t>(nearest)];
+        add = {std::min(add.x0, s.x0), std::max(add.x1, s.x1)};
+        s = spans[static_cast<std::size_t>(--count)];
+        addSpan(spans, count, add);
+        return;
+    }
+    spans[static_cast<std::size_t>(count++)] = add;
 }
 
 }  // namespace
@@ -184,17 +236,84 @@ void Image::appendDrawnCells(Painter& painter, const Texture& texture, const Dra
     // over the drawn cells keeps every edge inside the transparent part.
     const Matrix& m = state.matrix;
     if (m.b != 0.0f || m.c != 0.0f) {
-        int left = c1 + 1, right = c0 - 1, top = r1 + 1, bottom = r0 - 1;
-        for (int row = r0; row <= r1; ++row)
-            for (int column = c0; column <= c1; ++column)
-                if (area.drawn(column, row)) {
-                    left = std::min(left, column);
-                    right = std::max(right, column);
-                    top = std::min(top, row);
-                    bottom = std::max(bottom, row);
-                }
-        if (left > right) return;
-        appendCells(painter, texture.sdlTexture(), ax, ay, left, right + 1, top, bottom + 1, color);
+        struct Cells {
+            int left, right, top, bottom;
+        };
+        const auto drawnBounds = [&](int lastColumn, int lastRow) {
+            Cells cells{lastColumn + 1, c0 - 1, lastRow + 1, r0 - 1};
+            for (int row = r0; row <= lastRow; ++row)
+                for (int column = c0; column <= lastColumn; ++column)
+                    if (area.drawn(column, row)) {
+                        cells = {std::min(cells.left, column), std::max(cells.right, column), std::min(cells.top, row),
+                                 std::max(cells.bottom, row)};
+                    }
+            return cells;
+        };
+        const Cells all = drawnBounds(c1, r1);
+        if (all.left > all.right) return;
+        // The quad stays as it is and is drawn only inside clips around the drawn cells that the region holds (the
+        // column or row that starts where it ends holds none of its pixels, though a neighbour on the page may mark
+        // it drawn), so the pixels it draws are the same.
+        const int lastColumn = std::min(c1, (static_cast<int>(std::ceil(px1)) - 1) / CELL);
+        const int lastRow = std::min(r1, (static_cast<int>(std::ceil(py1)) - 1) / CELL);
+        const auto cellPixels = [&](int column, int row) {
+            float l, r, t, b, ignored;
+            ax.map(static_cast<float>(column * CELL), l, ignored);
+            ax.map(static_cast<float>((column + 1) * CELL), r, ignored);
+            ay.map(static_cast<float>(row * CELL), t, ignored);
+            ay.map(static_cast<float>((row + 1) * CELL), b, ignored);
+            const Rectangle p = m.transformRect({l, t, r - l, b - t});
+            return PixelBox{static_cast<int>(std::floor(p.left())) - 1, static_cast<int>(std::floor(p.top())) - 1,
+                            static_cast<int>(std::ceil(p.right())) + 1, static_cast<int>(std::ceil(p.bottom())) + 1};
+        };
+        PixelBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+        for (int row = r0; row <= lastRow; ++row)
+            for (int column = c0; column <= lastColumn; ++column)
+                if (area.drawn(column, row)) box = box.joined(cellPixels(column, row));
+        if (box.x0 >= box.x1) return;
+        // Bands of window rows, each with a few spans of the columns its cells reach: a picture whose drawn parts
+        // lie apart is drawn over little more than those parts.
+        const int bands = std::clamp((box.y1 - box.y0) / BAND_PIXELS, 1, MAX_BANDS);
+        const auto bandTop = [&](int band) { return box.y0 + (box.y1 - box.y0) * band / bands; };
+        std::array<std::array<Span, MAX_SPANS>, MAX_BANDS> spans{};
+        std::array<int, MAX_BANDS> counts{};
+        for (int row = r0; row <= lastRow; ++row)
+            for (int column = c0; column <= lastColumn; ++column) {
+                if (!area.drawn(column, row)) continue;
+                const PixelBox cell = cellPixels(column, row);
+                for (int band = 0; band < bands; ++band)
+                    if (cell.y0 < bandTop(band + 1) && cell.y1 > bandTop(band))
+                        addSpan(spans[static_cast<std::size_t>(band)], counts[static_cast<std::size_t>(band)],
+                                {cell.x0, cell.x1});
+            }
+        long banded = 0;
+        for (int band = 0; band < bands; ++band)
+            for (int i = 0; i < counts[static_cast<std::size_t>(band)]; ++i) {
+                const Span& span = spans[static_cast<std::size_t>(band)][static_cast<std::size_t>(i)];
+                banded += static_cast<long>(span.x1 - span.x0) * (bandTop(band + 1) - bandTop(band));
+            }
+        const auto drawIn = [&](int x0, int y0, int x1, int y1) {
+            painter.pushClip({static_cast<float>(x0), static_cast<float>(y0), static_cast<float>(x1 - x0),
+                              static_cast<float>(y1 - y0)});
+            appendCells(painter, texture.sdlTexture(), ax, ay, all.left, all.right + 1, all.top, all.bottom + 1, color);
+            painter.popClip();
+        };
+        // Each band is a draw of its own: worth it only where it leaves out much. Where the region's own cells
+        // are all the drawn ones, the quad needs no clip at all.
+        if (banded * 5 >= static_cast<long>(box.x1 - box.x0) * (box.y1 - box.y0) * 4) {
+            const Cells own = drawnBounds(lastColumn, lastRow);
+            if (own.left == all.left && own.right == all.right && own.top == all.top && own.bottom == all.bottom)
+                appendCells(painter, texture.sdlTexture(), ax, ay, all.left, all.right + 1, all.top, all.bottom + 1,
+                            color);
+            else
+                drawIn(box.x0, box.y0, box.x1, box.y1);
+            return;
+        }
+        for (int band = 0; band < bands; ++band)
+            for (int i = 0; i < counts[static_cast<std::size_t>(band)]; ++i) {
+                const Span& span = spans[static_cast<std::size_t>(band)][static_cast<std::size_t>(i)];
+                drawIn(span.x0, bandTop(band), span.x1, bandTop(band + 1));
+            }
         return;
     }
     // A cell shows unless it has no pixels or a cover is opaque over all it could touch.

@@ -1,9 +1,12 @@
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Image.h"
+#include "platform/display/Renderer.h"
+#include "platform/display/Stage.h"
 #include "platform/display/TreeSearch.h"
 #include "platform/image/Bitmap.h"
 
@@ -132,6 +135,43 @@ TEST_F(CalendarVariantScenarioTest, TheTreeStandsLowerOverTheVanLightsAndKeepsIt
     EXPECT_FLOAT_EQ(calendar->headlight()->image().alpha(), 0.0f);
     const int vanDay = brightness(colourAt(van.body(), {4.0f, van.body().height() / 2.0f}));
     EXPECT_GT(vanDay, 2 * vanNight) << "day " << vanDay << ", night " << vanNight;
+}
+
+// The night's overlay is left out under the foreground's opaque rows, which paint over it, without changing a
+// pixel: at night by the tree and while dawn fades it out.
+TEST_F(CalendarVariantScenarioTest, TheOverlayIsNotDrawnWhereTheForegroundHidesIt) {
+    drawn = Drawn::FullScreen;  // pixels are the point
+    launchVariant();
+    hold("right", 100);
+    seconds(6);
+    ASSERT_TRUE(calendar->isNightTime());
+    const auto fill = [&] {
+        const platform::Stage& stage = host->stage();
+        return host->renderer().drawStatsLastFrame().pixelsCovered /
+               (static_cast<double>(stage.pixelWidth()) * stage.pixelHeight());
+    };
+    for (const char* moment : {"night", "dawn"}) {
+        SCOPED_TRACE(moment);
+        if (std::string(moment) == "dawn") {
+            host->queueKey("left", true);
+            ASSERT_TRUE(runUntil([&] { return calendar->isDay(); }));
+            host->queueKey("left", false);
+            frames(30);
+            ASSERT_TRUE(calendar->isNightTime()) << "the overlay still fades";
+        }
+        NightLights& overlay = *calendar->nightLights();
+        ASSERT_TRUE(overlay.drawClip());
+        const std::shared_ptr<platform::Bitmap> clipped = host->capture();
+        const double clippedFill = fill();
+        overlay.setDrawClip(std::nullopt);
+        const std::shared_ptr<platform::Bitmap> whole = host->capture();
+        ASSERT_TRUE(clipped && whole);
+        EXPECT_LT(clippedFill, fill() - 0.05);
+        ASSERT_EQ(clipped->width(), whole->width());
+        EXPECT_TRUE(
+            std::equal(clipped->data(), clipped->data() + clipped->width() * clipped->height() * 4, whole->data()));
+        frames();  // the next update clips again
+    }
 }
 
 TEST_F(CalendarVariantScenarioTest, TheOverlayIsRedrawnEveryFrameOfTheDriveToAHouseEvenByDay) {

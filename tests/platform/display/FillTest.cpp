@@ -150,6 +150,54 @@ TEST_F(Fill, APaddedPictureDrawsOnlyItsPixelsAndTheSamePixels) {
     }
 }
 
+// Turned, a picture is drawn over little more than its drawn cells: a neighbour on the page that marks the cells
+// past the region's end drawn does not widen it, nor does the gap between parts that lie apart.
+TEST_F(Fill, ATurnedPictureDrawsNearItsDrawnPartsOnly) {
+    const auto blob = [](Bitmap& page, int x0, int y0) {
+        for (int y = y0; y < y0 + 8; ++y)
+            for (int x = x0; x < x0 + 12; ++x) page.setPixel(x, y, 0xF0C040FF);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Bitmap&)> paint;
+        Rectangle region;
+    };
+    const Case cases[] = {
+        {"a neighbour past the region's end",
+         [&](Bitmap& page) {
+             blob(page, 8, 68);
+             for (int y = 0; y < 80; ++y) page.setPixel(70, y, 0x40A0F0FF);
+         },
+         {0, 0, 64, 80}},
+        {"two parts far apart",
+         [&](Bitmap& page) {
+             blob(page, 4, 4);
+             blob(page, 80, 68);
+         },
+         {0, 0, 96, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bitmap page(96, 80, 0);
+        c.paint(page);
+        const auto scanned = textureOf(page);
+        const auto whole = Texture::fromSource(renderer().createTexture(page), 1.0f);
+        ASSERT_TRUE(scanned && whole);
+        double fill[2] = {};
+        std::shared_ptr<Bitmap> shots[2];
+        for (int i = 0; i < 2; ++i) {
+            auto stage = stage64();
+            auto image = picture(Texture::subTexture(i == 0 ? scanned : whole, c.region), 0.6f, 14.0f, -8.0f);
+            image->setRotation(0.4f);
+            stage->addChild(image);
+            shots[i] = frame(*stage);
+            fill[i] = renderer().drawStatsLastFrame().pixelsCovered;
+        }
+        EXPECT_EQ(differing(*shots[0], *shots[1]), 0u);
+        EXPECT_LT(fill[0], fill[1] * 0.6);
+    }
+}
+
 // A draw clip leaves out what an opaque band paints over later: the same pixels for less fill, while bounds and
 // touches keep the whole object; a cover inside a clipped container darkens only what the clip lets through.
 TEST_F(Fill, ADrawClipLimitsDrawingAlone) {

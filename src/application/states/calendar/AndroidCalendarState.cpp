@@ -97,7 +97,7 @@ void AndroidCalendarState::initialize() {
                                _userdata->playerlevels()[23].cleared};
     _night = std::make_unique<CalendarNight>(services().tweens, assets, _layout.night, std::move(scene), stage,
                                              ZOOM_WIDTH, static_cast<float>(_gameconstants->scaleFactor), _isLowSpec);
-    _night->clipSky(_scenery->clipHidden());
+    clipHidden();
     onInitComplete();
 }
 
@@ -243,15 +243,20 @@ void AndroidCalendarState::update(double timeDelta) {
     if (_isPlayingIntro) {
         _arrows->sprite()->setX(_van->x());
         if (!_isLowSpec) _scenery->stepZoom();
-        _night->clipSky(_scenery->clipHidden());
+        clipHidden();
         _night->redraw();
         return;
     }
     if (_van->x() != _prevBusPosX) roadStep();
     if (!_isLowSpec) _scenery->stepZoom();
-    _night->clipSky(_scenery->clipHidden());
+    clipHidden();
     if (_night->isNightTime()) _night->redraw();
     if (_gifts) _gifts->update();
+}
+
+void AndroidCalendarState::clipHidden() {
+    _night->clipSky(_scenery->clipHidden());
+    _night->clipOverlay(_scenery->foregroundClip());
 }
 
 void AndroidCalendarState::roadStep() {

@@ -85,6 +85,8 @@ protected:
 private:
     void buildRoad();
     void roadStep();
+    // Leaves out of the frame what the strips hide of the skies and the night.
+    void clipHidden();
     void startTimeline();
     void startIntro();
     void onIntroComplete(bool closePressed);

@@ -204,6 +204,15 @@ void CalendarNight::clipSky(const std::optional<platform::Rectangle>& clip) {
         object->setDrawClip(clip);
 }
 
+void CalendarNight::clipOverlay(const std::optional<platform::Rectangle>& clip) {
+    if (!_lights) return;
+    if (!clip) {
+        _lights->setDrawClip(std::nullopt);
+        return;
+    }
+    _lights->setDrawClip(_scene.road.getTransformationMatrix(&_scene.view).inverted().transformRect(*clip));
+}
+
 void CalendarNight::destroy() {
     _lifetime.end();
     if (_lights) _lights->destroy();

@@ -62,6 +62,9 @@ public:
     void redraw();
     // The skies and the disc are drawn only inside `clip` (view units): the scenery in front hides the rest.
     void clipSky(const std::optional<platform::Rectangle>& clip);
+    // The Lights kind's overlay is drawn only inside `clip` (view units): the foreground hides the rest of it
+    // opaquely. The Shade's overlay is left whole, so that it stays a cover the frame can fold.
+    void clipOverlay(const std::optional<platform::Rectangle>& clip);
     // Ends the turns under way and frees the Lights kind's render texture.
     void destroy();
     const platform::Lifetime& lifetime() const { return _lifetime; }

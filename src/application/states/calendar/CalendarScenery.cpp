@@ -148,6 +148,8 @@ std::optional<platform::Rectangle> CalendarScenery::clipHidden() {
     const std::optional<Band> foreground = hiddenBand(*_foreground, _foregroundRows);
     const std::optional<float> behindGround = hiddenFrom({ground, foreground});
     const platform::Point stage{_stageWidth, _stageHeight};
+    const std::optional<float> behindForeground = hiddenFrom({foreground});
+    _foregroundClip = behindForeground ? std::optional(above(*behindForeground, stage)) : std::nullopt;
     _backgroundView->setDrawClip(behindGround ? std::optional(above(*behindGround - _scene->y(), stage))
                                               : std::nullopt);
     const std::optional<float> behindAll = hiddenFrom({hiddenBand(*_mountains, _mountainRows), ground, foreground});

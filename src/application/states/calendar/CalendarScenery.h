@@ -47,6 +47,9 @@ public:
     // view's units, above where the strips together hide what lies behind them; none when they hide nothing. Call
     // after the strips move.
     std::optional<platform::Rectangle> clipHidden();
+    // The draw clip, in the view's units, above where the foreground alone hides what lies behind it, as the last
+    // clipHidden() found it; none when it hides nothing.
+    const std::optional<platform::Rectangle>& foregroundClip() const { return _foregroundClip; }
 
 private:
     // Rows of a strip, in its tiles' units or in the view's.
@@ -71,4 +74,5 @@ private:
     std::optional<Band> _mountainRows;
     std::optional<Band> _groundRows;
     std::optional<Band> _foregroundRows;
+    std::optional<platform::Rectangle> _foregroundClip;
 };
