@@ -338,8 +338,11 @@ void AssetManager::purge() {
     _madeAhead.clear();
     _nextToApply = _nextSequence;
     ++_purges;
+    // Only pictures let go of are worth the driver's scenes' recycling, which is costly first time (start-up purges
+    // an empty manager).
+    const bool heldPictures = !_textures.empty() || !_atlases.empty() || !_fonts.empty();
     releaseAssets();
-    if (Renderer* renderer = Renderer::current()) renderer->recycleDriverScenes();
+    if (Renderer* renderer = Renderer::current(); renderer && heldPictures) renderer->recycleDriverScenes();
     returnFreedMemory();
 }
 
