@@ -191,9 +191,10 @@ private:
     mutable std::shared_ptr<Texture> _placeholder;
     mutable std::set<std::string> _missingTraced;
 
+    std::shared_ptr<DecodeAhead> _ahead;
+
     // Last member: joined first, while everything it may touch still exists.
     AssetLoader _loader;
-    std::shared_ptr<DecodeAhead> _ahead;
 };
 
 }  // namespace platform
