@@ -339,7 +339,8 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
         // A motion that began before the texture held anything: what stayed the same since the last frame is
         // drawn into it here, and followed from the next frame on.
         std::size_t stable = 0;
-        while (stable < n && stable < _last.count && _last.stamps[stable] == stamps[stable]) ++stable;
+        while (stable < std::min(n, _overlaysFrom) && stable < _last.count && _last.stamps[stable] == stamps[stable])
+            ++stable;
         if (stable > 0) {
             _restore = stable;
             _cachedStamps = stamps;
@@ -389,7 +390,8 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
     }
     if (samePlace) {
         std::size_t valid = 0;
-        const std::size_t held = std::max(_cachedCount, _restore);
+        // Children drawn over the texture never go into it.
+        const std::size_t held = std::min(std::max(_cachedCount, _restore), _overlaysFrom);
         while (valid < held && valid < n && _cachedStamps[valid] == stamps[valid]) ++valid;
         _restore = 0;
         const std::size_t want = _stillFrames >= SETTLE_FRAMES ? std::min(n, _overlaysFrom) : valid;
@@ -437,7 +439,9 @@ void CachedLayer::render(Painter& painter, DisplayObjectContainer& container) {
         // fade sets aside.
         const std::size_t top = std::min(n, _overlaysFrom);
         bool over = false;
-        if (samePlace && _cachedCount == top && top < n && _width > 0 && _height > 0) {
+        // A cover folded among the pictures over it is drawn in the window, not into a second texture.
+        if (samePlace && _cachedCount == top && top < n && _width > 0 && _height > 0 &&
+            !painter.foldsAmong(children, top)) {
             over =
                 _overDrawn == _drawnTimes && _overStamps.size() == n - top &&
                 std::equal(_overStamps.begin(), _overStamps.end(), stamps.begin() + static_cast<std::ptrdiff_t>(top));

@@ -56,6 +56,10 @@ public:
         _kept = false;
         _nextBands = 0;
     }
+    // Children from `from` up are drawn over the texture from the start, never into it: a cover whose alpha
+    // changes often (a dim) would otherwise leave no texture of the room without it.
+    void drawOverFrom(std::size_t from) { _overlaysFrom = from; }
+    std::size_t drawnOverFrom() const { return _overlaysFrom; }
     // Children held in the texture at the last frame.
     std::size_t cachedCount() const { return _cachedCount; }
 

@@ -137,6 +137,13 @@ void DisplayObjectContainer::markCacheDirty() {
     if (_cache) _cache->markDirty();
 }
 
+void DisplayObjectContainer::drawOverCache(const DisplayObject& child) {
+    if (!_cache) return;
+    const auto found = std::find_if(_children.begin(), _children.end(),
+                                    [&child](const DisplayObjectPtr& c) { return c.get() == &child; });
+    if (found != _children.end()) _cache->drawOverFrom(static_cast<std::size_t>(found - _children.begin()));
+}
+
 void DisplayObjectContainer::render(Painter& painter) {
     if (_cache) {
         _cache->render(painter, *this);

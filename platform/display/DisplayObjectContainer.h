@@ -50,6 +50,8 @@ public:
     void setCached(bool cached);
     bool isCached() const { return _cache != nullptr; }
     void markCacheDirty();
+    // While cached, the children from `child` up are drawn over the cached ones rather than kept with them.
+    void drawOverCache(const DisplayObject& child);
     // The cache while it is on, for read-outs and tests.
     const CachedLayer* cache() const { return _cache.get(); }
 

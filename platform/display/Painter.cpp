@@ -6,6 +6,7 @@
 #include <cstring>
 #include <typeinfo>
 
+#include "platform/display/CachedLayer.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite3D.h"
@@ -191,12 +192,25 @@ void Painter::foldCovers(DisplayObject& root, const Matrix& matrix, float alpha)
         for (int k = 0; k < 3; ++k) _folds[i - 1].scale[k] *= _folds[i].scale[k];
 }
 
+bool Painter::foldsAmong(const std::vector<DisplayObjectPtr>& children, std::size_t from) const {
+    for (std::size_t f = _foldNext; f < _folds.size(); ++f)
+        for (std::size_t i = from; i < children.size(); ++i)
+            if (children[i].get() == _folds[f].cover) return true;
+    return false;
+}
+
 void Painter::findCovers(DisplayObject& object, const RenderState& state, const Rectangle& pixels) {
-    // Only the plain walk of renderChild is followed: a cached or 3D container draws its children its own way.
+    // Only the plain walk of renderChild is followed: a 3D container draws its children its own way, and a cached
+    // one its kept children, those it draws over them in the plain walk.
     DisplayObjectContainer* container = object.asContainer();
-    if (!container || container->isCached() || dynamic_cast<Sprite3D*>(container)) return;
+    if (!container || dynamic_cast<Sprite3D*>(container)) return;
     const std::vector<DisplayObjectPtr>& children = container->children();
-    for (std::size_t i = firstUncovered(children, SIZE_MAX, state, pixels, true); i < children.size(); ++i) {
+    std::size_t begin = firstUncovered(children, SIZE_MAX, state, pixels, true);
+    if (container->isCached()) {
+        begin = container->cache()->drawnOverFrom();
+        if (begin >= children.size()) return;
+    }
+    for (std::size_t i = begin; i < children.size(); ++i) {
         DisplayObject& child = *children[i];
         RenderState inner = state;
         inner.alpha *= child.alpha();

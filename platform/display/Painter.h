@@ -84,6 +84,9 @@ public:
     // cover equals scaling the colour of everything drawn before it; the frame draws that scaled and skips the
     // cover, one screen of fill less. Ends with finish().
     void foldCovers(DisplayObject& root, const Matrix& matrix, float alpha);
+    // Whether one of the children from `from` up is a cover folded this frame, which must then be drawn through
+    // renderChild in the window and in no texture.
+    bool foldsAmong(const std::vector<DisplayObjectPtr>& children, std::size_t from) const;
 
     // Room for one quad's four vertices in the current batch, in the order top-left, top-right, bottom-left,
     // bottom-right. texture null draws solid colour. The pointer is valid until the next call on the painter.

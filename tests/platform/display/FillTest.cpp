@@ -779,4 +779,75 @@ TEST_F(FoldedCover, GivesThePixelsOfTheDrawnCoverWithoutItsFill) {
     }
 }
 
+// A cached room's dim, drawn over its texture, is folded into the room in every frame of a zoom, its rest and a fade
+// of the dim meanwhile: the frames are those of a twin whose dim is drawn (a clip leaves it out of the fold).
+TEST_F(FoldedCover, OverACachedRoomGivesThePixelsOfTheDrawnDimWhileItZoomsAndComesToRest) {
+    auto back = solidTexture(8, 8, 0x806040FF);
+    auto block = solidTexture(8, 8, 0x20E0A0FF);
+    auto shade = solidTexture(8, 8, 0xC0C0FFFF);
+    struct Twin {
+        std::shared_ptr<Stage> stage;
+        std::shared_ptr<Sprite> room;
+        std::shared_ptr<Quad> dim;
+    };
+    auto build = [&](bool folded) {
+        Twin t{std::make_shared<Stage>(64.0f, 64.0f), std::make_shared<Sprite>(),
+               cover(0x000000, 0.25f, BlendMode::Auto)};
+        t.stage->setPixelSize(64, 64);
+        t.stage->setColor(0x204060);
+        auto add = [&](const std::shared_ptr<Texture>& texture, float scale, float x, float y, BlendMode mode) {
+            auto image = std::make_shared<Image>(texture);
+            image->setScale(scale);
+            image->setPosition(x, y);
+            image->setBlendMode(mode);
+            t.room->addChild(image);
+        };
+        add(back, 8.0f, 0.0f, 0.0f, BlendMode::Normal);
+        add(block, 2.5f, 14.0f, 22.0f, BlendMode::Normal);
+        add(shade, 4.0f, 32.0f, 0.0f, BlendMode::Multiply);
+        if (folded) {
+            t.room->addChild(t.dim);
+        } else {
+            auto clipped = std::make_shared<Sprite>();
+            clipped->setDrawClip(Rectangle{-1000.0f, -1000.0f, 3000.0f, 3000.0f});
+            clipped->addChild(t.dim);
+            t.room->addChild(clipped);
+        }
+        t.stage->addChild(t.room);
+        t.room->setCached(true);
+        t.room->drawOverCache(*t.room->getChildAt(3));
+        return t;
+    };
+    Twin folded = build(true), drawn = build(false);
+    auto step = [&](float scale, float dim) {
+        for (Twin* t : {&folded, &drawn}) {
+            t->room->setScale(scale);
+            t->room->setPosition(32.0f - 32.0f * scale, 32.0f - 32.0f * scale);
+            t->dim->setAlpha(dim);
+        }
+        renderer().render(*folded.stage, false);
+        const int foldedQuads = renderer().drawStatsLastFrame().quads;
+        auto a = renderer().readPixels();
+        renderer().render(*drawn.stage, false);
+        const int drawnQuads = renderer().drawStatsLastFrame().quads;
+        auto b = renderer().readPixels();
+        EXPECT_TRUE(a && b && maxChannelDifference(*a, *b) <= 2);
+        // At rest the twin may show its dim with the room from a second texture, one quad as well.
+        EXPECT_LE(foldedQuads, drawnQuads);
+        return foldedQuads < drawnQuads;
+    };
+    for (int i = 0; i <= CachedLayer::SETTLE_FRAMES + 1; ++i) step(1.0f, 0.25f);
+    ASSERT_EQ(folded.room->cache()->cachedCount(), 3u);
+    // Zoomed in while the dim fades out, at rest, then zoomed out with the dim back.
+    const float zoom[] = {1.02f, 1.06f, 1.12f, 1.2f, 1.3f, 1.3f, 1.3f, 1.3f, 1.3f, 1.3f, 1.24f, 1.12f, 1.0f, 1.0f};
+    for (std::size_t i = 0; i < std::size(zoom); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(step(zoom[i], 0.25f * (1.0f - static_cast<float>(std::min<std::size_t>(i, 5)) / 6.0f)));
+    }
+    for (int i = 0; i <= CachedLayer::AROUND_BANDS + 1; ++i) {
+        SCOPED_TRACE(i);
+        step(1.0f, 0.25f);
+    }
+}
+
 }  // namespace

@@ -31,6 +31,8 @@ GameRoom::GameRoom(const GameServices& services, unsigned level) : Room(services
     _roomOverlay->setTouchable(false);
     _roomOverlay->setAlpha(ROOM_OVERLAY_ALPHA_VALUE);
     addChild(_roomOverlay);
+    // The dim fades with every zoom and answer: the room is kept without it, the dim drawn over.
+    drawOverCache(*_roomOverlay);
 }
 
 void GameRoom::setMemoryCardTripletDataList(const std::vector<MemoryCardTripletData>& deck) {
