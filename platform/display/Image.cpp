@@ -340,6 +340,7 @@ void Image::appendDrawnCells(Painter& painter, const Texture& texture, const Dra
             const int runStart = column;
             while (column <= c1 && shows(column, row)) ++column;
             appendCells(painter, texture.sdlTexture(), ax, ay, runStart, column, row, row + 1, color);
+            ++column;  // the cell that ended the run does not show: no second test of its covers
         }
     }
     state.matrix = exact;

@@ -80,9 +80,9 @@ protected:
     void startLoadAssets();
     void start();
 
-    // The low-spec rule's first half, from the model and the screen's width.
+    // Old phones and small tablets are low-spec by model alone; the GPU profile can add to that later.
     static bool lowSpecByModel(const std::string& deviceGroup, const std::string& deviceVersion, int fullWidth);
-    // The scale-factor rule; a low-spec GPU profile sets lowSpec on the way.
+    // 2x pictures for tablets and wide screens, 1x for low-spec devices; a baseline GPU profile sets lowSpec too.
     static double chooseScaleFactor(bool isiPad, bool& lowSpec, const std::string& gpuProfile, int fullWidth);
 
     void addBackgroundImage();
